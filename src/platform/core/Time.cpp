@@ -1,0 +1,32 @@
+#include "platform/core/Time.h"
+
+#include <algorithm>
+
+namespace yt {
+
+void Time::setFixedDeltaTime(double step) {
+    // Steps below a tenth of a millisecond would spin the physics loop.
+    fixedDeltaTime_ = std::max(step, 1e-4);
+}
+
+Time::UtcTime Time::utcNow() const {
+    const auto offset = std::chrono::duration<double>(realTime_ - utcBaseRealTime_);
+    return utcBase_ + std::chrono::duration_cast<std::chrono::system_clock::duration>(offset);
+}
+
+void Time::setUtcNow(UtcTime now) {
+    utcBase_ = now;
+    utcBaseRealTime_ = realTime_;
+}
+
+void Time::beginFrame(double realDelta, double maximumDelta) {
+    // A stall (a breakpoint, a slow disk) must not jump the game forward.
+    const double step = std::clamp(realDelta, 0.0, maximumDelta);
+    ++frameCount_;
+    unscaledDeltaTime_ = step;
+    deltaTime_ = step * timeScale_;
+    realTime_ += step;
+    gameTime_ += deltaTime_;
+}
+
+}  // namespace yt

@@ -1,0 +1,16 @@
+#include "platform/physics/PhysicsTypes.h"
+
+#include "platform/core/TypeRegistry.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsBody.h"
+
+namespace yt {
+
+void registerPhysicsTypes(TypeRegistry& registry) {
+    registry.add<Collider>("Collider");
+    registry.add<SphereCollider>("SphereCollider");
+    registry.add<BoxCollider>("BoxCollider");
+    registry.add<PhysicsBody>("PhysicsBody");
+}
+
+}  // namespace yt

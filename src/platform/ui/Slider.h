@@ -1,0 +1,41 @@
+// Slider: a value between a minimum and a maximum. Changing it runs the
+// scene's bindings (an operation taking a number gets the new value) and the
+// run-time listeners.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Signal.h"
+#include "platform/core/TypeBuilder.h"
+#include "platform/ui/Binding.h"
+
+namespace yt {
+
+class Slider final : public Component {
+public:
+    float minValue = 0;
+    float maxValue = 1;
+    bool wholeNumbers = false;
+    std::vector<Binding> onValueChanged;  // set in the scene
+
+    float value() const { return value_; }
+    // Clamps to the range; notifies when the value changes.
+    void setValue(float v);
+    void setValueWithoutNotify(float v) { value_ = clampValue(v); }
+
+    int addListener(std::function<void(float)> listener) { return listeners_.connect(std::move(listener)); }
+    void removeListener(int id) { listeners_.disconnect(id); }
+    void removeAllListeners() { listeners_.clear(); }
+
+    static void describe(TypeBuilder<Slider>& t);
+
+private:
+    float clampValue(float v) const;
+
+    float value_ = 0;
+    Signal<float> listeners_;
+};
+
+}  // namespace yt

@@ -1,0 +1,28 @@
+#include "platform/ui/UiTypes.h"
+
+#include "platform/core/TypeRegistry.h"
+#include "platform/ui/Animator.h"
+#include "platform/ui/AudioSource.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/LegacyAnimation.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Renderer.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+
+namespace yt {
+
+void registerUiTypes(TypeRegistry& registry) {
+    registry.add<RectTransform>("RectTransform");
+    registry.add<Text>("Text");
+    registry.add<Button>("Button");
+    registry.add<Slider>("Slider");
+    registry.add<Image>("Image");
+    registry.add<Animator>("Animator");
+    registry.add<LegacyAnimation>("LegacyAnimation");
+    registry.add<AudioSource>("AudioSource");
+    registry.add<Renderer>("Renderer");
+}
+
+}  // namespace yt
