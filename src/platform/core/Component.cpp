@@ -55,8 +55,14 @@ void Component::stopSequence(SequenceHandle handle) {
 
 void Component::stopAllSequences() {
     if (sequences_.empty() || !object_) return;
-    const std::vector<std::uint32_t> ids = sequences_;
-    for (std::uint32_t id : ids) engine().sequences().stop(id);
+    // Take the whole list first, so each stop need not search it.
+    std::vector<std::uint32_t> ids;
+    ids.swap(sequences_);
+    SequenceScheduler& scheduler = engine().sequences();
+    for (std::uint32_t id : ids) scheduler.stop(id);
+    // A sequence running right now only ends at its next wait; keep it listed.
+    for (std::uint32_t id : ids)
+        if (scheduler.isRunning(id)) sequences_.push_back(id);
 }
 
 void Component::invoke(std::string_view operation, double delay) {

@@ -13,6 +13,7 @@
 #include "platform/core/Object.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Sequence.h"
+#include "platform/core/SmallObjectPool.h"
 
 namespace yt {
 
@@ -25,6 +26,9 @@ class Component : public Object {
 public:
     Component() = default;
     ~Component() override;
+
+    static void* operator new(std::size_t size) { return SmallObjectPool::allocate(size); }
+    static void operator delete(void* object, std::size_t size) noexcept { SmallObjectPool::release(object, size); }
 
     // Lifecycle hooks. Defaults do nothing.
     virtual void awake() {}        // creation: the first time its object is active

@@ -16,27 +16,34 @@
 #include <functional>
 #include <utility>
 
+#include "platform/core/SmallObjectPool.h"
+
 namespace yt {
 
 class Component;
 class SequenceScheduler;
+class Time;
 
 enum class WaitClock : std::uint8_t { None, Game, Real, Frame, Until };
 
 class Sequence {
 public:
+    // Kept small: a scene may have thousands of sequences waiting, and each
+    // frame touches every one of them.
     struct promise_type {
         SequenceScheduler* scheduler = nullptr;
+        const Time* time = nullptr;  // the clocks the waits read
         Component* owner = nullptr;  // stopped before its owner goes, so never dangling
+        double wakeAt = 0;           // game or real time, or the frame number
+        std::exception_ptr error;
         std::uint32_t id = 0;
         std::uint32_t index = 0;     // position in the scheduler's list
         WaitClock clock = WaitClock::None;
-        double wakeAt = 0;
-        std::uint64_t wakeFrame = 0;
-        std::function<bool()> until;
         bool running = false;
         bool cancelled = false;
-        std::exception_ptr error;
+
+        static void* operator new(std::size_t size) { return SmallObjectPool::allocate(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept { SmallObjectPool::release(frame, size); }
 
         Sequence get_return_object() noexcept {
             return Sequence(std::coroutine_handle<promise_type>::from_promise(*this));
@@ -80,7 +87,7 @@ struct SequenceHandle {
 struct WaitSeconds {
     double seconds = 0;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Sequence::Handle h) const noexcept;
+    inline void await_suspend(Sequence::Handle h) const noexcept;
     void await_resume() const noexcept {}
 };
 
@@ -88,14 +95,14 @@ struct WaitSeconds {
 struct WaitRealSeconds {
     double seconds = 0;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Sequence::Handle h) const noexcept;
+    inline void await_suspend(Sequence::Handle h) const noexcept;
     void await_resume() const noexcept {}
 };
 
 // Waits until the next frame's sequence pass.
 struct NextFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Sequence::Handle h) const noexcept;
+    inline void await_suspend(Sequence::Handle h) const noexcept;
     void await_resume() const noexcept {}
 };
 
@@ -107,5 +114,30 @@ struct WaitUntil {
     void await_suspend(Sequence::Handle h) const;
     void await_resume() const noexcept {}
 };
+
+}  // namespace yt
+
+#include "platform/core/Time.h"
+
+namespace yt {
+
+// Inline: resuming a waiting sequence should cost little more than the resume.
+inline void WaitSeconds::await_suspend(Sequence::Handle h) const noexcept {
+    auto& p = h.promise();
+    p.clock = WaitClock::Game;
+    p.wakeAt = p.time->time() + seconds;
+}
+
+inline void WaitRealSeconds::await_suspend(Sequence::Handle h) const noexcept {
+    auto& p = h.promise();
+    p.clock = WaitClock::Real;
+    p.wakeAt = p.time->realTime() + seconds;
+}
+
+inline void NextFrame::await_suspend(Sequence::Handle h) const noexcept {
+    auto& p = h.promise();
+    p.clock = WaitClock::Frame;
+    p.wakeAt = static_cast<double>(p.time->frameCount() + 1);
+}
 
 }  // namespace yt

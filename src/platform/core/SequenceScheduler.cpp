@@ -24,29 +24,11 @@ std::string describeError(const std::exception_ptr& error) {
 }
 }  // namespace
 
-void WaitSeconds::await_suspend(Sequence::Handle h) const noexcept {
-    auto& p = h.promise();
-    p.clock = WaitClock::Game;
-    p.wakeAt = p.scheduler->time().time() + seconds;
-}
-
-void WaitRealSeconds::await_suspend(Sequence::Handle h) const noexcept {
-    auto& p = h.promise();
-    p.clock = WaitClock::Real;
-    p.wakeAt = p.scheduler->time().realTime() + seconds;
-}
-
-void NextFrame::await_suspend(Sequence::Handle h) const noexcept {
-    auto& p = h.promise();
-    p.clock = WaitClock::Frame;
-    p.wakeFrame = p.scheduler->time().frameCount() + 1;
-}
-
 void WaitUntil::await_suspend(Sequence::Handle h) const {
     auto& p = h.promise();
     p.clock = WaitClock::Until;
-    p.wakeFrame = p.scheduler->time().frameCount() + 1;
-    p.until = condition;
+    p.wakeAt = static_cast<double>(p.time->frameCount() + 1);
+    p.scheduler->setCondition(p.id, condition);
 }
 
 SequenceScheduler::SequenceScheduler(const Time& time, Log& log) : time_(time), log_(log) {}
@@ -61,6 +43,7 @@ std::uint32_t SequenceScheduler::start(Component& owner, Sequence sequence) {
     if (!h) return 0;
     Promise& p = h.promise();
     p.scheduler = this;
+    p.time = &time_;
     p.owner = &owner;
     p.id = nextId_++;
     if (nextId_ == 0) nextId_ = 1;
@@ -84,20 +67,25 @@ void SequenceScheduler::stop(std::uint32_t id) {
     finish(p);
 }
 
-bool SequenceScheduler::due(Promise& p) const {
+bool SequenceScheduler::due(Promise& p) {
     switch (p.clock) {
         case WaitClock::Game: return Time::reached(time_.time(), p.wakeAt);
         case WaitClock::Real: return Time::reached(time_.realTime(), p.wakeAt);
-        case WaitClock::Frame: return time_.frameCount() >= p.wakeFrame;
-        case WaitClock::Until:
-            if (time_.frameCount() < p.wakeFrame) return false;
+        case WaitClock::Frame: return static_cast<double>(time_.frameCount()) >= p.wakeAt;
+        case WaitClock::Until: {
+            if (static_cast<double>(time_.frameCount()) < p.wakeAt) return false;
+            auto it = conditions_.find(p.id);
+            bool met = true;
             try {
-                return p.until && p.until();
+                met = it == conditions_.end() || !it->second || it->second();
             } catch (const std::exception& e) {
                 log_.error(fmt::format("Exception in the wait condition of a {} sequence on '{}': {}",
                                        p.owner->typeName(), p.owner->object().path(), e.what()));
-                return true;  // let the sequence go on rather than test a broken condition forever
+                // Let the sequence go on rather than test a broken condition forever.
             }
+            if (met && it != conditions_.end()) conditions_.erase(it);
+            return met;
+        }
         case WaitClock::None: return true;
     }
     return true;
@@ -107,30 +95,48 @@ void SequenceScheduler::resume(Promise& p) {
     Sequence::Handle h = handleOf(p);
     p.running = true;
     p.clock = WaitClock::None;
-    p.until = nullptr;
     h.resume();
     p.running = false;
+    if (p.error || p.cancelled || h.done()) [[unlikely]]
+        afterRun(p);
+}
+
+void SequenceScheduler::afterRun(Promise& p) {
     if (p.error) {
         log_.error(fmt::format("Exception in a {} sequence on '{}': {}", p.owner->typeName(), p.owner->object().path(),
                                describeError(p.error)));
     }
-    if (h.done() || p.cancelled) finish(p);
+    finish(p);
 }
 
 void SequenceScheduler::finish(Promise& p) {
-    Component* owner = p.owner;
-    std::erase(owner->sequences_, p.id);
+    // The owner's list is unordered: swap the id out rather than shift the rest.
+    auto& ids = p.owner->sequences_;
+    if (auto it = std::find(ids.begin(), ids.end(), p.id); it != ids.end()) {
+        *it = ids.back();
+        ids.pop_back();
+    }
     byId_.erase(p.id);
+    conditions_.erase(p.id);
     list_[p.index] = nullptr;
     holes_ = true;
     handleOf(p).destroy();
 }
 
 void SequenceScheduler::resumeDue() {
+    // The common case, a wait on the game clock, is tested here without a call;
+    // the other clocks and the rare outcomes go through due() and resume().
+    const double gameNow = time_.time() + Time::kEpsilon;
     const std::size_t n = list_.size();
     for (std::size_t i = 0; i < n; ++i) {
         Promise* p = list_[i];
-        if (p && !p->running && due(*p)) resume(*p);
+        if (!p || p->running) continue;
+        if (p->clock == WaitClock::Game) {
+            if (gameNow < p->wakeAt) continue;
+        } else if (!due(*p)) {
+            continue;
+        }
+        resume(*p);
     }
     if (holes_) compact();
 }

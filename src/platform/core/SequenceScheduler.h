@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -33,10 +34,14 @@ public:
 
     const Time& time() const { return time_; }
 
+    // A WaitUntil keeps its condition here, out of the promise, which stays small.
+    void setCondition(std::uint32_t id, std::function<bool()> condition) { conditions_[id] = std::move(condition); }
+
 private:
     using Promise = Sequence::promise_type;
-    bool due(Promise& p) const;
+    bool due(Promise& p);
     void resume(Promise& p);
+    void afterRun(Promise& p);  // the rare outcomes: an error, a stop, the end
     void finish(Promise& p);
     void compact();
 
@@ -44,6 +49,7 @@ private:
     Log& log_;
     std::vector<Promise*> list_;  // start order; nullptr where one ended
     std::unordered_map<std::uint32_t, Promise*> byId_;
+    std::unordered_map<std::uint32_t, std::function<bool()>> conditions_;
     std::uint32_t nextId_ = 1;
     bool holes_ = false;
 };

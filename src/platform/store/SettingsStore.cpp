@@ -20,6 +20,18 @@ constexpr const char* kUpsert =
     "INSERT INTO settings(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value";
 constexpr const char* kDelete = "DELETE FROM settings WHERE key = ?1";
 constexpr const char* kSelectAll = "SELECT key, value FROM settings";
+
+// A file path as the path part of an SQLite URI.
+std::string uriPath(const std::string& path) {
+    std::string out;
+    for (unsigned char c : path) {
+        if (c == '%' || c == '?' || c == '#' || c < 0x21 || c > 0x7e)
+            out += fmt::format("%{:02X}", c);
+        else
+            out += static_cast<char>(c);
+    }
+    return out;
+}
 }  // namespace
 
 SettingsStore::SettingsStore(std::filesystem::path file, Log& log) : log_(log), file_(std::move(file)) {
@@ -74,9 +86,16 @@ SettingsStore::OpenResult SettingsStore::tryOpen(bool readOnly, std::string& why
         return OpenResult::NotWritable;
     };
 
-    const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) |
-                      SQLITE_OPEN_NOMUTEX;
-    int rc = sqlite3_open_v2(file_.c_str(), &db_, flags, nullptr);
+    int rc;
+    if (readOnly) {
+        // A WAL database in a folder that cannot be written can only be read as
+        // immutable: there is nowhere to put the shared-memory file.
+        const std::string uri = "file:" + uriPath(file_.string()) + "?mode=ro&immutable=1";
+        rc = sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+    } else {
+        rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                             nullptr);
+    }
     if (rc != SQLITE_OK) {
         why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
         return classify(rc);

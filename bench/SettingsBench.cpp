@@ -1,0 +1,57 @@
+// A committed settings write against a bare SQLite write of the same row, with
+// the same journal settings.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/core/Log.h"
+#include "platform/store/SettingsStore.h"
+
+namespace {
+
+std::filesystem::path freshFolder() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "yuletide-bench-XXXXXX").string();
+    return ::mkdtemp(tmpl.data());
+}
+
+void BM_SettingsStoreWrite(benchmark::State& state) {
+    const auto dir = freshFolder();
+    yt::Log log;
+    {
+        yt::SettingsStore store(dir / "settings.db", log);
+        int v = 0;
+        for (auto _ : state) store.setInt("currency", ++v);
+    }
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_SettingsStoreWrite)->Unit(benchmark::kMicrosecond);
+
+void BM_BareSqliteWrite(benchmark::State& state) {
+    const auto dir = freshFolder();
+    sqlite3* db = nullptr;
+    sqlite3_open((dir / "bare.db").c_str(), &db);
+    sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
+                 "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID",
+                 nullptr, nullptr, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db,
+                       "INSERT INTO settings(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = "
+                       "excluded.value",
+                       -1, &st, nullptr);
+    int v = 0;
+    for (auto _ : state) {
+        sqlite3_bind_text(st, 1, "currency", 8, SQLITE_STATIC);
+        sqlite3_bind_int64(st, 2, ++v);
+        sqlite3_step(st);
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_BareSqliteWrite)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

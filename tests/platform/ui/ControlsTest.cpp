@@ -1,0 +1,120 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "platform/core/Engine.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/ui/AudioSource.h"
+#include "platform/ui/AudioSystem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Color.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/UiTypes.h"
+#include "support/TestScene.h"
+
+namespace yt {
+namespace {
+
+struct Panel : Component {
+    std::vector<std::string> calls;
+    void Home() { calls.push_back("Home"); }
+    void SelectLevel(int l) { calls.push_back("SelectLevel " + std::to_string(l)); }
+    void SetVolume(float v) { calls.push_back("SetVolume " + std::to_string(v)); }
+    static void describe(TypeBuilder<Panel>& t) {
+        t.operation("Home", &Panel::Home).operation("SelectLevel", &Panel::SelectLevel).operation("SetVolume", &Panel::SetVolume);
+    }
+};
+
+struct ControlsTest : ::testing::Test {
+    Engine engine;
+    Scene* scene = nullptr;
+    Panel* panel = nullptr;
+    void SetUp() override {
+        registerUiTypes(TypeRegistry::global());
+        TypeRegistry::global().add<Panel>("Panel");
+        scene = &test::loadScene(engine, "S", [](Scene&) {});
+        panel = &scene->createObject("Panel").addComponent<Panel>();
+    }
+};
+
+TEST_F(ControlsTest, AClickRunsTheScenesBindingsThenTheRunTimeListeners) {
+    Button& b = scene->createObject("Btn").addComponent<Button>();
+    Binding home, level;
+    ASSERT_EQ(Binding::make(*panel, "Home", {}, home), "");
+    ASSERT_EQ(Binding::make(*panel, "SelectLevel", 3, level), "");
+    b.onClick = {home, level};
+    int id = b.addListener([&] { panel->calls.push_back("listener"); });
+    EXPECT_TRUE(b.click());
+    EXPECT_THAT(panel->calls, ::testing::ElementsAre("Home", "SelectLevel 3", "listener"));
+
+    b.removeListener(id);
+    b.addListener([&] { panel->calls.push_back("other"); });
+    b.removeAllListeners();  // the scene's bindings stay
+    panel->calls.clear();
+    b.click();
+    EXPECT_THAT(panel->calls, ::testing::ElementsAre("Home", "SelectLevel 3"));
+}
+
+TEST_F(ControlsTest, AButtonThatIsNotInteractableOrNotActiveIgnoresClicks) {
+    Button& b = scene->createObject("Btn").addComponent<Button>();
+    b.addListener([&] { panel->calls.push_back("click"); });
+    b.interactable = false;
+    EXPECT_FALSE(b.click());
+    b.interactable = true;
+    b.object().setActive(false);
+    EXPECT_FALSE(b.click());
+    b.object().setActive(true);
+    b.setEnabled(false);
+    EXPECT_FALSE(b.click());
+    EXPECT_TRUE(panel->calls.empty());
+}
+
+TEST_F(ControlsTest, BindingsAreCheckedAgainstTheTargetsOperations) {
+    Binding out;
+    EXPECT_EQ(Binding::make(*panel, "Quit", {}, out), "Panel has no operation 'Quit'");
+    EXPECT_EQ(Binding::make(*panel, "Home", 1, out), "Panel.Home takes no argument");
+    EXPECT_EQ(Binding::make(*panel, "SelectLevel", "two", out), "Panel.SelectLevel takes an integer");
+    EXPECT_EQ(Binding::make(*panel, "SetVolume", {}, out), "");  // gets the control's value
+}
+
+TEST_F(ControlsTest, ASliderClampsItsValueAndPassesItToBindingsWithoutAnArgument) {
+    Slider& s = scene->createObject("Sound").addComponent<Slider>();
+    Binding volume;
+    ASSERT_EQ(Binding::make(*panel, "SetVolume", {}, volume), "");
+    s.onValueChanged = {volume};
+    std::vector<float> heard;
+    s.addListener([&](float v) { heard.push_back(v); });
+    s.setValue(0.25f);
+    s.setValue(7);
+    s.setValue(1);  // unchanged: no notice
+    EXPECT_THAT(panel->calls, ::testing::ElementsAre("SetVolume 0.250000", "SetVolume 1.000000"));
+    EXPECT_THAT(heard, ::testing::ElementsAre(0.25f, 1.0f));
+}
+
+TEST_F(ControlsTest, OneShotSoundsPlayOnTopAndADisabledSourcePlaysNothing) {
+    AudioSource& a = scene->createObject("Sfx").addComponent<AudioSource>();
+    a.playOneShot({"Click"});
+    a.playOneShot({"Click"});
+    a.setEnabled(false);
+    a.playOneShot({"Click"});
+    EXPECT_EQ(a.oneShotCount(), 2);
+    EXPECT_EQ(a.lastOneShot().name, "Click");
+    auto started = AudioSystem::of(engine).takeStarted();
+    ASSERT_EQ(started.size(), 2u);
+    EXPECT_EQ(started[0].sourcePath, "Sfx");
+    EXPECT_TRUE(started[0].oneShot);
+}
+
+TEST(Color, ReadsHexAndListsAndRefusesEverythingElse) {
+    Color c;
+    EXPECT_EQ(FieldCodec<Color>::set(c, "#FF000080"), "");
+    EXPECT_FLOAT_EQ(c.r, 1);
+    EXPECT_NEAR(c.a, 0.5, 0.01);
+    EXPECT_EQ(FieldCodec<Color>::set(c, Value::List{0, 0.5, 1}), "");
+    EXPECT_EQ(c.toHex(), "#0080FFFF");
+    EXPECT_NE(FieldCodec<Color>::set(c, "#GG0000"), "");
+    EXPECT_NE(FieldCodec<Color>::set(c, Value::List{0, 2, 1}), "");
+    EXPECT_EQ(c.toHex(), "#0080FFFF");
+}
+
+}  // namespace
+}  // namespace yt
