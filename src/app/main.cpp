@@ -1,43 +1,164 @@
 // yuletide: the game's executable.
 //
+//   yuletide                     the game (its window comes with the desktop front end)
+//   yuletide run SCRIPT...       scripted runs, headless
+//   yuletide check-scenes [FILE...]
+//
 // Reads like the loop of any game: parse the command line, set up, run, shut
-// down. For now only the runtime exists, so there is nothing to play yet: the
-// executable reports its version and usage.
+// down. Exit status: 0 on success, 1 when an expectation of a script failed,
+// 2 for bad usage or bad input, with a one-line reason on stderr.
 #include <cstdio>
-#include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
+#include "app/Application.h"
 #include "app/Version.h"
+#include "app/scenario/ScenarioRunner.h"
+#include "platform/scenes/SceneLibrary.h"
+
+#ifdef YT_TEST_FIXTURES
+#include "scenarios/fixtures/FixtureTypes.h"
+#endif
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: yuletide [--help] [--version]\n"
+    "usage: yuletide [--help] [--version] [COMMAND ...]\n"
     "\n"
     "Yuletide, a Christmas driving and flying game.\n"
     "\n"
-    "options:\n"
-    "  --help       show this help and exit\n"
-    "  --version    show the version and exit\n"
+    "commands:\n"
+    "  (none)                 play the game\n"
+    "  run SCRIPT...          run scenario scripts headless and print their transcripts\n"
+    "  check-scenes [FILE...] check scene files (all of the content's scenes by default)\n"
     "\n"
-    "exit status: 0 on success, 2 for bad usage.\n";
+    "options:\n"
+    "  --help                 show this help (also after a command) and exit\n"
+    "  --version              show the version and exit\n"
+    "\n"
+    "exit status: 0 on success, 1 when an expectation of a script failed, 2 for bad usage or bad input.\n";
+
+constexpr const char* kRunUsage =
+    "usage: yuletide run [--data-dir DIR] [--content DIR] SCRIPT...\n"
+    "\n"
+    "Runs each scenario script headless and deterministically, in a fresh temporary\n"
+    "data folder unless --data-dir is given, and prints its transcript: log lines,\n"
+    "analytics events, scene loads and failed expectations with their lines.\n"
+    "The script language is described in docs/scenarios.md.\n"
+    "\n"
+    "exit status: 0 when every expectation held, 1 when one failed, 2 for a script that cannot be read.\n";
+
+constexpr const char* kCheckUsage =
+    "usage: yuletide check-scenes [--content DIR] [FILE...]\n"
+    "\n"
+    "Checks scene files: JSON syntax, component types, fields and values, binding\n"
+    "operations, templates and reference paths. Without files, checks every scene\n"
+    "of the content folder. The format is described in docs/scene-format.md.\n"
+    "\n"
+    "exit status: 0 when every file is sound, 2 otherwise (each problem on stderr).\n";
+
+int usageError(const std::string& why, const char* command) {
+    std::fprintf(stderr, "yuletide: %s (see yuletide %s--help)\n", why.c_str(), command);
+    return 2;
+}
+
+int runScripts(const std::vector<std::string>& args) {
+    yt::ScenarioOptions options;
+    options.contentFolder = yt::Application::findContentFolder();
+    std::vector<std::string> scripts;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--help" || a == "-h") {
+            std::fputs(kRunUsage, stdout);
+            return 0;
+        }
+        if (a == "--data-dir" || a == "--content") {
+            if (i + 1 == args.size()) return usageError(a + " needs a folder", "run ");
+            if (a == "--data-dir")
+                options.dataFolder = args[++i];
+            else
+                options.contentFolder = args[++i];
+            continue;
+        }
+        if (a.rfind("--", 0) == 0) return usageError("unknown option '" + a + "'", "run ");
+        scripts.push_back(a);
+    }
+    if (scripts.empty()) return usageError("run needs at least one script", "run ");
+    int status = 0;
+    const yt::ScenarioRunner runner(options);
+    for (const std::string& s : scripts) {
+        yt::ScenarioResult r = runner.run(s, s);
+        std::fputs(r.transcript.c_str(), stdout);
+        if (r.exitCode == 2) std::fprintf(stderr, "yuletide: %s cannot be run (see the transcript)\n", s.c_str());
+        status = std::max(status, r.exitCode);
+    }
+    return status;
+}
+
+int checkScenes(const std::vector<std::string>& args) {
+    std::filesystem::path content = yt::Application::findContentFolder();
+    std::vector<std::filesystem::path> files;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--help" || a == "-h") {
+            std::fputs(kCheckUsage, stdout);
+            return 0;
+        }
+        if (a == "--content") {
+            if (i + 1 == args.size()) return usageError("--content needs a folder", "check-scenes ");
+            content = args[++i];
+            continue;
+        }
+        if (a.rfind("--", 0) == 0) return usageError("unknown option '" + a + "'", "check-scenes ");
+        files.emplace_back(a);
+    }
+    if (files.empty()) {
+        files = yt::SceneLibrary::sceneFiles(content / "scenes");
+        if (files.empty()) {
+            std::printf("no scene files in %s\n", (content / "scenes").c_str());
+            return 0;
+        }
+    }
+    std::size_t bad = 0;
+    for (const auto& f : files) {
+        const yt::SceneErrors errors = yt::SceneLibrary::check(f);
+        for (const yt::SceneError& e : errors) std::fprintf(stderr, "%s\n", e.toString().c_str());
+        if (!errors.empty()) ++bad;
+    }
+    std::printf("%zu scene file%s checked, %zu with problems\n", files.size(), files.size() == 1 ? "" : "s", bad);
+    return bad ? 2 : 0;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
+#ifdef YT_TEST_FIXTURES
+    yt::Application::addTypeRegistration(&yt::test::registerFixtureTypes);
+#endif
+    yt::Application::registerTypes();
+
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (!args.empty()) {
+        const std::string& first = args.front();
+        const std::vector<std::string> rest(args.begin() + 1, args.end());
+        if (first == "--help" || first == "-h") {
             std::fputs(kUsage, stdout);
             return 0;
         }
-        if (arg == "--version") {
+        if (first == "--version") {
             std::printf("yuletide %s\n", YULETIDE_VERSION);
             return 0;
         }
-        std::fprintf(stderr, "yuletide: unknown argument '%s' (see yuletide --help)\n", argv[i]);
-        return 2;
+        if (first == "run") return runScripts(rest);
+        if (first == "check-scenes") return checkScenes(rest);
+        return usageError("unknown command or option '" + first + "'", "");
     }
-    std::printf("yuletide %s: the game runtime is in place; the playable game is not built yet.\n", YULETIDE_VERSION);
+    std::printf("yuletide %s: the game runtime, scene files and scripted runs are in place; the playable game is not "
+                "built yet (try yuletide --help).\n",
+                YULETIDE_VERSION);
     return 0;
 }

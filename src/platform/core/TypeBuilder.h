@@ -13,6 +13,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "platform/core/Binding.h"
 #include "platform/core/FieldCodec.h"
 #include "platform/core/Hooks.h"
 #include "platform/core/TypeInfo.h"
@@ -109,12 +110,22 @@ public:
         return *this;
     }
 
+    // A list of calls set in the scene (see Binding).
+    template <class C>
+        requires std::is_base_of_v<C, T>
+    TypeBuilder& bindings(std::string name, std::vector<Binding> C::*member) {
+        info_.bindingLists_.push_back(
+            {std::move(name), [member](Component& c) -> std::vector<Binding>& { return static_cast<T&>(c).*member; }});
+        return *this;
+    }
+
     // Inherits the fields and operations registered for Base (register Base first).
     template <class Base>
         requires std::is_base_of_v<Base, T>
     TypeBuilder& inherits(const TypeInfo& base) {
         for (const FieldInfo& f : base.fields()) info_.fields_.push_back(f);
         for (const OperationInfo& o : base.operations()) info_.operations_.push_back(o);
+        for (const BindingListInfo& b : base.bindingLists()) info_.bindingLists_.push_back(b);
         info_.bases_.push_back(&base);
         for (const TypeInfo* b : base.bases_) info_.bases_.push_back(b);
         return *this;

@@ -50,6 +50,14 @@ struct FieldInfo {
     std::function<std::string(Component&, const Value&)> set;
 };
 
+struct Binding;
+
+// A list of calls set in the scene (a button's clicks, a slider's changes).
+struct BindingListInfo {
+    std::string name;
+    std::function<std::vector<Binding>&(Component&)> list;
+};
+
 struct OperationInfo {
     std::string name;
     Value::Kind argument = Value::Kind::None;  // None, Bool, Int, Float or String
@@ -65,11 +73,13 @@ public:
     int executionOrder() const { return executionOrder_; }
     bool creatable() const { return static_cast<bool>(create_); }
     // A new component of this type, or nullptr for abstract types.
-    std::unique_ptr<Component> create() const { return create_ ? create_() : nullptr; }
+    std::unique_ptr<Component> create() const;
     std::uint32_t hooks() const { return hooks_; }
 
     const std::vector<FieldInfo>& fields() const { return fields_; }
     const std::vector<OperationInfo>& operations() const { return operations_; }
+    const std::vector<BindingListInfo>& bindingLists() const { return bindingLists_; }
+    const BindingListInfo* bindingList(std::string_view name) const;
     const FieldInfo* field(std::string_view name) const;
     const OperationInfo* operation(std::string_view name) const;
     // True when this type is `base` or was registered as inheriting from it.
@@ -86,6 +96,7 @@ private:
     std::function<std::unique_ptr<Component>()> create_;
     std::vector<FieldInfo> fields_;
     std::vector<OperationInfo> operations_;
+    std::vector<BindingListInfo> bindingLists_;
     std::vector<const TypeInfo*> bases_;
 };
 

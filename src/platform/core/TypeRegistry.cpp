@@ -1,5 +1,7 @@
 #include "platform/core/TypeRegistry.h"
 
+#include "platform/core/Component.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cxxabi.h>
@@ -52,6 +54,8 @@ std::string FieldType::describe() const {
     return one(kind);
 }
 
+std::unique_ptr<Component> TypeInfo::create() const { return create_ ? create_() : nullptr; }
+
 const FieldInfo* TypeInfo::field(std::string_view name) const {
     for (const FieldInfo& f : fields_)
         if (f.name == name) return &f;
@@ -61,6 +65,12 @@ const FieldInfo* TypeInfo::field(std::string_view name) const {
 const OperationInfo* TypeInfo::operation(std::string_view name) const {
     for (const OperationInfo& o : operations_)
         if (o.name == name) return &o;
+    return nullptr;
+}
+
+const BindingListInfo* TypeInfo::bindingList(std::string_view name) const {
+    for (const BindingListInfo& b : bindingLists_)
+        if (b.name == name) return &b;
     return nullptr;
 }
 

@@ -16,7 +16,7 @@ bool Button::click() {
 }
 
 void Button::describe(TypeBuilder<Button>& t) {
-    t.field("interactable", &Button::interactable).operation("click", &Button::click);
+    t.field("interactable", &Button::interactable).bindings("onClick", &Button::onClick).operation("click", &Button::click);
 }
 
 }  // namespace yt

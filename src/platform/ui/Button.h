@@ -9,7 +9,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Signal.h"
 #include "platform/core/TypeBuilder.h"
-#include "platform/ui/Binding.h"
+#include "platform/core/Binding.h"
 
 namespace yt {
 

@@ -47,6 +47,7 @@ void Slider::describe(TypeBuilder<Slider>& t) {
         .field("maxValue", &Slider::maxValue)
         .field("wholeNumbers", &Slider::wholeNumbers)
         .accessor("value", FieldType::of(Value::Kind::Float), &SliderValueAccess::get, &SliderValueAccess::set)
+        .bindings("onValueChanged", &Slider::onValueChanged)
         .operation("setValue", &Slider::setValue);
 }
 

@@ -21,6 +21,9 @@ struct Binding {
     // A binding checked against the target's registered operations. Returns ""
     // and fills `out`, or returns what is wrong.
     static std::string make(Component& target, const std::string& operation, const Value& argument, Binding& out);
+    // "" when `argument` suits `op` (a number-taking operation may also go
+    // without one), otherwise what is wrong.
+    static std::string argumentProblem(const std::string& typeName, const OperationInfo& op, const Value& argument);
     // Runs the binding; `controlValue` is passed to an operation that takes a
     // number when the binding has no fixed argument (a slider's value). A target
     // that is gone is skipped.

@@ -1,4 +1,4 @@
-#include "platform/ui/Binding.h"
+#include "platform/core/Binding.h"
 
 #include <fmt/format.h>
 
@@ -20,18 +20,20 @@ bool argumentFits(Value::Kind wanted, const Value& v) {
 }
 }  // namespace
 
+std::string Binding::argumentProblem(const std::string& typeName, const OperationInfo& op, const Value& argument) {
+    // An operation taking a number may go without a fixed argument: it then gets
+    // the control's own value.
+    const bool takesControlValue = argument.isNone() && op.argument == Value::Kind::Float;
+    if (takesControlValue || argumentFits(op.argument, argument)) return {};
+    if (op.argument == Value::Kind::None) return fmt::format("{}.{} takes no argument", typeName, op.name);
+    return fmt::format("{}.{} takes {}", typeName, op.name, Value::kindName(op.argument));
+}
+
 std::string Binding::make(Component& target, const std::string& operation, const Value& argument, Binding& out) {
     const TypeInfo* type = target.type();
     const OperationInfo* op = type ? type->operation(operation) : nullptr;
     if (!op) return fmt::format("{} has no operation '{}'", target.typeName(), operation);
-    // An operation taking a number may go without a fixed argument: it then gets
-    // the control's own value.
-    const bool takesControlValue = argument.isNone() && op->argument == Value::Kind::Float;
-    if (!takesControlValue && !argumentFits(op->argument, argument)) {
-        if (op->argument == Value::Kind::None)
-            return fmt::format("{}.{} takes no argument", target.typeName(), operation);
-        return fmt::format("{}.{} takes {}", target.typeName(), operation, Value::kindName(op->argument));
-    }
+    if (std::string problem = argumentProblem(target.typeName(), *op, argument); !problem.empty()) return problem;
     out.target = &target;
     out.operation = operation;
     out.argument = argument;

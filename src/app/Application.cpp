@@ -1,0 +1,89 @@
+#include "app/Application.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/physics/PhysicsTypes.h"
+#include "platform/scenes/SceneLibrary.h"
+#include "platform/services/Device.h"
+#include "platform/services/Screen.h"
+#include "platform/services/ServiceSettings.h"
+#include "platform/store/SettingsStore.h"
+#include "platform/ui/UiTypes.h"
+
+namespace yt {
+
+namespace {
+std::vector<std::function<void(TypeRegistry&)>>& extraRegistrations() {
+    static std::vector<std::function<void(TypeRegistry&)>> list;
+    return list;
+}
+
+std::string intSetter(const Value& v, int minimum, const std::function<void(int)>& apply) {
+    auto i = v.asInt();
+    if (!i || *i < minimum || *i > 1'000'000) return "an integer from " + std::to_string(minimum) + " to 1000000";
+    apply(static_cast<int>(*i));
+    return {};
+}
+}  // namespace
+
+void Application::registerTypes() {
+    TypeRegistry& r = TypeRegistry::global();
+    registerPhysicsTypes(r);
+    registerUiTypes(r);
+    for (const auto& extra : extraRegistrations()) extra(r);
+}
+
+void Application::addTypeRegistration(std::function<void(TypeRegistry&)> registration) {
+    extraRegistrations().push_back(std::move(registration));
+}
+
+std::filesystem::path Application::findContentFolder() {
+    if (const char* env = std::getenv("YULETIDE_CONTENT"); env && *env) return env;
+    std::error_code ec;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        for (std::filesystem::path dir = exe.parent_path(); !dir.empty(); dir = dir.parent_path()) {
+            if (std::filesystem::is_directory(dir / "content" / "scenes", ec)) return dir / "content";
+            if (dir == dir.root_path()) break;
+        }
+    }
+    return std::filesystem::current_path(ec) / "content";
+}
+
+void Application::setUp(Engine& engine, const std::filesystem::path& dataFolder) {
+    SettingsStore::open(engine, dataFolder);
+    ServiceSettings& settings = ServiceSettings::of(engine);
+    settings.add("screen.width", FieldType::of(Value::Kind::Int), [&engine](const Value& v) {
+        return intSetter(v, 1, [&](int w) { Screen::of(engine).setSize(w, Screen::of(engine).height()); });
+    });
+    settings.add("screen.height", FieldType::of(Value::Kind::Int), [&engine](const Value& v) {
+        return intSetter(v, 1, [&](int h) { Screen::of(engine).setSize(Screen::of(engine).width(), h); });
+    });
+    settings.add("device.memoryMB", FieldType::of(Value::Kind::Int), [&engine](const Value& v) {
+        return intSetter(v, 1, [&](int mb) { Device::of(engine).setSystemMemoryMB(mb); });
+    });
+    settings.add("scenes.backgroundLoadTime", FieldType::of(Value::Kind::Float), [&engine](const Value& v) {
+        auto d = v.asFloat();
+        if (!d || *d < 0 || *d > 60) return std::string("a number of seconds from 0 to 60");
+        engine.scenes().setBackgroundLoadTime(*d);
+        return std::string();
+    });
+}
+
+bool Application::addScenes(Engine& engine, const std::filesystem::path& folderOrFile) {
+    std::error_code ec;
+    SceneLibrary& library = SceneLibrary::of(engine);
+    const SceneErrors errors = std::filesystem::is_directory(folderOrFile, ec) ? library.addFolder(folderOrFile)
+                                                                                 : library.addFile(folderOrFile);
+    for (const SceneError& e : errors) engine.log().error("Scene file refused: " + e.toString());
+    return errors.empty();
+}
+
+void Application::start(Engine& engine) { engine.scenes().load(kFirstScene); }
+
+}  // namespace yt

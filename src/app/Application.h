@@ -1,0 +1,38 @@
+// Application: what every way of running the game shares: the component
+// types, the content and data folders, the set-up of an engine for the game,
+// and the start from the first scene.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+
+namespace yt {
+
+class Engine;
+class TypeRegistry;
+
+class Application {
+public:
+    static constexpr const char* kFirstScene = "Splash";
+
+    // Registers every component type of the game (idempotent).
+    static void registerTypes();
+    // Adds a registration for types that only some builds carry (test fixtures).
+    static void addTypeRegistration(std::function<void(TypeRegistry&)> registration);
+
+    // $YULETIDE_CONTENT, else the nearest "content" folder at or above the
+    // executable's folder, else ./content.
+    static std::filesystem::path findContentFolder();
+
+    // Makes `engine` ready for the game: the settings store in `dataFolder` and
+    // the stand-in services with their settings.
+    static void setUp(Engine& engine, const std::filesystem::path& dataFolder);
+    // Registers the scene files of `folder` (or one file); problems go to the
+    // engine's error log. False when any file was refused.
+    static bool addScenes(Engine& engine, const std::filesystem::path& folderOrFile);
+    // Loads the first scene.
+    static void start(Engine& engine);
+};
+
+}  // namespace yt

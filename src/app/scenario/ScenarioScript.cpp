@@ -1,0 +1,261 @@
+#include "app/scenario/ScenarioScript.h"
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace yt {
+
+namespace {
+
+struct Token {
+    std::string text;
+    bool quoted = false;
+    std::size_t start = 0;  // where it begins in the line
+};
+
+// Splits a line into words, "quoted texts" and bracketed JSON values; stops at
+// a comment. Returns false with `error` set for an unfinished quote or bracket.
+bool tokenize(const std::string& line, std::vector<Token>& out, std::string& error) {
+    std::size_t i = 0;
+    const std::size_t n = line.size();
+    while (i < n) {
+        const char c = line[i];
+        if (c == ' ' || c == '\t' || c == '\r') {
+            ++i;
+            continue;
+        }
+        if (c == '#' && (i == 0 || line[i - 1] == ' ' || line[i - 1] == '\t')) break;
+        Token t;
+        t.start = i;
+        if (c == '"') {
+            t.quoted = true;
+            ++i;
+            bool closed = false;
+            while (i < n) {
+                if (line[i] == '\\' && i + 1 < n) {
+                    const char e = line[i + 1];
+                    t.text += e == 'n' ? '\n' : e == 't' ? '\t' : e;
+                    i += 2;
+                    continue;
+                }
+                if (line[i] == '"') {
+                    closed = true;
+                    ++i;
+                    break;
+                }
+                t.text += line[i++];
+            }
+            if (!closed) {
+                error = "a quoted text is not closed";
+                return false;
+            }
+        } else if (c == '[' || c == '{') {
+            int depth = 0;
+            bool inString = false;
+            std::size_t j = i;
+            for (; j < n; ++j) {
+                const char d = line[j];
+                if (inString) {
+                    if (d == '\\') ++j;
+                    else if (d == '"') inString = false;
+                    continue;
+                }
+                if (d == '"') inString = true;
+                else if (d == '[' || d == '{') ++depth;
+                else if ((d == ']' || d == '}') && --depth == 0) break;
+            }
+            if (j >= n) {
+                error = "a bracket is not closed";
+                return false;
+            }
+            t.text = line.substr(i, j + 1 - i);
+            i = j + 1;
+        } else {
+            while (i < n && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') t.text += line[i++];
+        }
+        out.push_back(std::move(t));
+    }
+    return true;
+}
+
+// The JSON text of a value token: words such as true, 12 or null stand as they
+// are; a quoted token becomes a JSON text.
+std::string jsonOf(const Token& t) { return t.quoted ? nlohmann::json(t.text).dump() : t.text; }
+
+enum class Arg { Word, Text, Number, Int, Value, OnOff };
+
+struct Grammar {
+    std::vector<Arg> args;
+    bool optionalLast = false;  // the last argument may be left out
+};
+
+const std::map<std::string, Grammar>& grammars() {
+    static const std::map<std::string, Grammar> g = {
+        {"prefs set", {{Arg::Word, Arg::Value}}},
+        {"expect pref", {{Arg::Word, Arg::Value}}},
+        {"expect no-pref", {{Arg::Word}}},
+        {"mode", {{Arg::Word}}},
+        {"set", {{Arg::Word, Arg::Word, Arg::Value}}},
+        {"service", {{Arg::Word, Arg::Value}}},
+        {"frametime", {{Arg::Number}}},
+        {"start", {{}}},
+        {"load", {{Arg::Word}}},
+        {"scenes", {{Arg::Word}}},
+        {"utc", {{Arg::Word}}},
+        {"wait", {{Arg::Number}}},
+        {"frames", {{Arg::Int}}},
+        {"press", {{Arg::Word}}},
+        {"move", {{Arg::Word, Arg::Value}}},
+        {"call", {{Arg::Word, Arg::Word, Arg::Value}, true}},
+        {"enter", {{Arg::Word, Arg::Word}}},
+        {"stay", {{Arg::Word, Arg::Word}}},
+        {"focus", {{Arg::OnOff}}},
+        {"lowmemory", {{}}},
+        {"timescale", {{Arg::Number}}},
+        {"mark", {{}}},
+        {"expect active", {{Arg::Word}}},
+        {"expect inactive", {{Arg::Word}}},
+        {"expect field", {{Arg::Word, Arg::Word, Arg::Value}}},
+        {"expect log", {{Arg::Text}}},
+        {"expect log-contains", {{Arg::Text}}},
+        {"expect no-log", {{Arg::Text}}},
+        {"expect log-count", {{Arg::Text, Arg::Int}}},
+        {"expect event", {{Arg::Word}}},
+        {"expect no-event", {{Arg::Word}}},
+        {"expect event-count", {{Arg::Word, Arg::Int}}},
+        {"expect scene", {{Arg::Word}}},
+        {"expect timescale", {{Arg::Number}}},
+    };
+    return g;
+}
+
+bool isNumber(const std::string& s, bool integer) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    if (integer) {
+        (void)std::strtoll(s.c_str(), &end, 10);
+    } else {
+        const double d = std::strtod(s.c_str(), &end);
+        if (!std::isfinite(d)) return false;
+    }
+    return end && *end == '\0';
+}
+
+}  // namespace
+
+std::optional<ScenarioScript> ScenarioScript::parse(const std::string& text, std::vector<ScriptError>& errors) {
+    ScenarioScript script;
+    std::istringstream in(text);
+    std::string line;
+    int number = 0;
+    const std::size_t errorsBefore = errors.size();
+    while (std::getline(in, line)) {
+        ++number;
+        std::vector<Token> tokens;
+        std::string why;
+        if (!tokenize(line, tokens, why)) {
+            errors.push_back({number, why});
+            continue;
+        }
+        if (tokens.empty()) continue;
+
+        std::string verb = tokens[0].text;
+        std::size_t first = 1;
+        if ((verb == "expect" || verb == "prefs") && tokens.size() > 1 && !tokens[1].quoted) {
+            verb += " " + tokens[1].text;
+            first = 2;
+        }
+        auto g = grammars().find(verb);
+        if (g == grammars().end()) {
+            errors.push_back({number, fmt::format("unknown command '{}'", verb)});
+            continue;
+        }
+        const Grammar& grammar = g->second;
+        const std::size_t given = tokens.size() - first;
+        const std::size_t wanted = grammar.args.size();
+        const bool lastValue = wanted && grammar.args.back() == Arg::Value;
+        // A trailing value may be spread over several words ("Canvas/A" stays one).
+        if (given < wanted - (grammar.optionalLast ? 1 : 0) || (!lastValue && given > wanted)) {
+            errors.push_back({number, fmt::format("'{}' takes {} argument{}", verb, wanted, wanted == 1 ? "" : "s")});
+            continue;
+        }
+        ScenarioCommand cmd;
+        cmd.line = number;
+        cmd.verb = verb;
+        cmd.source = line;
+        bool ok = true;
+        for (std::size_t a = 0; a < wanted && first + a < tokens.size(); ++a) {
+            const Token& t = tokens[first + a];
+            switch (grammar.args[a]) {
+                case Arg::Word: cmd.args.push_back(t.text); break;
+                case Arg::Text:
+                    if (!t.quoted) {
+                        errors.push_back({number, fmt::format("'{}' wants a \"quoted\" text", verb)});
+                        ok = false;
+                    }
+                    cmd.args.push_back(t.text);
+                    break;
+                case Arg::Number:
+                case Arg::Int:
+                    if (t.quoted || !isNumber(t.text, grammar.args[a] == Arg::Int)) {
+                        errors.push_back({number, fmt::format("'{}' wants {} where it found '{}'", verb,
+                                                              grammar.args[a] == Arg::Int ? "a whole number" : "a number",
+                                                              t.text)});
+                        ok = false;
+                    }
+                    cmd.args.push_back(t.text);
+                    break;
+                case Arg::OnOff:
+                    if (t.text != "on" && t.text != "off") {
+                        errors.push_back({number, fmt::format("'{}' wants on or off", verb)});
+                        ok = false;
+                    }
+                    cmd.args.push_back(t.text);
+                    break;
+                case Arg::Value: {
+                    // The rest of the line is the value.
+                    std::string json = jsonOf(t);
+                    if (first + a + 1 < tokens.size()) {
+                        if (t.quoted) {
+                            errors.push_back({number, "only one value may follow"});
+                            ok = false;
+                            break;
+                        }
+                        json = line.substr(t.start);
+                        const auto hash = json.find(" #");
+                        if (hash != std::string::npos) json = json.substr(0, hash);
+                    }
+                    if (!nlohmann::json::accept(json)) {
+                        errors.push_back({number, fmt::format("'{}' is not a value (true, false, a number, a \"text\", "
+                                                              "[a, list] or null)",
+                                                              json)});
+                        ok = false;
+                    }
+                    cmd.value = json;
+                    break;
+                }
+            }
+        }
+        if (ok) script.commands_.push_back(std::move(cmd));
+    }
+    if (errors.size() != errorsBefore) return std::nullopt;
+    return script;
+}
+
+std::optional<ScenarioScript> ScenarioScript::read(const std::filesystem::path& path, std::vector<ScriptError>& errors) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        errors.push_back({0, "cannot be read"});
+        return std::nullopt;
+    }
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    return parse(buffer.str(), errors);
+}
+
+}  // namespace yt

@@ -1,0 +1,178 @@
+#include "app/scenario/TargetResolver.h"
+
+#include <fmt/format.h>
+
+#include <cctype>
+#include <functional>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/core/TypeRegistry.h"
+
+namespace yt {
+
+namespace {
+
+std::pair<std::string, long> splitIndex(const std::string& s) {
+    const auto hash = s.rfind('#');
+    if (hash == std::string::npos || hash + 1 == s.size() || s.size() - hash > 7) return {s, -1};
+    for (std::size_t i = hash + 1; i < s.size(); ++i)
+        if (!std::isdigit(static_cast<unsigned char>(s[i]))) return {s, -1};
+    return {s.substr(0, hash), std::stol(s.substr(hash + 1))};
+}
+
+std::vector<std::string> split(const std::string& path) {
+    std::vector<std::string> parts;
+    std::string cur;
+    for (char c : path) {
+        if (c == '/') {
+            parts.push_back(cur);
+            cur.clear();
+        } else {
+            cur += c;
+        }
+    }
+    parts.push_back(cur);
+    return parts;
+}
+
+// Every object at `parts` below `level`, so that an ambiguous path is seen.
+void matches(const std::vector<std::unique_ptr<SceneObject>>& level, const std::vector<std::string>& parts,
+             std::size_t i, std::vector<SceneObject*>& out) {
+    const std::string& seg = parts[i];
+    bool literal = false;
+    for (const auto& o : level)
+        if (o->name() == seg) {
+            literal = true;
+            if (i + 1 == parts.size())
+                out.push_back(o.get());
+            else
+                matches(o->children(), parts, i + 1, out);
+        }
+    if (literal) return;
+    auto [name, index] = splitIndex(seg);
+    if (index < 0) return;
+    long seen = 0;
+    for (const auto& o : level)
+        if (o->name() == name && seen++ == index) {
+            if (i + 1 == parts.size())
+                out.push_back(o.get());
+            else
+                matches(o->children(), parts, i + 1, out);
+            return;
+        }
+}
+
+TargetResult byPath(const std::vector<const Scene*>& scenes, const std::string& path) {
+    std::vector<SceneObject*> found;
+    const std::vector<std::string> parts = split(path);
+    for (const Scene* s : scenes) matches(s->roots(), parts, 0, found);
+    if (found.empty()) return {nullptr, fmt::format("no object at '{}'", path)};
+    if (found.size() > 1)
+        return {nullptr, fmt::format("'{}' is ambiguous: {} objects have that path (pick one with Name#N)", path,
+                                     found.size())};
+    return {found.front(), {}};
+}
+
+TargetResult byType(const std::vector<const Scene*>& scenes, const std::string& spec, bool live) {
+    // @Type[#N][.field[[I]]]
+    std::string rest = spec.substr(1);
+    std::string fieldPart;
+    if (auto dot = rest.find('.'); dot != std::string::npos) {
+        fieldPart = rest.substr(dot + 1);
+        rest = rest.substr(0, dot);
+    }
+    auto [typeName, nth] = splitIndex(rest);
+    const TypeInfo* type = TypeRegistry::global().find(typeName);
+    if (!type) return {nullptr, fmt::format("no component type '{}'", typeName)};
+
+    std::vector<Component*> all, active;
+    for (const Scene* s : scenes)
+        s->forEachObject([&](SceneObject& o) {
+            for (const auto& c : o.components())
+                if (c->type() && c->type()->isA(*type)) {
+                    all.push_back(c.get());
+                    if (!live || o.activeInHierarchy()) active.push_back(c.get());
+                }
+        });
+    Component* chosen = nullptr;
+    if (nth >= 0) {
+        if (static_cast<std::size_t>(nth) >= active.size())
+            return {nullptr, fmt::format("there are {} active {} components, not {}", active.size(), typeName, nth + 1)};
+        chosen = active[static_cast<std::size_t>(nth)];
+    } else if (!active.empty()) {
+        chosen = active.front();
+    } else if (!all.empty()) {
+        chosen = all.front();
+    } else {
+        return {nullptr, fmt::format("no {} in the loaded scenes", typeName)};
+    }
+    if (fieldPart.empty()) return {&chosen->object(), {}};
+
+    long entry = -1;
+    if (auto open = fieldPart.find('['); open != std::string::npos) {
+        if (fieldPart.back() != ']') return {nullptr, fmt::format("'{}': a list entry is written field[I]", spec)};
+        const std::string digits = fieldPart.substr(open + 1, fieldPart.size() - open - 2);
+        if (digits.empty() || digits.size() > 6 ||
+            !std::all_of(digits.begin(), digits.end(), [](unsigned char c) { return std::isdigit(c); }))
+            return {nullptr, fmt::format("'{}': the list index must be a whole number", spec)};
+        entry = std::stol(digits);
+        fieldPart = fieldPart.substr(0, open);
+    }
+    const FieldInfo* field = type->field(fieldPart);
+    if (!field) return {nullptr, fmt::format("{} has no field '{}'", typeName, fieldPart)};
+    Value v = field->get(*chosen);
+    if (entry >= 0) {
+        const Value::List* list = v.asList();
+        if (!list) return {nullptr, fmt::format("{}.{} is not a list", typeName, fieldPart)};
+        if (static_cast<std::size_t>(entry) >= list->size())
+            return {nullptr, fmt::format("{}.{} has {} entries; there is no entry {}", typeName, fieldPart,
+                                         list->size(), entry)};
+        v = (*list)[static_cast<std::size_t>(entry)];
+    }
+    if (!v.isObjectReference()) return {nullptr, fmt::format("{}.{} is not a reference", typeName, fieldPart)};
+    Object* o = v.asObject();
+    if (!o) return {nullptr, fmt::format("{} refers to nothing", spec)};
+    if (auto* so = dynamic_cast<SceneObject*>(o)) return {so, {}};
+    if (auto* c = dynamic_cast<Component*>(o)) return {&c->object(), {}};
+    return {nullptr, fmt::format("{} refers to nothing", spec)};
+}
+
+}  // namespace
+
+TargetResult TargetResolver::resolve(Engine& engine, const std::string& target) {
+    std::vector<const Scene*> scenes;
+    if (Scene* active = engine.scenes().activeScene()) scenes.push_back(active);
+    scenes.push_back(&engine.scenes().persistentScene());
+    if (!target.empty() && target[0] == '@') {
+        // Scene order: what survives loads came first.
+        std::reverse(scenes.begin(), scenes.end());
+        return byType(scenes, target, true);
+    }
+    return byPath(scenes, target);
+}
+
+TargetResult TargetResolver::resolveIn(Scene& scene, const std::string& target) {
+    std::vector<const Scene*> scenes{&scene};
+    if (!target.empty() && target[0] == '@') return byType(scenes, target, false);
+    return byPath(scenes, target);
+}
+
+Component* TargetResolver::component(SceneObject& object, const std::string& typeAndIndex, std::string& error) {
+    auto [name, index] = splitIndex(typeAndIndex);
+    const TypeInfo* type = TypeRegistry::global().find(name);
+    if (!type) {
+        error = fmt::format("no component type '{}'", name);
+        return nullptr;
+    }
+    long seen = 0;
+    const long wanted = index < 0 ? 0 : index;
+    for (const auto& c : object.components())
+        if (c->type() && c->type()->isA(*type) && seen++ == wanted) return c.get();
+    error = fmt::format("'{}' has no {}{}", describe(object), name, index > 0 ? fmt::format(" number {}", index) : "");
+    return nullptr;
+}
+
+std::string TargetResolver::describe(const SceneObject& object) { return object.path(); }
+
+}  // namespace yt

@@ -1,0 +1,659 @@
+#include "platform/scenes/SceneFile.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <regex>
+#include <sstream>
+
+#include "platform/core/Binding.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/scenes/JsonValueReader.h"
+
+namespace yt {
+
+namespace {
+
+// Deeper than any scene needs; stops a hostile file from exhausting the stack.
+constexpr int kMaxDepth = 200;
+constexpr std::size_t kMaxErrors = 50;
+
+// "AudioSource#1" -> ("AudioSource", 1)
+std::pair<std::string, std::size_t> splitIndex(const std::string& s) {
+    const auto hash = s.rfind('#');
+    if (hash == std::string::npos || hash + 1 == s.size()) return {s, 0};
+    const std::string digits = s.substr(hash + 1);
+    if (!std::all_of(digits.begin(), digits.end(), [](unsigned char c) { return std::isdigit(c); }) ||
+        digits.size() > 6)
+        return {s, 0};
+    return {s.substr(0, hash), static_cast<std::size_t>(std::stoul(digits))};
+}
+
+std::vector<std::string> splitPath(const std::string& path) {
+    std::vector<std::string> parts;
+    std::string cur;
+    for (char c : path) {
+        if (c == '/') {
+            parts.push_back(cur);
+            cur.clear();
+        } else {
+            cur += c;
+        }
+    }
+    parts.push_back(cur);
+    return parts;
+}
+
+const ObjectSpec* walkPath(const std::vector<std::unique_ptr<ObjectSpec>>& roots, const ObjectSpec* at,
+                           const std::vector<std::string>& parts, std::size_t i);
+
+class Reader {
+public:
+    Reader(std::string file, SceneErrors& errors) : file_(std::move(file)), errors_(errors) {}
+
+    std::unique_ptr<SceneDocument> read(const Json& root, const std::string& sceneName);
+
+private:
+    void error(const std::string& place, const std::string& message) {
+        if (errors_.size() < kMaxErrors) errors_.push_back({file_, place, message});
+    }
+
+    std::unique_ptr<ObjectSpec> readObject(const Json& j, ObjectSpec* parent, const std::string& where, int depth);
+    bool readTransform(const Json& j, ObjectSpec& spec, const std::string& place);
+    void readComponent(const Json& j, ObjectSpec& owner);
+    bool readField(const FieldInfo& field, std::size_t order, const Json& j, ObjectSpec& base, const std::string& place,
+                   FieldSpec& out);
+    bool readRef(const Json& j, ObjectSpec& base, const std::string& place, std::optional<RefSpec>& out);
+    bool readCalls(const BindingListInfo& list, const Json& j, ObjectSpec& base, const std::string& place,
+                   BindingListSpec& out);
+    void applyOverrides(const Json& set, ObjectSpec& instance, const std::string& place);
+    void setField(ComponentSpec& comp, std::size_t order, FieldSpec spec);
+
+    // Reference resolution, once the whole tree is read.
+    void resolveAll(std::vector<std::unique_ptr<ObjectSpec>>& roots);
+    void resolveObject(ObjectSpec& o);
+    bool resolve(RefSpec& ref, const std::string& place, const FieldType* type);
+    const ObjectSpec* findPath(const std::string& path, const ObjectSpec* base) const;
+    const ComponentSpec* findComponent(const ObjectSpec& o, const std::string& typeAndIndex, std::string& why) const;
+
+    std::string file_;
+    SceneErrors& errors_;
+    const Json* templates_ = nullptr;
+    std::vector<std::string> templateStack_;
+    const std::vector<std::unique_ptr<ObjectSpec>>* roots_ = nullptr;
+    std::size_t objects_ = 0;
+};
+
+std::unique_ptr<SceneDocument> Reader::read(const Json& root, const std::string& sceneName) {
+    if (!root.is_object()) {
+        error("", "expected an object with \"objects\" (and optionally \"templates\"), found " +
+                      JsonValueReader::describe(root));
+        return nullptr;
+    }
+    for (const auto& [key, value] : root.items())
+        if (key != "objects" && key != "templates")
+            error("", fmt::format("unknown key '{}' (expected \"objects\" or \"templates\")", key));
+    static const Json kEmpty = Json::object();
+    templates_ = root.contains("templates") ? &root["templates"] : &kEmpty;
+    if (!templates_->is_object()) {
+        error("templates", "expected an object of named templates");
+        templates_ = &kEmpty;
+    }
+    auto doc = std::make_unique<SceneDocument>();
+    doc->name = sceneName;
+    doc->file = file_;
+    if (!root.contains("objects") || !root["objects"].is_array()) {
+        error("", "expected \"objects\": a list of the scene's root objects");
+        return nullptr;
+    }
+    const Json& objects = root["objects"];
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        auto spec = readObject(objects[i], nullptr, fmt::format("objects[{}]", i), 0);
+        if (spec) doc->roots.push_back(std::move(spec));
+    }
+    if (!errors_.empty()) return nullptr;
+    roots_ = &doc->roots;
+    resolveAll(doc->roots);
+    if (!errors_.empty()) return nullptr;
+    doc->objectCount = objects_;
+    return doc;
+}
+
+std::unique_ptr<ObjectSpec> Reader::readObject(const Json& j, ObjectSpec* parent, const std::string& where, int depth) {
+    if (depth > kMaxDepth) {
+        error(where, fmt::format("objects nest deeper than {} levels", kMaxDepth));
+        return nullptr;
+    }
+    if (!j.is_object()) {
+        error(where, "expected an object, found " + JsonValueReader::describe(j));
+        return nullptr;
+    }
+
+    std::unique_ptr<ObjectSpec> spec;
+    if (j.contains("template")) {
+        const Json& t = j["template"];
+        if (!t.is_string()) {
+            error(where, "\"template\" must name a template");
+            return nullptr;
+        }
+        const std::string name = t.get<std::string>();
+        if (!templates_->contains(name)) {
+            error(where, fmt::format("no template named '{}'", name));
+            return nullptr;
+        }
+        if (std::find(templateStack_.begin(), templateStack_.end(), name) != templateStack_.end()) {
+            std::string chain;
+            for (const std::string& s : templateStack_) chain += s + " -> ";
+            error(where, fmt::format("template cycle: {}{}", chain, name));
+            return nullptr;
+        }
+        templateStack_.push_back(name);
+        spec = readObject((*templates_)[name], parent, fmt::format("template '{}'", name), depth + 1);
+        templateStack_.pop_back();
+        if (!spec) return nullptr;
+        // The instance's own keys override the template root's.
+        for (const auto& [key, value] : j.items()) {
+            if (key == "template" || key == "set" || key == "components" || key == "children" || key == "transform")
+                continue;
+            if (key == "name" && value.is_string())
+                spec->name = value.get<std::string>();
+            else if (key == "tag" && value.is_string())
+                spec->tag = value.get<std::string>();
+            else if (key == "active" && value.is_boolean())
+                spec->active = value.get<bool>();
+            else
+                error(where, fmt::format("unknown or ill-typed key '{}' on a template instance", key));
+        }
+    } else {
+        spec = std::make_unique<ObjectSpec>();
+        spec->parent = parent;
+        if (!j.contains("name") || !j["name"].is_string()) {
+            error(where, "an object needs a \"name\" (a text)");
+            return nullptr;
+        }
+        spec->name = j["name"].get<std::string>();
+        for (const auto& [key, value] : j.items()) {
+            if (key == "name" || key == "components" || key == "children" || key == "transform") continue;
+            if (key == "tag" && value.is_string())
+                spec->tag = value.get<std::string>();
+            else if (key == "active" && value.is_boolean())
+                spec->active = value.get<bool>();
+            else
+                error(spec->path(), fmt::format("unknown or ill-typed key '{}' (expected name, tag, active, transform, "
+                                                "components, children)",
+                                                key));
+        }
+    }
+    spec->parent = parent;
+    ++objects_;
+    const std::string place = spec->path();
+
+    if (j.contains("transform")) readTransform(j["transform"], *spec, place);
+    if (j.contains("components")) {
+        const Json& cs = j["components"];
+        if (!cs.is_array())
+            error(place, "\"components\" must be a list");
+        else
+            for (const Json& c : cs) readComponent(c, *spec);
+    }
+    if (j.contains("children")) {
+        const Json& ch = j["children"];
+        if (!ch.is_array()) {
+            error(place, "\"children\" must be a list");
+        } else {
+            for (std::size_t i = 0; i < ch.size(); ++i) {
+                auto child = readObject(ch[i], spec.get(), fmt::format("{}/children[{}]", place, i), depth + 1);
+                if (child) spec->children.push_back(std::move(child));
+            }
+        }
+    }
+    if (j.contains("template") && j.contains("set")) applyOverrides(j["set"], *spec, place);
+    return spec;
+}
+
+bool Reader::readTransform(const Json& j, ObjectSpec& spec, const std::string& place) {
+    if (!j.is_object()) {
+        error(place, "\"transform\" must be an object with position, rotation and scale");
+        return false;
+    }
+    bool ok = true;
+    for (const auto& [key, value] : j.items()) {
+        Vector3* target = key == "position" ? &spec.position
+                          : key == "rotation" ? &spec.rotation
+                          : key == "scale"    ? &spec.scale
+                                              : nullptr;
+        if (!target) {
+            error(place, fmt::format("transform: unknown key '{}' (expected position, rotation, scale)", key));
+            ok = false;
+            continue;
+        }
+        std::string why;
+        auto v = JsonValueReader::read(value, Value::Kind::Vector3, FieldType::of(Value::Kind::Vector3), why);
+        if (!v) {
+            error(place, "transform." + key + ": " + why);
+            ok = false;
+            continue;
+        }
+        *target = *v->asVector3();
+    }
+    return ok;
+}
+
+void Reader::readComponent(const Json& j, ObjectSpec& owner) {
+    const std::string where = owner.path();
+    if (!j.is_object() || !j.contains("type") || !j["type"].is_string()) {
+        error(where, "a component is an object with a \"type\" (a registered component type)");
+        return;
+    }
+    const std::string typeName = j["type"].get<std::string>();
+    const TypeInfo* type = TypeRegistry::global().find(typeName);
+    if (!type) {
+        error(where, fmt::format("unknown component type '{}'", typeName));
+        return;
+    }
+    if (!type->creatable()) {
+        error(where, fmt::format("'{}' cannot be placed in a scene (it is abstract)", typeName));
+        return;
+    }
+    ComponentSpec comp;
+    comp.type = type;
+    comp.place = where + ": " + typeName;
+    owner.components.push_back(std::move(comp));
+    const std::size_t index = owner.components.size() - 1;
+    for (const auto& [key, value] : j.items()) {
+        if (key == "type") continue;
+        const std::string place = where + ": " + typeName + "." + key;
+        if (const BindingListInfo* list = type->bindingList(key)) {
+            BindingListSpec b;
+            if (readCalls(*list, value, owner, place, b)) owner.components[index].bindings.push_back(std::move(b));
+            continue;
+        }
+        const auto& fields = type->fields();
+        auto it = std::find_if(fields.begin(), fields.end(), [&](const FieldInfo& f) { return f.name == key; });
+        if (it == fields.end()) {
+            error(where + ": " + typeName, fmt::format("{} has no field '{}'", typeName, key));
+            continue;
+        }
+        FieldSpec f;
+        if (readField(*it, static_cast<std::size_t>(it - fields.begin()), value, owner, place, f))
+            setField(owner.components[index], f.order, std::move(f));
+    }
+}
+
+void Reader::setField(ComponentSpec& comp, std::size_t order, FieldSpec spec) {
+    for (FieldSpec& existing : comp.fields)
+        if (existing.order == order) {
+            existing = std::move(spec);
+            return;
+        }
+    // Kept in declaration order, so dependent fields (a range, then a value) set right.
+    auto pos = std::find_if(comp.fields.begin(), comp.fields.end(), [&](const FieldSpec& f) { return f.order > order; });
+    comp.fields.insert(pos, std::move(spec));
+}
+
+bool Reader::readRef(const Json& j, ObjectSpec& base, const std::string& place, std::optional<RefSpec>& out) {
+    if (j.is_null()) {
+        out.reset();
+        return true;
+    }
+    if (!j.is_object() || !j.contains("ref") || !j["ref"].is_string()) {
+        error(place, "expected a reference {\"ref\": \"path\"} or null, found " + JsonValueReader::describe(j));
+        return false;
+    }
+    RefSpec r;
+    r.path = j["ref"].get<std::string>();
+    r.base = &base;
+    for (const auto& [key, value] : j.items()) {
+        if (key == "ref") continue;
+        if (key == "component" && value.is_string()) {
+            r.component = value.get<std::string>();
+        } else {
+            error(place, fmt::format("unknown key '{}' in a reference (expected ref, component)", key));
+            return false;
+        }
+    }
+    out = std::move(r);
+    return true;
+}
+
+bool Reader::readField(const FieldInfo& field, std::size_t order, const Json& j, ObjectSpec& base,
+                       const std::string& place, FieldSpec& out) {
+    out.field = &field;
+    out.order = order;
+    out.place = place;
+    const FieldType& t = field.type;
+    if (t.kind == Value::Kind::Object) {
+        out.isReference = true;
+        return readRef(j, base, place, out.ref);
+    }
+    if (t.kind == Value::Kind::List && t.element == Value::Kind::Object) {
+        // A range shorthand for per-level lists: {"refs": "Levels/Level {0-9}/Opening"}.
+        if (j.is_object() && j.contains("refs")) {
+            static const std::regex range(R"(\{(\d{1,4})-(\d{1,4})\})");
+            const Json& pattern = j["refs"];
+            std::smatch m;
+            std::string text = pattern.is_string() ? pattern.get<std::string>() : std::string();
+            if (!pattern.is_string() || !std::regex_search(text, m, range)) {
+                error(place, "\"refs\" must be a path with one range such as \"Levels/Level {0-9}/Opening\"");
+                return false;
+            }
+            const int from = std::stoi(m[1]), to = std::stoi(m[2]);
+            if (to < from || to - from > 999) {
+                error(place, "the range in \"refs\" must count up, at most 1000 entries");
+                return false;
+            }
+            Value::List entries;
+            for (int i = from; i <= to; ++i) {
+                RefSpec r;
+                r.path = m.prefix().str() + std::to_string(i) + m.suffix().str();
+                r.base = &base;
+                if (j.contains("component") && j["component"].is_string()) r.component = j["component"].get<std::string>();
+                out.listRefs.emplace_back(entries.size(), std::move(r));
+                entries.emplace_back(Ref<Object>());
+            }
+            out.value = std::move(entries);
+            return true;
+        }
+        if (!j.is_array()) {
+            error(place, "expected " + t.describe() + ", found " + JsonValueReader::describe(j));
+            return false;
+        }
+        Value::List entries;
+        for (std::size_t i = 0; i < j.size(); ++i) {
+            std::optional<RefSpec> r;
+            if (!readRef(j[i], base, fmt::format("{}[{}]", place, i), r)) return false;
+            out.listRefs.emplace_back(i, std::move(r));
+            entries.emplace_back(Ref<Object>());
+        }
+        out.value = std::move(entries);
+        return true;
+    }
+    std::string why;
+    auto v = JsonValueReader::read(j, t.kind, t, why);
+    if (!v) {
+        error(place, why);
+        return false;
+    }
+    out.value = std::move(*v);
+    return true;
+}
+
+bool Reader::readCalls(const BindingListInfo& list, const Json& j, ObjectSpec& base, const std::string& place,
+                       BindingListSpec& out) {
+    out.list = &list;
+    if (!j.is_array()) {
+        error(place, "expected a list of calls [{\"target\": \"path\", \"operation\": \"Name\"}]");
+        return false;
+    }
+    for (std::size_t i = 0; i < j.size(); ++i) {
+        const std::string where = fmt::format("{}[{}]", place, i);
+        const Json& c = j[i];
+        if (!c.is_object() || !c.contains("target") || !c["target"].is_string() || !c.contains("operation") ||
+            !c["operation"].is_string()) {
+            error(where, "a call needs \"target\" (a path) and \"operation\" (a name)");
+            return false;
+        }
+        CallSpec call;
+        call.place = where;
+        call.target.path = c["target"].get<std::string>();
+        call.target.base = &base;
+        call.operation = c["operation"].get<std::string>();
+        for (const auto& [key, value] : c.items()) {
+            if (key == "target" || key == "operation") continue;
+            if (key == "component" && value.is_string()) {
+                call.target.component = value.get<std::string>();
+            } else if (key == "argument") {
+                std::string why;
+                auto arg = JsonValueReader::readArgument(value, why);
+                if (!arg) {
+                    error(where, "argument: " + why);
+                    return false;
+                }
+                call.argument = std::move(*arg);
+            } else {
+                error(where, fmt::format("unknown key '{}' in a call (expected target, component, operation, argument)",
+                                         key));
+                return false;
+            }
+        }
+        out.calls.push_back(std::move(call));
+    }
+    return true;
+}
+
+void Reader::applyOverrides(const Json& set, ObjectSpec& instance, const std::string& place) {
+    if (!set.is_object()) {
+        error(place, "\"set\" must map paths inside the instance to what they change");
+        return;
+    }
+    for (const auto& [path, changes] : set.items()) {
+        const std::string where = place + ": set[\"" + path + "\"]";
+        // Paths inside the instance, from its root.
+        ObjectSpec* target = const_cast<ObjectSpec*>(walkPath({}, &instance, splitPath(path), 0));
+        if (!target) {
+            error(where, fmt::format("no object '{}' inside the instance", path));
+            continue;
+        }
+        if (!changes.is_object()) {
+            error(where, "expected an object of changes");
+            continue;
+        }
+        for (const auto& [key, value] : changes.items()) {
+            if (key == "active" || key == "tag" || key == "name") {
+                if (key == "active" && value.is_boolean())
+                    target->active = value.get<bool>();
+                else if (key == "tag" && value.is_string())
+                    target->tag = value.get<std::string>();
+                else if (key == "name" && value.is_string())
+                    target->name = value.get<std::string>();
+                else
+                    error(where, fmt::format("'{}' has the wrong type", key));
+                continue;
+            }
+            if (key == "transform") {
+                readTransform(value, *target, where);
+                continue;
+            }
+            std::string why;
+            const ComponentSpec* found = findComponent(*target, key, why);
+            if (!found) {
+                error(where, why);
+                continue;
+            }
+            auto& comp = const_cast<ComponentSpec&>(*found);
+            if (!value.is_object()) {
+                error(where + ": " + key, "expected an object of fields");
+                continue;
+            }
+            const std::string typeName = comp.type->name();
+            for (const auto& [fieldName, fieldValue] : value.items()) {
+                const std::string fplace = target->path() + ": " + typeName + "." + fieldName;
+                if (const BindingListInfo* list = comp.type->bindingList(fieldName)) {
+                    BindingListSpec b;
+                    if (!readCalls(*list, fieldValue, *target, fplace, b)) continue;
+                    std::erase_if(comp.bindings, [&](const BindingListSpec& x) { return x.list == list; });
+                    comp.bindings.push_back(std::move(b));
+                    continue;
+                }
+                const auto& fields = comp.type->fields();
+                auto it = std::find_if(fields.begin(), fields.end(), [&](const FieldInfo& f) { return f.name == fieldName; });
+                if (it == fields.end()) {
+                    error(where, fmt::format("{} has no field '{}'", typeName, fieldName));
+                    continue;
+                }
+                FieldSpec f;
+                if (readField(*it, static_cast<std::size_t>(it - fields.begin()), fieldValue, *target, fplace, f))
+                    setField(comp, f.order, std::move(f));
+            }
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// References
+
+// Walks `parts` from `at` (nullptr: the scene itself, whose children are the
+// roots). A segment is a name, "." or ".."; a name ending in "#N" that no
+// object has literally picks the N-th of the siblings with the name before it.
+// Among siblings sharing a name the first one that has the rest of the path wins.
+const ObjectSpec* walkPath(const std::vector<std::unique_ptr<ObjectSpec>>& roots, const ObjectSpec* at,
+                           const std::vector<std::string>& parts, std::size_t i) {
+    if (i == parts.size()) return at;
+    const std::string& seg = parts[i];
+    if (seg.empty() || seg == ".") return walkPath(roots, at, parts, i + 1);
+    if (seg == "..") return at ? walkPath(roots, at->parent, parts, i + 1) : nullptr;
+    const auto& level = at ? at->children : roots;
+    for (const auto& o : level)
+        if (o->name == seg)
+            if (const ObjectSpec* f = walkPath(roots, o.get(), parts, i + 1)) return f;
+    auto [name, index] = splitIndex(seg);
+    if (name == seg) return nullptr;
+    std::size_t seen = 0;
+    for (const auto& o : level)
+        if (o->name == name && seen++ == index) return walkPath(roots, o.get(), parts, i + 1);
+    return nullptr;
+}
+
+const ObjectSpec* Reader::findPath(const std::string& path, const ObjectSpec* base) const {
+    if (path.empty()) return nullptr;
+    const std::vector<std::string> parts = splitPath(path);
+    const bool relative = parts[0] == "." || parts[0] == "..";
+    return walkPath(*roots_, relative ? base : nullptr, parts, 0);
+}
+
+const ComponentSpec* Reader::findComponent(const ObjectSpec& o, const std::string& typeAndIndex, std::string& why) const {
+    auto [name, index] = splitIndex(typeAndIndex);
+    const TypeInfo* type = TypeRegistry::global().find(name);
+    if (!type) {
+        why = fmt::format("unknown component type '{}'", name);
+        return nullptr;
+    }
+    std::size_t seen = 0;
+    for (const ComponentSpec& c : o.components)
+        if (c.type->isA(*type) && seen++ == index) return &c;
+    why = index ? fmt::format("'{}' has no {} number {}", o.path(), name, index)
+                : fmt::format("'{}' has no {}", o.path(), name);
+    return nullptr;
+}
+
+bool Reader::resolve(RefSpec& ref, const std::string& place, const FieldType* type) {
+    ref.target = findPath(ref.path, ref.base);
+    if (!ref.target) {
+        error(place, fmt::format("no object at '{}'{}", ref.path,
+                                 ref.path.rfind(".", 0) == 0 ? fmt::format(" (from '{}')", ref.base->path()) : ""));
+        return false;
+    }
+    if (!ref.component.empty()) {
+        std::string why;
+        ref.targetComponent = findComponent(*ref.target, ref.component, why);
+        if (!ref.targetComponent) {
+            error(place, why);
+            return false;
+        }
+    }
+    if (type && type->componentType) {
+        const TypeInfo* wanted = TypeRegistry::global().find(std::type_index(*type->componentType));
+        if (wanted) {
+            const bool ok = ref.targetComponent
+                                ? ref.targetComponent->type->isA(*wanted)
+                                : std::any_of(ref.target->components.begin(), ref.target->components.end(),
+                                              [&](const ComponentSpec& c) { return c.type->isA(*wanted); });
+            if (!ok) {
+                error(place, fmt::format("'{}' has no {}", ref.target->path(), wanted->name()));
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+void Reader::resolveObject(ObjectSpec& o) {
+    for (ComponentSpec& c : o.components) {
+        for (FieldSpec& f : c.fields) {
+            if (f.isReference && f.ref) resolve(*f.ref, f.place, &f.field->type);
+            for (std::size_t k = 0; k < f.listRefs.size(); ++k) {
+                auto& [index, ref] = f.listRefs[k];
+                if (ref) resolve(*ref, fmt::format("{}[{}]", f.place, index), &f.field->type);
+            }
+        }
+        for (BindingListSpec& b : c.bindings) {
+            for (CallSpec& call : b.calls) {
+                if (!resolve(call.target, call.place, nullptr)) continue;
+                const ComponentSpec* comp = call.target.targetComponent;
+                const OperationInfo* op = nullptr;
+                if (comp) {
+                    op = comp->type->operation(call.operation);
+                    if (!op) {
+                        error(call.place, fmt::format("{} has no operation '{}'", comp->type->name(), call.operation));
+                        continue;
+                    }
+                } else {
+                    for (const ComponentSpec& cand : call.target.target->components)
+                        if ((op = cand.type->operation(call.operation))) {
+                            comp = &cand;
+                            break;
+                        }
+                    if (!op) {
+                        error(call.place, fmt::format("no component of '{}' has an operation '{}'",
+                                                      call.target.target->path(), call.operation));
+                        continue;
+                    }
+                    call.target.targetComponent = comp;
+                }
+                if (std::string problem = Binding::argumentProblem(comp->type->name(), *op, call.argument);
+                    !problem.empty())
+                    error(call.place, problem);
+            }
+        }
+    }
+    for (auto& ch : o.children) resolveObject(*ch);
+}
+
+void Reader::resolveAll(std::vector<std::unique_ptr<ObjectSpec>>& roots) {
+    for (auto& r : roots) resolveObject(*r);
+}
+
+std::string syntaxPlace(const std::string& what) {
+    // nlohmann says "[json.exception.parse_error.101] parse error at line 3, column 5: ...".
+    static const std::regex lineCol(R"(line (\d+), column (\d+))");
+    std::smatch m;
+    if (std::regex_search(what, m, lineCol)) return "line " + m[1].str() + ", column " + m[2].str();
+    return {};
+}
+
+std::string syntaxMessage(const std::string& what) {
+    const auto colon = what.find(": ");
+    std::string msg = colon == std::string::npos ? what : what.substr(colon + 2);
+    return "not valid JSON: " + msg;
+}
+
+}  // namespace
+
+std::unique_ptr<SceneDocument> SceneFile::parse(std::string_view text, const std::string& fileLabel,
+                                                const std::string& sceneName, SceneErrors& errors) {
+    Json root;
+    try {
+        root = Json::parse(text.begin(), text.end(), nullptr, true, /*ignore_comments=*/true);
+    } catch (const Json::parse_error& e) {
+        errors.push_back({fileLabel, syntaxPlace(e.what()), syntaxMessage(e.what())});
+        return nullptr;
+    }
+    Reader reader(fileLabel, errors);
+    return reader.read(root, sceneName);
+}
+
+std::unique_ptr<SceneDocument> SceneFile::read(const std::filesystem::path& path, SceneErrors& errors) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        errors.push_back({path.string(), "", "cannot be read"});
+        return nullptr;
+    }
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    return parse(buffer.str(), path.string(), path.stem().string(), errors);
+}
+
+}  // namespace yt

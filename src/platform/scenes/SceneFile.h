@@ -1,0 +1,29 @@
+// SceneFile: reads a scene file (JSON) into a SceneDocument, checking it all
+// on the way: syntax (with line and column), component types, fields and their
+// values, binding operations and arguments, templates (unknown or cyclic), and
+// every reference path. A file with any error gives no document. The format is
+// described in docs/scene-format.md.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/scenes/SceneDocument.h"
+#include "platform/scenes/SceneError.h"
+
+namespace yt {
+
+class TypeRegistry;
+
+class SceneFile {
+public:
+    // Reads the file at `path`; the scene's name is the file name without ".json".
+    static std::unique_ptr<SceneDocument> read(const std::filesystem::path& path, SceneErrors& errors);
+    // Reads `text` as the file `fileLabel` (for messages) of the scene `sceneName`.
+    static std::unique_ptr<SceneDocument> parse(std::string_view text, const std::string& fileLabel,
+                                                const std::string& sceneName, SceneErrors& errors);
+};
+
+}  // namespace yt

@@ -1,0 +1,49 @@
+// SceneLibrary: the scene files of the game, registered by name with the scene
+// manager. Each file is read and checked (and built once on trial) when it is
+// added, so a bad file is refused at start with its errors instead of failing
+// at the moment it is loaded; every load then builds a fresh scene from the
+// checked document.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/core/EngineModule.h"
+#include "platform/core/Signal.h"
+#include "platform/scenes/SceneDocument.h"
+#include "platform/scenes/SceneError.h"
+
+namespace yt {
+
+class Engine;
+class Scene;
+
+class SceneLibrary final : public EngineModule {
+public:
+    explicit SceneLibrary(Engine& engine) : engine_(engine) {}
+    static SceneLibrary& of(Engine& engine);
+
+    // Adds every "*.json" file of `folder`, in name order. Returns the problems;
+    // a file with problems is not registered, the others are.
+    SceneErrors addFolder(const std::filesystem::path& folder);
+    SceneErrors addFile(const std::filesystem::path& file);
+    const SceneDocument* document(std::string_view name) const;
+
+    // Raised when a scene has been built from its file, before it goes live
+    // (scripted runs change values here).
+    Signal<Scene&> sceneBuilt;
+
+    // Reads and trial-builds a file without registering it.
+    static SceneErrors check(const std::filesystem::path& file);
+    // The files `check` looks at for a folder.
+    static std::vector<std::filesystem::path> sceneFiles(const std::filesystem::path& folder);
+
+private:
+    Engine& engine_;
+    std::map<std::string, std::shared_ptr<const SceneDocument>, std::less<>> documents_;
+};
+
+}  // namespace yt

@@ -1,0 +1,41 @@
+// ServiceSettings: the settings of the stand-in services by name
+// ("screen.width", "device.memoryMB"), so that configuration files and scripted
+// runs can change them without knowing each service.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/core/EngineModule.h"
+#include "platform/core/TypeInfo.h"
+#include "platform/core/Value.h"
+
+namespace yt {
+
+class Engine;
+
+class ServiceSettings final : public EngineModule {
+public:
+    // Returns "" once applied, otherwise what was expected.
+    using Setter = std::function<std::string(const Value&)>;
+
+    explicit ServiceSettings(Engine&) {}
+    static ServiceSettings& of(Engine& engine);
+
+    void add(std::string name, FieldType type, Setter setter);
+    // "" once applied; otherwise why not (an unknown name lists the known ones).
+    std::string set(const std::string& name, const Value& value) const;
+    const FieldType* type(const std::string& name) const;
+    std::vector<std::string> names() const;
+
+private:
+    struct Entry {
+        FieldType type;
+        Setter setter;
+    };
+    std::map<std::string, Entry> entries_;
+};
+
+}  // namespace yt
