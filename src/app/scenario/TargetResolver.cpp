@@ -7,34 +7,12 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/core/ObjectPath.h"
 #include "platform/core/TypeRegistry.h"
 
 namespace yt {
 
 namespace {
-
-std::pair<std::string, long> splitIndex(const std::string& s) {
-    const auto hash = s.rfind('#');
-    if (hash == std::string::npos || hash + 1 == s.size() || s.size() - hash > 7) return {s, -1};
-    for (std::size_t i = hash + 1; i < s.size(); ++i)
-        if (!std::isdigit(static_cast<unsigned char>(s[i]))) return {s, -1};
-    return {s.substr(0, hash), std::stol(s.substr(hash + 1))};
-}
-
-std::vector<std::string> split(const std::string& path) {
-    std::vector<std::string> parts;
-    std::string cur;
-    for (char c : path) {
-        if (c == '/') {
-            parts.push_back(cur);
-            cur.clear();
-        } else {
-            cur += c;
-        }
-    }
-    parts.push_back(cur);
-    return parts;
-}
 
 // Every object at `parts` below `level`, so that an ambiguous path is seen.
 void matches(const std::vector<std::unique_ptr<SceneObject>>& level, const std::vector<std::string>& parts,
@@ -50,11 +28,11 @@ void matches(const std::vector<std::unique_ptr<SceneObject>>& level, const std::
                 matches(o->children(), parts, i + 1, out);
         }
     if (literal) return;
-    auto [name, index] = splitIndex(seg);
-    if (index < 0) return;
-    long seen = 0;
+    auto idx = ObjectPath::indexed(seg);
+    if (!idx) return;
+    std::size_t seen = 0;
     for (const auto& o : level)
-        if (o->name() == name && seen++ == index) {
+        if (o->name() == idx->name && seen++ == idx->index) {
             if (i + 1 == parts.size())
                 out.push_back(o.get());
             else
@@ -65,7 +43,7 @@ void matches(const std::vector<std::unique_ptr<SceneObject>>& level, const std::
 
 TargetResult byPath(const std::vector<const Scene*>& scenes, const std::string& path) {
     std::vector<SceneObject*> found;
-    const std::vector<std::string> parts = split(path);
+    const std::vector<std::string> parts = ObjectPath::split(path);
     for (const Scene* s : scenes) matches(s->roots(), parts, 0, found);
     if (found.empty()) return {nullptr, fmt::format("no object at '{}'", path)};
     if (found.size() > 1)
@@ -82,7 +60,9 @@ TargetResult byType(const std::vector<const Scene*>& scenes, const std::string& 
         fieldPart = rest.substr(dot + 1);
         rest = rest.substr(0, dot);
     }
-    auto [typeName, nth] = splitIndex(rest);
+    const auto idx = ObjectPath::indexed(rest);
+    const std::string typeName = idx ? idx->name : rest;
+    const long nth = idx ? static_cast<long>(idx->index) : -1;
     const TypeInfo* type = TypeRegistry::global().find(typeName);
     if (!type) return {nullptr, fmt::format("no component type '{}'", typeName)};
 
@@ -159,17 +139,18 @@ TargetResult TargetResolver::resolveIn(Scene& scene, const std::string& target) 
 }
 
 Component* TargetResolver::component(SceneObject& object, const std::string& typeAndIndex, std::string& error) {
-    auto [name, index] = splitIndex(typeAndIndex);
+    const auto idx = ObjectPath::indexed(typeAndIndex);
+    const std::string name = idx ? idx->name : typeAndIndex;
+    const std::size_t wanted = idx ? idx->index : 0;
     const TypeInfo* type = TypeRegistry::global().find(name);
     if (!type) {
         error = fmt::format("no component type '{}'", name);
         return nullptr;
     }
-    long seen = 0;
-    const long wanted = index < 0 ? 0 : index;
+    std::size_t seen = 0;
     for (const auto& c : object.components())
         if (c->type() && c->type()->isA(*type) && seen++ == wanted) return c.get();
-    error = fmt::format("'{}' has no {}{}", describe(object), name, index > 0 ? fmt::format(" number {}", index) : "");
+    error = fmt::format("'{}' has no {}{}", describe(object), name, wanted > 0 ? fmt::format(" number {}", wanted) : "");
     return nullptr;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/core/Scene.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/ObjectPath.h"
 
 namespace yt {
 
@@ -24,15 +25,21 @@ SceneObject& Scene::createObject(std::string name, SceneObject* parent) {
 }
 
 namespace {
-SceneObject* findIn(const std::vector<std::unique_ptr<SceneObject>>& level, std::string_view path) {
-    const std::size_t slash = path.find('/');
-    const std::string_view head = path.substr(0, slash);
+SceneObject* findIn(const std::vector<std::unique_ptr<SceneObject>>& level, const std::vector<std::string>& parts,
+                    std::size_t i) {
+    const std::string& seg = parts[i];
+    const bool last = i + 1 == parts.size();
     for (const auto& o : level) {
-        if (o->name() != head) continue;
-        if (slash == std::string_view::npos) return o.get();
+        if (o->name() != seg) continue;
+        if (last) return o.get();
         // Several siblings may share a name; take the first branch that has the rest.
-        if (SceneObject* found = findIn(o->children(), path.substr(slash + 1))) return found;
+        if (SceneObject* found = findIn(o->children(), parts, i + 1)) return found;
     }
+    const auto idx = ObjectPath::indexed(seg);
+    if (!idx) return nullptr;
+    std::size_t seen = 0;
+    for (const auto& o : level)
+        if (o->name() == idx->name && seen++ == idx->index) return last ? o.get() : findIn(o->children(), parts, i + 1);
     return nullptr;
 }
 
@@ -44,7 +51,7 @@ void visit(SceneObject& o, const std::function<void(SceneObject&)>& fn) {
 
 SceneObject* Scene::find(std::string_view path) const {
     if (path.empty()) return nullptr;
-    return findIn(roots_, path);
+    return findIn(roots_, ObjectPath::split(path), 0);
 }
 
 void Scene::forEachObject(const std::function<void(SceneObject&)>& fn) const {

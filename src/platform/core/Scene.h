@@ -31,8 +31,8 @@ public:
     SceneObject& createObject(std::string name, SceneObject* parent = nullptr);
 
     const std::vector<std::unique_ptr<SceneObject>>& roots() const { return roots_; }
-    // The object at a path of names from a root ("Canvas/Win_Panel"); the first
-    // match in scene order, or nullptr.
+    // The object at a path of names from a root ("Canvas/Win_Panel", see
+    // ObjectPath); the first match in scene order, or nullptr.
     SceneObject* find(std::string_view path) const;
 
     // Every object, parents before children, in scene order.

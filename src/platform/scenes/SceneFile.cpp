@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "platform/core/Binding.h"
+#include "platform/core/ObjectPath.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/scenes/JsonValueReader.h"
 
@@ -20,32 +21,6 @@ namespace {
 // Deeper than any scene needs; stops a hostile file from exhausting the stack.
 constexpr int kMaxDepth = 200;
 constexpr std::size_t kMaxErrors = 50;
-
-// "AudioSource#1" -> ("AudioSource", 1)
-std::pair<std::string, std::size_t> splitIndex(const std::string& s) {
-    const auto hash = s.rfind('#');
-    if (hash == std::string::npos || hash + 1 == s.size()) return {s, 0};
-    const std::string digits = s.substr(hash + 1);
-    if (!std::all_of(digits.begin(), digits.end(), [](unsigned char c) { return std::isdigit(c); }) ||
-        digits.size() > 6)
-        return {s, 0};
-    return {s.substr(0, hash), static_cast<std::size_t>(std::stoul(digits))};
-}
-
-std::vector<std::string> splitPath(const std::string& path) {
-    std::vector<std::string> parts;
-    std::string cur;
-    for (char c : path) {
-        if (c == '/') {
-            parts.push_back(cur);
-            cur.clear();
-        } else {
-            cur += c;
-        }
-    }
-    parts.push_back(cur);
-    return parts;
-}
 
 const ObjectSpec* walkPath(const std::vector<std::unique_ptr<ObjectSpec>>& roots, const ObjectSpec* at,
                            const std::vector<std::string>& parts, std::size_t i);
@@ -432,7 +407,7 @@ void Reader::applyOverrides(const Json& set, ObjectSpec& instance, const std::st
     for (const auto& [path, changes] : set.items()) {
         const std::string where = place + ": set[\"" + path + "\"]";
         // Paths inside the instance, from its root.
-        ObjectSpec* target = const_cast<ObjectSpec*>(walkPath({}, &instance, splitPath(path), 0));
+        ObjectSpec* target = const_cast<ObjectSpec*>(walkPath({}, &instance, ObjectPath::split(path), 0));
         if (!target) {
             error(where, fmt::format("no object '{}' inside the instance", path));
             continue;
@@ -509,23 +484,25 @@ const ObjectSpec* walkPath(const std::vector<std::unique_ptr<ObjectSpec>>& roots
     for (const auto& o : level)
         if (o->name == seg)
             if (const ObjectSpec* f = walkPath(roots, o.get(), parts, i + 1)) return f;
-    auto [name, index] = splitIndex(seg);
-    if (name == seg) return nullptr;
+    const auto idx = ObjectPath::indexed(seg);
+    if (!idx) return nullptr;
     std::size_t seen = 0;
     for (const auto& o : level)
-        if (o->name == name && seen++ == index) return walkPath(roots, o.get(), parts, i + 1);
+        if (o->name == idx->name && seen++ == idx->index) return walkPath(roots, o.get(), parts, i + 1);
     return nullptr;
 }
 
 const ObjectSpec* Reader::findPath(const std::string& path, const ObjectSpec* base) const {
     if (path.empty()) return nullptr;
-    const std::vector<std::string> parts = splitPath(path);
+    const std::vector<std::string> parts = ObjectPath::split(path);
     const bool relative = parts[0] == "." || parts[0] == "..";
     return walkPath(*roots_, relative ? base : nullptr, parts, 0);
 }
 
 const ComponentSpec* Reader::findComponent(const ObjectSpec& o, const std::string& typeAndIndex, std::string& why) const {
-    auto [name, index] = splitIndex(typeAndIndex);
+    const auto idx = ObjectPath::indexed(typeAndIndex);
+    const std::string name = idx ? idx->name : typeAndIndex;
+    const std::size_t index = idx ? idx->index : 0;
     const TypeInfo* type = TypeRegistry::global().find(name);
     if (!type) {
         why = fmt::format("unknown component type '{}'", name);
