@@ -5,7 +5,21 @@
 #include <cstdlib>
 #include <vector>
 
+#include <fmt/format.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "ads/AdsTypes.h"
+#include "menus/MenuTypes.h"
 #include "platform/core/Engine.h"
+#include "platform/scenes/JsonValueReader.h"
+#include "platform/services/AdService.h"
+#include "platform/services/Analytics.h"
+#include "platform/services/Consent.h"
+#include "platform/services/RemoteConfig.h"
+#include "platform/services/StoreReview.h"
+#include "platform/services/WebDownload.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/scenes/SceneLibrary.h"
@@ -35,6 +49,8 @@ void Application::registerTypes() {
     TypeRegistry& r = TypeRegistry::global();
     registerPhysicsTypes(r);
     registerUiTypes(r);
+    registerAdsTypes(r);
+    registerMenuTypes(r);
     for (const auto& extra : extraRegistrations()) extra(r);
 }
 
@@ -55,9 +71,20 @@ std::filesystem::path Application::findContentFolder() {
     return std::filesystem::current_path(ec) / "content";
 }
 
-void Application::setUp(Engine& engine, const std::filesystem::path& dataFolder) {
+void Application::setUp(Engine& engine, const std::filesystem::path& dataFolder,
+                        const std::filesystem::path& contentFolder) {
     SettingsStore::open(engine, dataFolder);
     ServiceSettings& settings = ServiceSettings::of(engine);
+    Consent::of(engine).registerSettings(settings);
+    AdService::of(engine).registerSettings(settings);
+    RemoteConfig& remote = RemoteConfig::of(engine);
+    remote.registerSettings(settings);
+    remote.setFolders(contentFolder, dataFolder / "remote-config.json");
+    StoreReview::of(engine).registerSettings(settings);
+    WebDownload& web = WebDownload::of(engine);
+    web.registerSettings(settings);
+    web.setContentFolder(contentFolder);
+    Analytics::of(engine).setLogFile(dataFolder / "analytics.jsonl");
     settings.add("screen.width", FieldType::of(Value::Kind::Int), [&engine](const Value& v) {
         return intSetter(v, 1, [&](int w) { Screen::of(engine).setSize(w, Screen::of(engine).height()); });
     });
@@ -73,6 +100,55 @@ void Application::setUp(Engine& engine, const std::filesystem::path& dataFolder)
         engine.scenes().setBackgroundLoadTime(*d);
         return std::string();
     });
+    std::error_code ec;
+    if (const auto file = contentFolder / "config" / "services.json"; std::filesystem::exists(file, ec))
+        applyServiceSettings(engine, file);
+}
+
+bool Application::applyServiceSettings(Engine& engine, const std::filesystem::path& file) {
+    std::ifstream in(file);
+    if (!in) {
+        engine.log().error(fmt::format("Service settings: cannot read {}", file.string()));
+        return false;
+    }
+    Json doc = Json::parse(in, nullptr, false, true);
+    if (doc.is_discarded() || !doc.is_object()) {
+        engine.log().error(fmt::format("Service settings: {} is not a JSON object of sections", file.string()));
+        return false;
+    }
+    ServiceSettings& settings = ServiceSettings::of(engine);
+    bool ok = true;
+    for (const auto& [section, values] : doc.items()) {
+        if (!values.is_object()) {
+            engine.log().error(fmt::format("Service settings: {}: '{}' must be an object", file.string(), section));
+            ok = false;
+            continue;
+        }
+        // One level deeper for per-format sections ("ads": {"interstitial": {...}}).
+        std::vector<std::pair<std::string, const Json*>> flat;
+        for (const auto& [key, value] : values.items()) {
+            if (value.is_object())
+                for (const auto& [inner, v] : value.items()) flat.emplace_back(section + "." + key + "." + inner, &v);
+            else
+                flat.emplace_back(section + "." + key, &value);
+        }
+        for (const auto& [name, value] : flat) {
+            const FieldType* type = settings.type(name);
+            std::string why;
+            std::optional<Value> v;
+            if (type) v = JsonValueReader::read(*value, type->kind, *type, why);
+            if (type && !v) {
+                engine.log().error(fmt::format("Service settings: {}: {}: {}", file.string(), name, why));
+                ok = false;
+                continue;
+            }
+            if (std::string problem = settings.set(name, v ? *v : Value()); !problem.empty()) {
+                engine.log().error(fmt::format("Service settings: {}: {}", file.string(), problem));
+                ok = false;
+            }
+        }
+    }
+    return ok;
 }
 
 bool Application::addScenes(Engine& engine, const std::filesystem::path& folderOrFile) {

@@ -25,9 +25,14 @@ public:
     // executable's folder, else ./content.
     static std::filesystem::path findContentFolder();
 
-    // Makes `engine` ready for the game: the settings store in `dataFolder` and
-    // the stand-in services with their settings.
-    static void setUp(Engine& engine, const std::filesystem::path& dataFolder);
+    // Makes `engine` ready for the game: the settings store in `dataFolder`, the
+    // stand-in services with their settings from the content's
+    // config/services.json, and their files in the data folder.
+    static void setUp(Engine& engine, const std::filesystem::path& dataFolder,
+                      const std::filesystem::path& contentFolder);
+    // Applies a services.json file: {"section": {"setting": value}} names the
+    // setting "section.setting". Problems go to the engine's error log.
+    static bool applyServiceSettings(Engine& engine, const std::filesystem::path& file);
     // Registers the scene files of `folder` (or one file); problems go to the
     // engine's error log. False when any file was refused.
     static bool addScenes(Engine& engine, const std::filesystem::path& folderOrFile);

@@ -143,7 +143,7 @@ private:
             lines_.push_back(line);
             out_ << stamp() << (line.channel == LogChannel::Error ? " error " : " log ") << line.text << "\n";
         });
-        Application::setUp(e, dataFolder_);
+        Application::setUp(e, dataFolder_, options_.contentFolder);
         Analytics::of(e).recorded.connect([this](const AnalyticsEvent& ev) {
             events_.push_back(ev.name);
             out_ << stamp() << " event " << ev.name;

@@ -1,13 +1,33 @@
 #include "platform/core/Engine.h"
 
 #include <algorithm>
+#include <stdexcept>
+
+#include "platform/core/RunStatic.h"
 
 #include "platform/core/TypeRegistry.h"
 
 namespace yt {
 
+namespace {
+std::vector<Engine*>& liveEngines() {
+    static std::vector<Engine*> engines;
+    return engines;
+}
+}  // namespace
+
 Engine::Engine()
-    : mainThread_(time_, log_), sequences_(time_, log_), scenes_(std::make_unique<SceneManager>(*this)) {}
+    : mainThread_(time_, log_), sequences_(time_, log_), scenes_(std::make_unique<SceneManager>(*this)) {
+    RunGeneration::advance();
+    liveEngines().push_back(this);
+}
+
+Engine& Engine::current() {
+    if (liveEngines().empty()) throw std::logic_error("no engine is running");
+    return *liveEngines().back();
+}
+
+bool Engine::hasCurrent() { return !liveEngines().empty(); }
 
 Engine::~Engine() {
     shuttingDown_ = true;
@@ -16,6 +36,7 @@ Engine::~Engine() {
     pendingStart_.clear();
     // Modules go last, newest first: components may use them until unloaded.
     while (!modules_.empty()) modules_.pop_back();
+    std::erase(liveEngines(), this);
 }
 
 // ---------------------------------------------------------------------------

@@ -56,6 +56,11 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
+    // The engine of the run under way (the newest one alive), for the few plain
+    // objects that are not components and so have no object to ask.
+    static Engine& current();
+    static bool hasCurrent();
+
     Log& log() { return log_; }
     Time& time() { return time_; }
     const Time& time() const { return time_; }

@@ -11,16 +11,16 @@ void MainThreadQueue::post(double latencySeconds, Answer answer) {
     entries_.push_back({time_.realTime() + std::max(0.0, latencySeconds), nextOrder_++, std::move(answer)});
 }
 
-void MainThreadQueue::postFromAnyThread(Answer answer) {
-    std::lock_guard lock(foreignMutex_);
-    foreign_.push_back(std::move(answer));
+void MainThreadQueue::Inbox::post(Answer answer) {
+    std::lock_guard lock(mutex_);
+    answers_.push_back(std::move(answer));
 }
 
 void MainThreadQueue::deliverDue() {
     {
-        std::lock_guard lock(foreignMutex_);
-        for (Answer& a : foreign_) entries_.push_back({time_.realTime(), nextOrder_++, std::move(a)});
-        foreign_.clear();
+        std::lock_guard lock(inbox_->mutex_);
+        for (Answer& a : inbox_->answers_) entries_.push_back({time_.realTime(), nextOrder_++, std::move(a)});
+        inbox_->answers_.clear();
     }
     if (entries_.empty()) return;
     const std::uint64_t limit = nextOrder_;
@@ -46,8 +46,8 @@ void MainThreadQueue::deliverDue() {
 }
 
 std::size_t MainThreadQueue::pendingCount() const {
-    std::lock_guard lock(foreignMutex_);
-    return entries_.size() + foreign_.size();
+    std::lock_guard lock(inbox_->mutex_);
+    return entries_.size() + inbox_->answers_.size();
 }
 
 }  // namespace yt

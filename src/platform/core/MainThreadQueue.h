@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -19,13 +20,26 @@ class MainThreadQueue {
 public:
     using Answer = std::function<void()>;
 
+    // Where other threads leave answers. A worker keeps it alive, so a worker
+    // that finishes after its engine has gone posts into it harmlessly.
+    class Inbox {
+    public:
+        void post(Answer answer);
+
+    private:
+        friend class MainThreadQueue;
+        std::mutex mutex_;
+        std::vector<Answer> answers_;
+    };
+
     MainThreadQueue(const Time& time, Log& log) : time_(time), log_(log) {}
 
     // Main thread: deliver `answer` once `latencySeconds` of real time have passed
     // (at the earliest at the start of the next frame).
     void post(double latencySeconds, Answer answer);
     // Any thread: deliver at the start of the next frame.
-    void postFromAnyThread(Answer answer);
+    void postFromAnyThread(Answer answer) { inbox_->post(std::move(answer)); }
+    std::shared_ptr<Inbox> inbox() const { return inbox_; }
 
     // Main thread, start of frame. Answers posted while this runs wait for the
     // next frame.
@@ -42,8 +56,7 @@ private:
     Log& log_;
     std::vector<Entry> entries_;
     std::uint64_t nextOrder_ = 0;
-    mutable std::mutex foreignMutex_;
-    std::vector<Answer> foreign_;
+    std::shared_ptr<Inbox> inbox_ = std::make_shared<Inbox>();
 };
 
 }  // namespace yt

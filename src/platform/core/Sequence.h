@@ -13,7 +13,6 @@
 #include <coroutine>
 #include <cstdint>
 #include <exception>
-#include <functional>
 #include <utility>
 
 #include "platform/core/SmallObjectPool.h"
@@ -36,6 +35,7 @@ public:
         Component* owner = nullptr;  // stopped before its owner goes, so never dangling
         double wakeAt = 0;           // game or real time, or the frame number
         std::exception_ptr error;
+        const bool* flag = nullptr;  // WaitUntil
         std::uint32_t id = 0;
         std::uint32_t index = 0;     // position in the scheduler's list
         WaitClock clock = WaitClock::None;
@@ -106,12 +106,21 @@ struct NextFrame {
     void await_resume() const noexcept {}
 };
 
-// Waits until `condition` holds, tested once a frame from the next frame on
-// (for answers of platform services that arrive later).
+// Waits until `*flag` is true, tested once a frame from the next frame on: for
+// answers of platform services that arrive later. The flag must outlive the
+// wait; keep it in an object the sequence holds (a shared answer record).
+//
+//     auto answer = std::make_shared<Answer>();
+//     service.request([answer](...) { ...; answer->arrived = true; });
+//     co_await WaitUntil{&answer->arrived};
+//
+// Awaiters are kept trivially destructible on purpose: g++ 12 destroys a
+// non-trivial temporary of a co_await expression twice, so a co_await operand
+// must not hold a lambda or std::function that owns anything.
 struct WaitUntil {
-    std::function<bool()> condition;
+    const bool* flag = nullptr;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Sequence::Handle h) const;
+    inline void await_suspend(Sequence::Handle h) const noexcept;
     void await_resume() const noexcept {}
 };
 
@@ -138,6 +147,13 @@ inline void NextFrame::await_suspend(Sequence::Handle h) const noexcept {
     auto& p = h.promise();
     p.clock = WaitClock::Frame;
     p.wakeAt = static_cast<double>(p.time->frameCount() + 1);
+}
+
+inline void WaitUntil::await_suspend(Sequence::Handle h) const noexcept {
+    auto& p = h.promise();
+    p.clock = WaitClock::Until;
+    p.wakeAt = static_cast<double>(p.time->frameCount() + 1);
+    p.flag = flag;
 }
 
 }  // namespace yt

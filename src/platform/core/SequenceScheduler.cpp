@@ -24,13 +24,6 @@ std::string describeError(const std::exception_ptr& error) {
 }
 }  // namespace
 
-void WaitUntil::await_suspend(Sequence::Handle h) const {
-    auto& p = h.promise();
-    p.clock = WaitClock::Until;
-    p.wakeAt = static_cast<double>(p.time->frameCount() + 1);
-    p.scheduler->setCondition(p.id, condition);
-}
-
 SequenceScheduler::SequenceScheduler(const Time& time, Log& log) : time_(time), log_(log) {}
 
 SequenceScheduler::~SequenceScheduler() {
@@ -72,20 +65,8 @@ bool SequenceScheduler::due(Promise& p) {
         case WaitClock::Game: return Time::reached(time_.time(), p.wakeAt);
         case WaitClock::Real: return Time::reached(time_.realTime(), p.wakeAt);
         case WaitClock::Frame: return static_cast<double>(time_.frameCount()) >= p.wakeAt;
-        case WaitClock::Until: {
-            if (static_cast<double>(time_.frameCount()) < p.wakeAt) return false;
-            auto it = conditions_.find(p.id);
-            bool met = true;
-            try {
-                met = it == conditions_.end() || !it->second || it->second();
-            } catch (const std::exception& e) {
-                log_.error(fmt::format("Exception in the wait condition of a {} sequence on '{}': {}",
-                                       p.owner->typeName(), p.owner->object().path(), e.what()));
-                // Let the sequence go on rather than test a broken condition forever.
-            }
-            if (met && it != conditions_.end()) conditions_.erase(it);
-            return met;
-        }
+        case WaitClock::Until:
+            return static_cast<double>(time_.frameCount()) >= p.wakeAt && (!p.flag || *p.flag);
         case WaitClock::None: return true;
     }
     return true;
@@ -117,7 +98,6 @@ void SequenceScheduler::finish(Promise& p) {
         ids.pop_back();
     }
     byId_.erase(p.id);
-    conditions_.erase(p.id);
     list_[p.index] = nullptr;
     holes_ = true;
     handleOf(p).destroy();

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -34,9 +33,6 @@ public:
 
     const Time& time() const { return time_; }
 
-    // A WaitUntil keeps its condition here, out of the promise, which stays small.
-    void setCondition(std::uint32_t id, std::function<bool()> condition) { conditions_[id] = std::move(condition); }
-
 private:
     using Promise = Sequence::promise_type;
     bool due(Promise& p);
@@ -49,7 +45,6 @@ private:
     Log& log_;
     std::vector<Promise*> list_;  // start order; nullptr where one ended
     std::unordered_map<std::uint32_t, Promise*> byId_;
-    std::unordered_map<std::uint32_t, std::function<bool()>> conditions_;
     std::uint32_t nextId_ = 1;
     bool holes_ = false;
 };

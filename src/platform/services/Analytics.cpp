@@ -1,5 +1,12 @@
 #include "platform/services/Analytics.h"
 
+#include <fmt/chrono.h>
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <fstream>
+
 #include "platform/core/Engine.h"
 
 namespace yt {
@@ -14,7 +21,28 @@ void Analytics::logEvent(std::string name, std::string parameter, std::string va
 
 void Analytics::record(AnalyticsEvent event) {
     events_.push_back(std::move(event));
+    append(events_.back());
     recorded.emit(events_.back());
+}
+
+void Analytics::append(const AnalyticsEvent& event) {
+    if (file_.empty()) return;
+    nlohmann::json line;
+    line["event"] = event.name;
+    const auto utc = std::chrono::floor<std::chrono::milliseconds>(engine_.time().utcNow());
+    line["utc"] = fmt::format("{:%Y-%m-%dT%H:%M:%S}Z", utc);
+    if (!event.parameters.empty()) {
+        nlohmann::json params = nlohmann::json::object();
+        for (const auto& [k, v] : event.parameters) params[k] = v;
+        line["parameters"] = params;
+    }
+    std::ofstream out(file_, std::ios::app);
+    // Texts that are not UTF-8 are written with replacement characters, never dropped.
+    out << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+    if (!out && !writeFailed_) {
+        writeFailed_ = true;
+        engine_.log().error(fmt::format("Analytics: cannot append to {}", file_.string()));
+    }
 }
 
 }  // namespace yt

@@ -1,7 +1,9 @@
 // Analytics: the stand-in of the analytics event service. It records every
-// event it is given, in order, and tells listeners (scripted runs print them).
+// event it is given, in order, appends it as one JSON line to analytics.jsonl
+// in the data folder, and tells listeners (scripted runs print them).
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,8 +22,11 @@ struct AnalyticsEvent {
 
 class Analytics final : public EngineModule {
 public:
-    explicit Analytics(Engine&) {}
+    explicit Analytics(Engine& engine) : engine_(engine) {}
     static Analytics& of(Engine& engine);
+
+    // Events are appended to this file from now on.
+    void setLogFile(std::filesystem::path file) { file_ = std::move(file); }
 
     void logEvent(std::string name);
     void logEvent(std::string name, std::string parameter, std::string value);
@@ -31,6 +36,11 @@ public:
 
 private:
     void record(AnalyticsEvent event);
+    void append(const AnalyticsEvent& event);
+
+    Engine& engine_;
+    std::filesystem::path file_;
+    bool writeFailed_ = false;
     std::vector<AnalyticsEvent> events_;
 };
 

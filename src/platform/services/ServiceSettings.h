@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/EngineModule.h"
+#include "platform/core/FieldCodec.h"
 #include "platform/core/TypeInfo.h"
 #include "platform/core/Value.h"
 
@@ -25,6 +26,15 @@ public:
     static ServiceSettings& of(Engine& engine);
 
     void add(std::string name, FieldType type, Setter setter);
+    // A setting that writes straight into a field of a service (which must live
+    // as long as the engine, as modules do).
+    template <class T>
+    void bind(std::string name, T& field) {
+        add(std::move(name), FieldCodec<T>::type(), [&field](const Value& v) {
+            std::string problem = FieldCodec<T>::set(field, v);
+            return problem.empty() ? problem : "expected " + problem;
+        });
+    }
     // "" once applied; otherwise why not (an unknown name lists the known ones).
     std::string set(const std::string& name, const Value& value) const;
     const FieldType* type(const std::string& name) const;

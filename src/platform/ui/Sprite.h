@@ -8,7 +8,7 @@
 
 #include "platform/core/FieldCodec.h"
 #include "platform/core/Vector2.h"
-#include "platform/ui/Picture.h"
+#include "platform/core/Picture.h"
 
 namespace yt {
 

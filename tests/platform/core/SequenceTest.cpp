@@ -31,7 +31,7 @@ struct Stepper : Component {
         }
     }
     Sequence until(const bool* flag) {
-        co_await WaitUntil{[flag] { return *flag; }};
+        co_await WaitUntil{flag};
         steps.push_back("until:end");
     }
     Sequence deactivateSelfThenContinue() {

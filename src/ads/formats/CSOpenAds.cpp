@@ -1,0 +1,294 @@
+#include "ads/formats/CSOpenAds.h"
+
+#include <fmt/format.h>
+
+#include <chrono>
+
+#include "ads/core/CSUtility.h"
+#include "ads/core/Singleton.h"
+#include "ads/formats/AdTier.h"
+#include "ads/formats/CSBanners.h"
+#include "platform/core/Callback.h"
+#include "platform/core/EngineText.h"
+#include "platform/services/AdService.h"
+#include "platform/services/Screen.h"
+
+namespace yt {
+
+Ref<CSOpenAds> CSOpenAds::_Instance;
+
+namespace {
+const AdTier::Table kOpenAdTier{"Failed to load the open ad. (reason: {0}) ",
+                                nullptr,
+                                nullptr,
+                                "Trying OpenAd No: ",
+                                "Tried 3 Open Ads None Available; Returning.",
+                                nullptr,
+                                nullptr,
+                                "Tripple IDs are not enabled. Returning.",
+                                nullptr,
+                                true,
+                                false};
+
+double secondsBetween(Time::UtcTime from, Time::UtcTime to) { return std::chrono::duration<double>(to - from).count(); }
+}  // namespace
+
+CSOpenAds* CSOpenAds::Instance() { return recordSingleton(_Instance, false); }
+
+void CSOpenAds::awake() {
+    loadTime = engine().time().utcNow();
+    Instance();
+}
+
+void CSOpenAds::start() { startSequence(giveUpOnSplash()); }
+
+void CSOpenAds::log(const std::string& msg) {
+    if (CSUtility* f = CSUtility::Instance()) f->log(msg);
+}
+
+bool CSOpenAds::splashIsActive() const {
+    const CSUtility* f = CSUtility::Instance();
+    return f && f->currentActiveSceneName == f->SplashSceneName;
+}
+
+void CSOpenAds::loadMainMenu() {
+    if (const CSUtility* f = CSUtility::Instance()) engine().scenes().loadAsync(f->MainMenuSceneName);
+}
+
+void CSOpenAds::update() {
+    if (OpenAdDismissed) {
+        OpenAdDismissed = false;
+        if (CSUtility* f = CSUtility::Instance(); f && f->OpenAdBG) f->OpenAdBG->setActive(false);
+    }
+    if (CallFromFirebase_StartOpenAdFuntionality) {
+        CallFromFirebase_StartOpenAdFuntionality = false;
+        flowStarted_ = true;
+        startSceneWaitCoroutine();
+        InternalOpeanAdOnStartup();
+    }
+    if (flg_LoadOpenAd) {
+        flg_LoadOpenAd = false;
+        LoadOpenAds();
+    }
+    if (flg_showOpenAd) {
+        flg_showOpenAd = false;
+        showOpenAds();
+    }
+    if (flg_stopSceneWaitCoroutines) {
+        flg_stopSceneWaitCoroutines = false;
+        stopSceneWaitCoroutines();
+        loadMainMenu();
+    }
+}
+
+void CSOpenAds::InternalOpeanAdOnStartup() {
+    const CSUtility* f = CSUtility::Instance();
+    if (f && f->EnableOpenAds) {
+        if (IsOpenAdAvailable()) return;
+        flg_LoadOpenAd = true;
+        log("Call sent to load OpenAds.");
+        return;
+    }
+    if (splashIsActive()) {
+        flg_stopSceneWaitCoroutines = true;
+        log("Open Ads are disabled. Cannot Show.");
+    }
+}
+
+void CSOpenAds::startSceneWaitCoroutine() { AdWaitCoroutine = startSequence(MaxWaitToSwitchScenes()); }
+
+void CSOpenAds::stopSceneWaitCoroutines() {
+    if (AdWaitCoroutine) stopSequence(AdWaitCoroutine);
+    AdWaitCoroutine = {};
+}
+
+Sequence CSOpenAds::MaxWaitToSwitchScenes() {
+    co_await WaitSeconds{maxWaitToShowOpenAd};
+    if (splashIsActive()) {
+        log("Scene Switched after Waiting for Ad.");
+        loadMainMenu();
+    }
+}
+
+// The splash scene is left only through this component; when the remote
+// configuration never starts the app-open flow (no fetch wanted, or an
+// activation that failed), the player must not be left on the splash screen.
+Sequence CSOpenAds::giveUpOnSplash() {
+    co_await WaitSeconds{splashGiveUpAfter};
+    if (!flowStarted_ && splashIsActive()) {
+        log("The app-open flow did not start; leaving the splash scene.");
+        loadMainMenu();
+    }
+}
+
+void CSOpenAds::LoadOpenAds() {
+    log("Loading Open Ads. ");
+    const CSUtility* f = CSUtility::Instance();
+    if (!f) return;
+    const AdRequest request{};
+    _OpenAdID = AdTier::ofTier(CurrentOpenAdID, f->OpenAdIDHigh, f->OpenAdIDMed, f->OpenAdIDLow);
+    Ref<CSOpenAds> self(this);
+    AdService::of(engine()).loadAppOpen(_OpenAdID, Screen::of(engine()).orientation(), request,
+                                        [self](std::shared_ptr<FullScreenAd> ad, std::optional<AdError> error) {
+                                            if (CSOpenAds* c = self.get()) c->onLoaded(std::move(ad), error);
+                                        });
+}
+
+void CSOpenAds::onLoaded(std::shared_ptr<FullScreenAd> ad, const std::optional<AdError>& error) {
+    if (Openad) Openad->destroy();
+    const CSUtility* f = CSUtility::Instance();
+    if (error || !ad) {
+        // Unlike the other formats, app-open ads also walk the tiers while the
+        // advertising service is not ready.
+        const bool fallBack = f && (f->UseTrippleIDs || !f->AdsSDKInitialized);
+        const auto outcome = AdTier::onLoadFailed(CurrentOpenAdID, fallBack, kOpenAdTier,
+                                                  error ? error->message : std::string(),
+                                                  [this] { flg_LoadOpenAd = true; });
+        if (outcome != AdTier::Outcome::Retried && splashIsActive()) flg_stopSceneWaitCoroutines = true;
+        return;
+    }
+    log(fmt::format("Open Ad ID: {} Loaded.", CurrentOpenAdID));
+    Openad = std::move(ad);
+    loadTime = engine().time().utcNow();
+    if (splashIsActive() && !openAdIsShownOnceOnStart) {
+        flg_stopSceneWaitCoroutines = true;
+        openAdIsShownOnceOnStart = true;
+        flg_showOpenAd = true;
+    }
+}
+
+bool CSOpenAds::IsOpenAdAvailable() {
+    const double hours = secondsBetween(loadTime, engine().time().utcNow()) / 3600.0;
+    log("IsOpenAdAvailable Values: " + EngineText::number(hours));
+    log(Openad ? "OpenAd is not Null." : "OpenAd is Null.");
+    return Openad && hours < 4.0;
+}
+
+void CSOpenAds::showOpenAds() {
+    if (!IsOpenAdAvailable()) {
+        log("Open Ad is not Available at the moment.");
+        return;
+    }
+    log("Open Ad Show call Started.");
+    if (isShowingOpenAd) {
+        log("Open Ad Not Available, Already Showing. Returning.");
+        return;
+    }
+    // Each handler registered exactly once, however often the ad is offered.
+    Openad->closed.disconnect(handlers_[0]);
+    Openad->failedToShow.disconnect(handlers_[1]);
+    Openad->opened.disconnect(handlers_[2]);
+    Openad->impressionRecorded.disconnect(handlers_[3]);
+    Openad->paid.disconnect(handlers_[4]);
+    handlers_[0] = Openad->closed.connect(bindMethod(this, &CSOpenAds::HandleAdDidDismissFullScreenContent));
+    handlers_[1] = Openad->failedToShow.connect(bindMethod(this, &CSOpenAds::HandleAdFailedToPresentFullScreenContent));
+    handlers_[2] = Openad->opened.connect(bindMethod(this, &CSOpenAds::HandleAdDidPresentFullScreenContent));
+    handlers_[3] = Openad->impressionRecorded.connect(bindMethod(this, &CSOpenAds::HandleAdDidRecordImpression));
+    handlers_[4] = Openad->paid.connect(bindMethod(this, &CSOpenAds::HandlePaidEvent));
+    if (CSUtility* f = CSUtility::Instance(); f && f->OpenAdBG) f->OpenAdBG->setActive(true);
+    startSequence(showOpenAdInternalCoroutine(0.2));
+}
+
+Sequence CSOpenAds::showOpenAdInternalCoroutine(double delay) {
+    co_await WaitRealSeconds{delay};
+    showOpenAdInternal();
+}
+
+void CSOpenAds::showOpenAdInternal() {
+    log("Test OpenAdInternal");
+    if (Openad && Openad->canShow())
+        Openad->show();
+    else
+        log("Cannot Show OpenAd, Either its Null of Its Not Loaded.");
+}
+
+void CSOpenAds::restoreBanners() {
+    CSUtility* f = CSUtility::Instance();
+    CSBanners* b = CSBanners::Instance();
+    if (!f || !b) return;
+    if (f->CpClosedBannerWasBeingShown) {
+        f->ShowBanner(b->CurrentSimpleBannerSize, b->CurrentSimpleBannerPosition, false);
+        f->CpClosedBannerWasBeingShown = false;
+    }
+    if (f->CpClosedBigBannerWasBeingShown) {
+        f->showBigBanner(b->CurrentBigBannerPosition);
+        f->CpClosedBigBannerWasBeingShown = false;
+    }
+}
+
+void CSOpenAds::HandleAdDidPresentFullScreenContent() {
+    CSUtility* f = CSUtility::Instance();
+    CSBanners* b = CSBanners::Instance();
+    if (f && b) {
+        if (b->bannerBeingShown) {
+            f->CpClosedBannerWasBeingShown = true;
+            f->hideBanner();
+        }
+        if (b->BigbannerBeingShown) {
+            f->CpClosedBigBannerWasBeingShown = true;
+            f->hideBigBanner();
+        }
+    }
+    isShowingOpenAd = true;
+    log("Displayed app open ad");
+}
+
+void CSOpenAds::HandleAdDidDismissFullScreenContent() {
+    log("Closed app open ad");
+    Openad.reset();
+    isShowingOpenAd = false;
+    CurrentOpenAdID = 1;
+    if (CSUtility* f = CSUtility::Instance()) f->lastAdShownTime = engine().time().utcNow();
+    if (ShowMultipleOpenAds) flg_LoadOpenAd = true;
+    restoreBanners();
+    OpenAdDismissed = true;
+}
+
+void CSOpenAds::HandleAdFailedToPresentFullScreenContent(const AdError& args) {
+    log(fmt::format("Failed to present the ad (reason: {}) ", args.message));
+    Openad.reset();
+    flg_LoadOpenAd = true;
+    restoreBanners();
+    OpenAdDismissed = true;
+}
+
+void CSOpenAds::HandleAdDidRecordImpression() { log("Recorded ad impression"); }
+
+void CSOpenAds::HandlePaidEvent(const AdValue& args) {
+    log(fmt::format("Received paid event. (currency: {}, value: {} ", args.currencyCode, args.valueMicros));
+}
+
+bool CSOpenAds::shouldShowOpenAdOnAppStateChanged() {
+    const CSUtility* f = CSUtility::Instance();
+    const double elapsed = f ? secondsBetween(f->lastAdShownTime, engine().time().utcNow()) : 0;
+    log("LastAdShow Time: " + EngineText::number(elapsed));
+    return elapsed > 30.0;
+}
+
+void CSOpenAds::checkForOpenAdsOnStateChanged(bool focus) {
+    const CSUtility* f = CSUtility::Instance();
+    const bool adShowing = f && f->AdShowingAtTheMoment;
+    const bool enabled = f && f->EnableOpenAds;
+    if (focus && showOpenAds3rdPartyDependancy && ShowMultipleOpenAds && shouldShowOpenAdOnAppStateChanged() &&
+        !adShowing && enabled) {
+        flg_showOpenAd = true;
+        log("Showing OpenAd on State Changed.");
+        return;
+    }
+    const std::string timePassed = EngineText::boolean(shouldShowOpenAdOnAppStateChanged());
+    log("Cannot Show Open Ads on State Changed." + EngineText::boolean(ShowMultipleOpenAds) + " : " + timePassed +
+        " : " + EngineText::boolean(!adShowing) + " : " + EngineText::boolean(enabled));
+}
+
+void CSOpenAds::describe(TypeBuilder<CSOpenAds>& t) {
+    t.field("ShowMultipleOpenAds", &CSOpenAds::ShowMultipleOpenAds)
+        .field("maxWaitToShowOpenAd", &CSOpenAds::maxWaitToShowOpenAd)
+        .field("showOpenAds3rdPartyDependancy", &CSOpenAds::showOpenAds3rdPartyDependancy)
+        .field("CallFromFirebase_StartOpenAdFuntionality", &CSOpenAds::CallFromFirebase_StartOpenAdFuntionality)
+        .field("splashGiveUpAfter", &CSOpenAds::splashGiveUpAfter)
+        .field("CurrentOpenAdID", &CSOpenAds::CurrentOpenAdID)
+        .operation("startSceneWaitCoroutine", &CSOpenAds::startSceneWaitCoroutine)
+        .operation("stopSceneWaitCoroutines", &CSOpenAds::stopSceneWaitCoroutines);
+}
+
+}  // namespace yt

@@ -1,0 +1,157 @@
+#include "ads/formats/CSRewardedInterestitial.h"
+
+#include "ads/core/CSUtility.h"
+#include "ads/core/Singleton.h"
+#include "ads/formats/AdTier.h"
+#include "platform/core/Callback.h"
+#include "platform/services/AdService.h"
+
+namespace yt {
+
+Ref<CSRewardedInterestitial> CSRewardedInterestitial::_Instance;
+
+namespace {
+const AdTier::Table kRewardedInterTier{"Error in Loading adLoadCallback: ",
+                                       nullptr,
+                                       nullptr,
+                                       "Showing RewardedInter No.",
+                                       "Tried 3 RewardedInters, None Available.",
+                                       nullptr,
+                                       nullptr,
+                                       "Halting Tripple Rewarded Inters: Its disabled.",
+                                       nullptr,
+                                       false,
+                                       true};
+}  // namespace
+
+CSRewardedInterestitial* CSRewardedInterestitial::Instance() { return recordSingleton(_Instance, false); }
+
+void CSRewardedInterestitial::awake() { Instance(); }
+
+void CSRewardedInterestitial::log(const std::string& msg) {
+    if (CSUtility* f = CSUtility::Instance()) f->log(msg);
+}
+
+void CSRewardedInterestitial::loadRewardedInterestitial() {
+    CSUtility* facade = CSUtility::Instance();
+    if (!facade) return;
+    RewardedInterRequest = AdRequest{};
+    const std::string id =
+        AdTier::choose(currentRewardedInterID, facade->UseTrippleIDs, facade->RewardedInterestitialIdHigh,
+                       facade->RewardedInterestitialIdMed, facade->RewardedInterestitialIdLow);
+    Ref<CSRewardedInterestitial> self(this);
+    AdService::of(engine()).loadRewardedInterstitial(
+        id, RewardedInterRequest, [self](std::shared_ptr<FullScreenAd> ad, std::optional<AdError> error) {
+            if (CSRewardedInterestitial* c = self.get()) c->adLoadCallback(std::move(ad), error);
+        });
+}
+
+void CSRewardedInterestitial::adLoadCallback(std::shared_ptr<FullScreenAd> ad, const std::optional<AdError>& error) {
+    CSUtility* facade = CSUtility::Instance();
+    if (error || !ad) {
+        AdTier::onLoadFailed(currentRewardedInterID, facade && facade->UseTrippleIDs, kRewardedInterTier,
+                             error ? error->message : std::string(), [this] { loadRewardedInterestitial(); });
+        return;
+    }
+    rewardedInterstitialAd = std::move(ad);
+    rewardedInterstitialAd->failedToShow.connect(
+        bindMethod(this, &CSRewardedInterestitial::RewardedInterHandleAdFailedToPresent));
+    rewardedInterstitialAd->opened.connect(bindMethod(this, &CSRewardedInterestitial::RewardedInterHandleAdDidPresent));
+    rewardedInterstitialAd->closed.connect(bindMethod(this, &CSRewardedInterestitial::RewardedInterHandleAdDidDismiss));
+    rewardedInterstitialAd->paid.connect(bindMethod(this, &CSRewardedInterestitial::RewardedInterHandlePaidEvent));
+    rewardedInterstitialAd->clicked.connect(bindMethod(this, &CSRewardedInterestitial::onAdClicked));
+}
+
+void CSRewardedInterestitial::showRewardedIntertitial(std::function<void()> rewardedInterestitalCompleted,
+                                                      std::function<void()> rewardedInterestitalNotCompleted,
+                                                      std::function<void()> rewardedInterFailedCallback) {
+    CSUtility* facade = CSUtility::Instance();
+    if (!facade || !facade->AdsSDKInitialized) {
+        log("SDK is not Initialized. Make sure you have called init funtion.");
+        return;
+    }
+    rewardedInterNotCompletedCallBack = std::move(rewardedInterestitalNotCompleted);
+    rewardedInterCompletedCallBack = std::move(rewardedInterestitalCompleted);
+    if (!facade->EnableRewardedInterestitial) {
+        log("Rewarded Intertitial is disabled or SDK not Initiailized. Returning.");
+        return;
+    }
+    log("Calling Rewarded Intertitial.");
+    if (rewardedInterstitialAd) {
+        rewardedInterstitialAd->show(bindMethod(this, &CSRewardedInterestitial::onReward));
+        return;
+    }
+    mrewardedInterFailedCallback = std::move(rewardedInterFailedCallback);
+    AdFailedtoShow = true;
+    log("rewardedInterstitialAd is Null");
+    currentRewardedInterID = 1;
+    loadRewardedInterestitial();
+}
+
+void CSRewardedInterestitial::onReward(const AdReward&) { rewardedInterAdCompleted = true; }
+
+void CSRewardedInterestitial::RewardedInterHandleAdFailedToPresent(const AdError& args) {
+    log("Rewarded interstitial ad has failed to present. " + args.message);
+}
+
+void CSRewardedInterestitial::RewardedInterHandleAdDidPresent() {
+    log("Rewarded interstitial ad has presented.");
+    if (CSUtility* f = CSUtility::Instance()) {
+        f->lastAdShownTime = engine().time().utcNow();
+        f->AdShowingAtTheMoment = true;
+        f->logSimpleEvent("RewardedInterShown");
+    }
+}
+
+void CSRewardedInterestitial::RewardedInterHandleAdDidDismiss() {
+    log("Rewarded interstitial ad has dismissed presentation.");
+    currentRewardedInterID = 1;
+    CSUtility* f = CSUtility::Instance();
+    if (f) f->lastAdShownTime = engine().time().utcNow();
+    loadRewardedInterestitial();
+    if (f) f->AdShowingAtTheMoment = false;
+    rewardedInterAdClosed = true;
+}
+
+void CSRewardedInterestitial::RewardedInterHandlePaidEvent(const AdValue&) {
+    log("Rewarded interstitial ad has received a paid event.");
+}
+
+void CSRewardedInterestitial::onAdClicked() {
+    if (CSUtility* f = CSUtility::Instance()) f->logSimpleEvent("RewardedInterClicked");
+}
+
+void CSRewardedInterestitial::update() {
+    if (rewardedInterAdClosed) {
+        rewardedInterAdClosed = false;
+        if (rewardedInterAdCompleted) {
+            if (rewardedInterCompletedCallBack) {
+                std::function<void()> cb = std::move(rewardedInterCompletedCallBack);
+                rewardedInterCompletedCallBack = nullptr;
+                rewardedInterAdCompleted = false;
+                cb();
+            } else {
+                log("Rewarded Inter Ad is not completed or callback is Null.");
+            }
+        } else if (rewardedInterNotCompletedCallBack) {
+            std::function<void()> cb = std::move(rewardedInterNotCompletedCallBack);
+            rewardedInterNotCompletedCallBack = nullptr;
+            cb();
+        } else {
+            log("Rewarded Inter Ad is not completed or callback is Null.");
+        }
+    }
+    if (AdFailedtoShow) {
+        AdFailedtoShow = false;
+        std::function<void()> cb = std::move(mrewardedInterFailedCallback);
+        mrewardedInterFailedCallback = nullptr;
+        if (cb) cb();
+    }
+}
+
+void CSRewardedInterestitial::describe(TypeBuilder<CSRewardedInterestitial>& t) {
+    t.field("currentRewardedInterID", &CSRewardedInterestitial::currentRewardedInterID)
+        .operation("loadRewardedInterestitial", &CSRewardedInterestitial::loadRewardedInterestitial);
+}
+
+}  // namespace yt

@@ -1,0 +1,157 @@
+#include "ads/formats/CSRewardedVideo.h"
+
+#include <fmt/format.h>
+
+#include "ads/core/CSUtility.h"
+#include "ads/core/Singleton.h"
+#include "ads/formats/AdTier.h"
+#include "platform/core/Callback.h"
+#include "platform/services/AdService.h"
+
+namespace yt {
+
+Ref<CSRewardedVideo> CSRewardedVideo::_Instance;
+
+namespace {
+const AdTier::Table kRewardedTier{"HandleRewardedAdFailedToLoad event received with message: ",
+                                  "HandleRewardedAdFailedToLoad event received",
+                                  "Starting Tripple Ads Configuration.",
+                                  "Loading RewardedVideoAd No.",
+                                  "Tried 3 RewardedAds, None Available.",
+                                  nullptr,
+                                  "SDK_3_RewardedVideoFailtoLoad",
+                                  "Tripple Ads Not Enabled. Discontinuing RewardedAds",
+                                  "SDK_RewardedVideoFailedtoLoad",
+                                  false,
+                                  false};
+}  // namespace
+
+CSRewardedVideo* CSRewardedVideo::Instance() { return recordSingleton(_Instance, false); }
+
+void CSRewardedVideo::awake() { Instance(); }
+
+void CSRewardedVideo::log(const std::string& msg) {
+    if (CSUtility* f = CSUtility::Instance()) f->log(msg);
+}
+
+void CSRewardedVideo::loadRewardedVideoAds() {
+    CSUtility* facade = CSUtility::Instance();
+    if (!facade) return;
+    if (rewardedVideoAd) rewardedVideoAd->destroy();
+    currentRewardVideoAdID = AdTier::choose(currentRewardedAdID, facade->UseTrippleIDs, facade->RewardedVideoIdHigh,
+                                            facade->RewardedVideoIdMed, facade->RewardedVideoIdLow);
+    RewardedAdRequest = AdRequest{};
+    Ref<CSRewardedVideo> self(this);
+    AdService::of(engine()).loadRewarded(currentRewardVideoAdID, RewardedAdRequest,
+                                         [self](std::shared_ptr<FullScreenAd> ad, std::optional<AdError> error) {
+                                             if (CSRewardedVideo* c = self.get()) c->onLoaded(std::move(ad), error);
+                                         });
+}
+
+void CSRewardedVideo::onLoaded(std::shared_ptr<FullScreenAd> ad, const std::optional<AdError>& error) {
+    CSUtility* facade = CSUtility::Instance();
+    if (error || !ad) {
+        AdTier::onLoadFailed(currentRewardedAdID, facade && facade->UseTrippleIDs, kRewardedTier,
+                             error ? std::optional<std::string>(error->message) : std::nullopt,
+                             [this] { loadRewardedVideoAds(); });
+        return;
+    }
+    rewardedVideoAd = std::move(ad);
+    log("HandleRewardedVideoAdLoaded event received");
+    rewardedVideoAd->opened.connect(bindMethod(this, &CSRewardedVideo::onOpened));
+    rewardedVideoAd->closed.connect(bindMethod(this, &CSRewardedVideo::onClosed));
+    rewardedVideoAd->impressionRecorded.connect(bindMethod(this, &CSRewardedVideo::onImpression));
+    rewardedVideoAd->clicked.connect(bindMethod(this, &CSRewardedVideo::onClicked));
+    rewardedVideoAd->failedToShow.connect(bindMethod(this, &CSRewardedVideo::onFailedToShow));
+    rewardedVideoAd->paid.connect(bindMethod(this, &CSRewardedVideo::onPaid));
+}
+
+void CSRewardedVideo::showRewardedVideoAds(std::function<void()> rewardedAdCompleted,
+                                           std::function<void()> rewardedFailedCallback) {
+    CSUtility* facade = CSUtility::Instance();
+    if (!facade || !facade->AdsSDKInitialized) {
+        log("SDK is not Initialized. Make sure you have called init function.");
+        return;
+    }
+    if (!rewardedVideoAd) {
+        log("Rewarded Ad is Null or SDK Not Initialized, Returning.");
+        return;
+    }
+    if (!rewardedVideoAd->canShow()) {
+        if (rewardedFailedCallback) {
+            mrewardedFailedCallback = std::move(rewardedFailedCallback);
+            rewardedVideoAdHasFailed = true;
+        }
+        loadRewardedVideoAds();
+        return;
+    }
+    rewardedVideoAd->show(bindMethod(this, &CSRewardedVideo::onReward));
+    rewardedVideoAdCallbackAction = std::move(rewardedAdCompleted);
+}
+
+void CSRewardedVideo::onReward(const AdReward&) { rewardedVideoAdisCompleted = true; }
+
+void CSRewardedVideo::onOpened() {
+    log("HandleRewardedAdOpening event received");
+    if (CSUtility* f = CSUtility::Instance()) {
+        f->lastAdShownTime = engine().time().utcNow();
+        f->AdShowingAtTheMoment = true;
+        f->logSimpleEvent("RewardedVideoShown");
+    }
+}
+
+void CSRewardedVideo::onClosed() {
+    log("HandleRewardedVideoAdClosed event received");
+    CSUtility* f = CSUtility::Instance();
+    if (f) f->lastAdShownTime = engine().time().utcNow();
+    currentRewardedAdID = 1;
+    loadRewardedVideoAds();
+    if (f) f->AdShowingAtTheMoment = false;
+    rewardedVideoAdClosed = true;
+}
+
+void CSRewardedVideo::onImpression() { log("HandleRewardedVideoAdImpressionRecorded event received"); }
+
+void CSRewardedVideo::onClicked() {
+    log("HandleRewardedVideoAdClicked event received");
+    if (CSUtility* f = CSUtility::Instance()) f->logSimpleEvent("RewardedVideoClicked");
+}
+
+void CSRewardedVideo::onFailedToShow(const AdError& error) {
+    log("HandleRewardedAdFailedToShow event received with message: " + error.message);
+}
+
+void CSRewardedVideo::onPaid(const AdValue& value) {
+    log(fmt::format("{0} (currency: {1}, value: {2}", "HandleRewardedAdPaid event received", value.currencyCode,
+                    value.valueMicros));
+}
+
+void CSRewardedVideo::update() {
+    if (rewardedVideoAdClosed) {
+        if (rewardedVideoAdCallbackAction && rewardedVideoAdisCompleted) {
+            rewardedVideoAdisCompleted = false;
+            rewardedVideoAdClosed = false;
+            std::function<void()> callback = std::move(rewardedVideoAdCallbackAction);
+            rewardedVideoAdCallbackAction = nullptr;
+            callback();
+        } else {
+            rewardedVideoAdClosed = false;
+            log("Rewarded Video Ad is not completed or callback is Null.");
+        }
+        return;
+    }
+    if (rewardedVideoAdHasFailed) {
+        rewardedVideoAdHasFailed = false;
+        std::function<void()> callback = std::move(mrewardedFailedCallback);
+        mrewardedFailedCallback = nullptr;
+        if (callback) callback();
+    }
+}
+
+void CSRewardedVideo::describe(TypeBuilder<CSRewardedVideo>& t) {
+    t.field("currentRewardedAdID", &CSRewardedVideo::currentRewardedAdID)
+        .field("rewardedVideoAdisCompleted", &CSRewardedVideo::rewardedVideoAdisCompleted)
+        .operation("loadRewardedVideoAds", &CSRewardedVideo::loadRewardedVideoAds);
+}
+
+}  // namespace yt

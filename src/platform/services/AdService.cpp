@@ -1,0 +1,222 @@
+#include "platform/services/AdService.h"
+
+#include <fmt/format.h>
+
+#include "platform/core/Engine.h"
+#include "platform/services/ServiceSettings.h"
+
+namespace yt {
+
+const char* adFormatName(AdFormat format) {
+    switch (format) {
+        case AdFormat::Banner: return "Banner";
+        case AdFormat::BigBanner: return "BigBanner";
+        case AdFormat::Interstitial: return "Interstitial";
+        case AdFormat::Rewarded: return "Rewarded";
+        case AdFormat::RewardedInterstitial: return "RewardedInterstitial";
+        case AdFormat::AppOpen: return "AppOpen";
+    }
+    return "Ad";
+}
+
+AdService& AdService::of(Engine& engine) { return engine.module<AdService>(); }
+
+void AdService::registerSettings(ServiceSettings& s) {
+    s.bind("ads.initNever", settings_.initNever);
+    s.bind("ads.initLatency", settings_.initLatency);
+    s.bind("ads.loadLatency", settings_.loadLatency);
+    s.bind("ads.showLatency", settings_.showLatency);
+    s.bind("ads.showDuration", settings_.showDuration);
+    s.bind("ads.rewardAfter", settings_.rewardAfter);
+    const std::pair<const char*, FormatSettings*> formats[] = {
+        {"banner", &settings_.banner},
+        {"bigBanner", &settings_.bigBanner},
+        {"interstitial", &settings_.interstitial},
+        {"rewarded", &settings_.rewarded},
+        {"rewardedInterstitial", &settings_.rewardedInterstitial},
+        {"appOpen", &settings_.appOpen},
+    };
+    for (auto [name, f] : formats) {
+        const std::string prefix = std::string("ads.") + name + ".";
+        s.bind(prefix + "failLoads", f->failLoads);
+        s.bind(prefix + "emptyAnswer", f->emptyAnswer);
+        s.bind(prefix + "errorMessage", f->errorMessage);
+        s.bind(prefix + "reward", f->reward);
+        s.bind(prefix + "click", f->click);
+        s.add(prefix + "show", FieldType::of(Value::Kind::String), [f](const Value& v) {
+            const std::string* text = v.asString();
+            if (!text || (*text != "ok" && *text != "fail" && *text != "cannot"))
+                return std::string("\"ok\", \"fail\" or \"cannot\"");
+            f->show = *text;
+            return std::string();
+        });
+    }
+}
+
+AdService::FormatSettings& AdService::formatSettings(AdFormat format) {
+    switch (format) {
+        case AdFormat::Banner: return settings_.banner;
+        case AdFormat::BigBanner: return settings_.bigBanner;
+        case AdFormat::Interstitial: return settings_.interstitial;
+        case AdFormat::Rewarded: return settings_.rewarded;
+        case AdFormat::RewardedInterstitial: return settings_.rewardedInterstitial;
+        case AdFormat::AppOpen: return settings_.appOpen;
+    }
+    return settings_.interstitial;
+}
+
+bool AdService::takeFailure(FormatSettings& f) {
+    if (f.failLoads < 0) return true;
+    if (f.failLoads == 0) return false;
+    --f.failLoads;
+    return true;
+}
+
+void AdService::initialize(std::function<void()> onReady) {
+    record("initialize");
+    if (settings_.initNever) return;
+    engine_.mainThread().post(settings_.initLatency, [this, onReady = std::move(onReady)] {
+        initialized_ = true;
+        if (onReady) onReady();
+    });
+}
+
+std::shared_ptr<BannerView> AdService::createBannerView(const std::string& adUnitId, const AdSize& size,
+                                                        AdPosition position) {
+    const AdFormat format = size == AdSize::mediumRectangle() ? AdFormat::BigBanner : AdFormat::Banner;
+    record(fmt::format("create {} {} {}x{} at {}", adFormatName(format), adUnitId, size.width, size.height,
+                       static_cast<int>(position)));
+    auto view = std::make_shared<BannerView>(*this, adUnitId, size, position, format);
+    std::erase_if(banners_, [](const std::weak_ptr<BannerView>& w) { return w.expired(); });
+    banners_.push_back(view);
+    return view;
+}
+
+AdSize AdService::adaptiveBannerSize() const {
+    // The anchored adaptive size: the full width, about a seventh as tall on a
+    // phone held upright, flatter on a wide screen.
+    const Screen& screen = Screen::of(const_cast<Engine&>(engine_));
+    const int width = screen.width();
+    const bool portrait = screen.height() > screen.width();
+    const int height = std::clamp(portrait ? width / 7 : width / 12, 50, 90);
+    return {width, height, "ADAPTIVE"};
+}
+
+void BannerView::load(const AdRequest&) { service_.loadBanner(*this); }
+
+void BannerView::destroy() {
+    if (destroyed_) return;
+    destroyed_ = true;
+    service_.record(fmt::format("destroy {} {}", adFormatName(format_), adUnitId_));
+}
+
+void AdService::loadBanner(BannerView& view) {
+    record(fmt::format("load {} {}", adFormatName(view.format()), view.adUnitId()));
+    FormatSettings& f = formatSettings(view.format());
+    const bool fails = takeFailure(f);
+    const AdError error{3, f.errorMessage};
+    std::weak_ptr<BannerView> weak = view.shared_from_this();
+    engine_.mainThread().post(settings_.loadLatency, [weak, fails, error] {
+        auto v = weak.lock();
+        if (!v || v->destroyed_) return;  // a destroyed view reports nothing
+        if (fails) {
+            v->loadFailed.emit(error);
+        } else {
+            v->loaded_ = true;
+            v->loaded.emit();
+        }
+    });
+}
+
+std::vector<std::shared_ptr<BannerView>> AdService::visibleBanners() const {
+    std::vector<std::shared_ptr<BannerView>> out;
+    for (const auto& w : banners_)
+        if (auto v = w.lock(); v && v->visible()) out.push_back(v);
+    return out;
+}
+
+void AdService::load(AdFormat format, const std::string& adUnitId, LoadCallback done) {
+    record(fmt::format("load {} {}", adFormatName(format), adUnitId));
+    FormatSettings& f = formatSettings(format);
+    const bool fails = takeFailure(f);
+    const bool empty = !fails && f.emptyAnswer;
+    const AdError error{3, f.errorMessage};
+    engine_.mainThread().post(settings_.loadLatency, [this, format, adUnitId, fails, empty, error, done = std::move(done)] {
+        if (!done) return;
+        if (fails)
+            done(nullptr, error);
+        else if (empty)
+            done(nullptr, std::nullopt);
+        else
+            done(std::make_shared<FullScreenAd>(*this, format, adUnitId), std::nullopt);
+    });
+}
+
+void AdService::loadInterstitial(const std::string& id, const AdRequest&, LoadCallback done) {
+    load(AdFormat::Interstitial, id, std::move(done));
+}
+void AdService::loadRewarded(const std::string& id, const AdRequest&, LoadCallback done) {
+    load(AdFormat::Rewarded, id, std::move(done));
+}
+void AdService::loadRewardedInterstitial(const std::string& id, const AdRequest&, LoadCallback done) {
+    load(AdFormat::RewardedInterstitial, id, std::move(done));
+}
+void AdService::loadAppOpen(const std::string& id, ScreenOrientation, const AdRequest&, LoadCallback done) {
+    load(AdFormat::AppOpen, id, std::move(done));
+}
+
+bool FullScreenAd::canShow() const {
+    return !shown_ && !destroyed_ && service_.formatSettings(format_).show != "cannot";
+}
+
+void FullScreenAd::show(std::function<void(const AdReward&)> onReward) { service_.show(*this, std::move(onReward)); }
+
+void AdService::show(FullScreenAd& ad, std::function<void(const AdReward&)> onReward) {
+    record(fmt::format("show {} {}", adFormatName(ad.format()), ad.adUnitId()));
+    const FormatSettings& f = formatSettings(ad.format());
+    ad.shown_ = true;
+    auto self = ad.shared_from_this();
+    if (f.show == "fail" || ad.destroyed_) {
+        engine_.mainThread().post(settings_.showLatency,
+                                  [self] { self->failedToShow.emit(AdError{1, "The ad could not be shown"}); });
+        return;
+    }
+    const std::uint64_t showId = ++showSerial_;
+    const bool rewarded = ad.format() == AdFormat::Rewarded || ad.format() == AdFormat::RewardedInterstitial;
+    engine_.mainThread().post(settings_.showLatency, [this, self, showId] {
+        onScreen_ = self;
+        currentShow_ = showId;
+        self->onScreen_ = true;
+        self->opened.emit();
+        self->impressionRecorded.emit();
+        self->paid.emit(AdValue{"USD", 12000});
+    });
+    if (rewarded && f.reward && onReward)
+        engine_.mainThread().post(settings_.showLatency + settings_.rewardAfter, [this, self, showId, onReward] {
+            if (currentShow_ == showId && self->onScreen_) onReward(AdReward{});
+        });
+    if (f.click)
+        engine_.mainThread().post(settings_.showLatency + 1.0, [this, self, showId] {
+            if (currentShow_ == showId && self->onScreen_) self->clicked.emit();
+        });
+    engine_.mainThread().post(settings_.showLatency + settings_.showDuration,
+                              [this, self, showId] { close(self, showId); });
+}
+
+void AdService::close(const std::shared_ptr<FullScreenAd>& ad, std::uint64_t showId) {
+    if (currentShow_ != showId || !ad->onScreen_) return;  // closed already
+    ad->onScreen_ = false;
+    currentShow_ = 0;
+    onScreen_.reset();
+    ad->closed.emit();
+}
+
+void AdService::closeAdOnScreen() {
+    if (auto ad = onScreen_.lock()) close(ad, currentShow_);
+}
+
+void AdService::clickAdOnScreen() {
+    if (auto ad = onScreen_.lock()) ad->clicked.emit();
+}
+
+}  // namespace yt

@@ -1,0 +1,96 @@
+// AdService: the stand-in of the mobile advertising service. It initialises
+// after a latency (or never), makes banner views, loads the four full-screen
+// formats and plays their shows out over real time, every answer through the
+// main-thread queue. Each format can be told to fail its next loads, to answer
+// with neither an ad nor an error, to refuse or fail its shows, and whether a
+// rewarded show earns its reward. Every request is recorded.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/EngineModule.h"
+#include "platform/services/AdTypes.h"
+#include "platform/services/BannerView.h"
+#include "platform/services/FullScreenAd.h"
+#include "platform/services/Screen.h"
+
+namespace yt {
+
+class Engine;
+class ServiceSettings;
+
+class AdService final : public EngineModule {
+public:
+    struct FormatSettings {
+        int failLoads = 0;                    // the next N loads fail; -1: every load fails
+        bool emptyAnswer = false;             // loads answer with neither an ad nor an error
+        std::string errorMessage = "No fill";
+        std::string show = "ok";              // "ok"; "fail": accepted, then fails to show; "cannot": can-show says no
+        bool reward = true;                   // rewarded formats: the reward is granted during the show
+        bool click = false;                   // the user clicks the ad during the show
+    };
+    struct Settings {
+        bool initNever = false;
+        double initLatency = 0.5;
+        double loadLatency = 0.5;
+        double showLatency = 0.1;   // from the show request to the ad being on screen
+        double showDuration = 5;    // on screen until the user closes it
+        double rewardAfter = 4;     // into the show, when a rewarded ad grants its reward
+        FormatSettings banner, bigBanner, interstitial, rewarded, rewardedInterstitial, appOpen;
+    };
+
+    explicit AdService(Engine& engine) : engine_(engine) {}
+    static AdService& of(Engine& engine);
+    Settings& settings() { return settings_; }
+    void registerSettings(ServiceSettings& settings);
+
+    void initialize(std::function<void()> onReady);
+    bool initialized() const { return initialized_; }
+
+    std::shared_ptr<BannerView> createBannerView(const std::string& adUnitId, const AdSize& size, AdPosition position);
+    // The anchored adaptive size for the screen's orientation, at full width.
+    AdSize adaptiveBannerSize() const;
+
+    using LoadCallback = std::function<void(std::shared_ptr<FullScreenAd>, std::optional<AdError>)>;
+    void loadInterstitial(const std::string& adUnitId, const AdRequest& request, LoadCallback done);
+    void loadRewarded(const std::string& adUnitId, const AdRequest& request, LoadCallback done);
+    void loadRewardedInterstitial(const std::string& adUnitId, const AdRequest& request, LoadCallback done);
+    void loadAppOpen(const std::string& adUnitId, ScreenOrientation orientation, const AdRequest& request,
+                     LoadCallback done);
+
+    // What was asked, in order: "initialize", "load Interstitial <id>", "show Interstitial <id>", ...
+    const std::vector<std::string>& requests() const { return requests_; }
+    std::vector<std::shared_ptr<BannerView>> visibleBanners() const;
+    std::shared_ptr<FullScreenAd> adOnScreen() const { return onScreen_.lock(); }
+    // The person in front of the desktop closes or clicks the ad on screen.
+    void closeAdOnScreen();
+    void clickAdOnScreen();
+
+private:
+    friend class BannerView;
+    friend class FullScreenAd;
+
+    FormatSettings& formatSettings(AdFormat format);
+    bool takeFailure(FormatSettings& f);
+    void load(AdFormat format, const std::string& adUnitId, LoadCallback done);
+    void loadBanner(BannerView& view);
+    void show(FullScreenAd& ad, std::function<void(const AdReward&)> onReward);
+    void close(const std::shared_ptr<FullScreenAd>& ad, std::uint64_t showId);
+    void record(std::string request) { requests_.push_back(std::move(request)); }
+
+    Engine& engine_;
+    Settings settings_;
+    bool initialized_ = false;
+    bool initRequested_ = false;
+    std::vector<std::string> requests_;
+    std::vector<std::weak_ptr<BannerView>> banners_;
+    std::weak_ptr<FullScreenAd> onScreen_;
+    std::uint64_t showSerial_ = 0;
+    std::uint64_t currentShow_ = 0;
+};
+
+}  // namespace yt

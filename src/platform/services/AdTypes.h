@@ -1,0 +1,47 @@
+// The small value types of the advertising service: positions and sizes of
+// banners, load requests, errors, rewards and paid values.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace yt {
+
+// The service's position values.
+enum class AdPosition : int { Top = 0, Bottom = 1, TopLeft = 2, TopRight = 3, BottomLeft = 4, BottomRight = 5, Center = 6 };
+
+enum class AdFormat { Banner, BigBanner, Interstitial, Rewarded, RewardedInterstitial, AppOpen };
+const char* adFormatName(AdFormat format);
+
+struct AdSize {
+    int width = 320;
+    int height = 50;
+    std::string name = "BANNER";
+
+    static AdSize banner() { return {320, 50, "BANNER"}; }
+    static AdSize mediumRectangle() { return {300, 250, "MEDIUM_RECTANGLE"}; }
+    friend bool operator==(const AdSize&, const AdSize&) = default;
+};
+
+// A load request; the layer always sends an empty one.
+struct AdRequest {
+    std::uint64_t serial = 0;
+};
+
+struct AdError {
+    int code = 0;
+    std::string message;
+};
+
+struct AdReward {
+    std::string type = "coins";
+    double amount = 1;
+};
+
+// What an ad earned: a currency code and an amount in millionths.
+struct AdValue {
+    std::string currencyCode = "USD";
+    std::int64_t valueMicros = 0;
+};
+
+}  // namespace yt

@@ -1,0 +1,74 @@
+#include "platform/services/Consent.h"
+
+#include <fmt/format.h>
+
+#include "platform/core/Engine.h"
+#include "platform/services/ServiceSettings.h"
+
+namespace yt {
+
+Consent& Consent::of(Engine& engine) { return engine.module<Consent>(); }
+
+void Consent::registerSettings(ServiceSettings& s) {
+    s.bind("consent.latency", settings_.latency);
+    s.bind("consent.updateError", settings_.updateError);
+    s.bind("consent.formAvailable", settings_.formAvailable);
+    s.bind("consent.loadError", settings_.loadError);
+    s.add("consent.status", FieldType::of(Value::Kind::Int), [this](const Value& v) {
+        auto i = v.asInt();
+        if (!i || *i < 0 || *i > 3) return std::string("0, 1, 2 or 3");
+        settings_.status = static_cast<int>(*i);
+        return std::string();
+    });
+    s.bind("consent.showError", settings_.showError);
+    s.bind("consent.showLatency", settings_.showLatency);
+}
+
+std::optional<FormError> Consent::errorOf(const std::string& message) const {
+    if (message.empty()) return std::nullopt;
+    return FormError{1, message};
+}
+
+void Consent::requestConsentInfoUpdate(const ConsentRequest& request,
+                                       std::function<void(std::optional<FormError>)> done) {
+    std::string line = fmt::format("update underAge={}", request.tagForUnderAgeOfConsent);
+    if (request.debug) {
+        line += fmt::format(" geography={} devices={}", request.debug->debugGeography,
+                            request.debug->testDeviceHashedIds.size());
+        for (const std::string& d : request.debug->testDeviceHashedIds) line += " " + d;
+    }
+    requests_.push_back(line);
+    lastRequest_ = request;
+    const auto error = errorOf(settings_.updateError);
+    const bool available = settings_.formAvailable;
+    engine_.mainThread().post(settings_.latency, [this, error, available, done = std::move(done)] {
+        if (!error) formAvailable_ = available;
+        if (done) done(error);
+    });
+}
+
+void Consent::loadConsentForm(std::function<void(std::shared_ptr<ConsentForm>, std::optional<FormError>)> done) {
+    requests_.push_back("load form");
+    const auto error = errorOf(settings_.loadError);
+    const int status = settings_.status;
+    engine_.mainThread().post(settings_.latency, [this, error, status, done = std::move(done)] {
+        if (error) {
+            if (done) done(nullptr, error);
+            return;
+        }
+        status_ = status;
+        if (done) done(std::make_shared<ConsentForm>(*this), std::nullopt);
+    });
+}
+
+void ConsentForm::show(std::function<void(std::optional<FormError>)> done) {
+    Consent& c = service_;
+    c.requests_.push_back("show form");
+    const auto error = c.errorOf(c.settings_.showError);
+    c.engine_.mainThread().post(c.settings_.showLatency, [&c, error, done = std::move(done)] {
+        if (!error) c.status_ = 3;  // the user answered: consent obtained
+        if (done) done(error);
+    });
+}
+
+}  // namespace yt

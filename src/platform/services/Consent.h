@@ -1,0 +1,87 @@
+// Consent: the stand-in of the consent-form service. A consent information
+// update, a form load and a form show each answer after a latency, with an
+// error or not as configured; the form load reports the consent status
+// (0 not yet determined, 1 not required, 2 required, 3 obtained). A shown form
+// that the user completes leaves the status at 3. Every request is recorded.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/EngineModule.h"
+
+namespace yt {
+
+class Engine;
+class ServiceSettings;
+
+struct FormError {
+    int code = 0;
+    std::string message;
+};
+
+// Debug settings for testing consent: the geography (0 disabled, 1 EEA, 2 not
+// EEA) and the hashed identifiers of test devices.
+struct ConsentDebugSettings {
+    int debugGeography = 0;
+    std::vector<std::string> testDeviceHashedIds;
+};
+
+struct ConsentRequest {
+    bool tagForUnderAgeOfConsent = false;
+    std::optional<ConsentDebugSettings> debug;
+};
+
+class Consent;
+
+class ConsentForm {
+public:
+    explicit ConsentForm(Consent& service) : service_(service) {}
+    void show(std::function<void(std::optional<FormError>)> done);
+
+private:
+    Consent& service_;
+};
+
+class Consent final : public EngineModule {
+public:
+    struct Settings {
+        double latency = 0.2;
+        std::string updateError;  // "": the update succeeds
+        bool formAvailable = true;
+        std::string loadError;
+        int status = 2;           // what a form load reports
+        std::string showError;
+        double showLatency = 1.5; // the user reading and answering the form
+    };
+
+    explicit Consent(Engine& engine) : engine_(engine) {}
+    static Consent& of(Engine& engine);
+    Settings& settings() { return settings_; }
+    void registerSettings(ServiceSettings& settings);
+
+    void requestConsentInfoUpdate(const ConsentRequest& request, std::function<void(std::optional<FormError>)> done);
+    // Whether a form can be loaded; known once an update has succeeded.
+    bool isConsentFormAvailable() const { return formAvailable_; }
+    void loadConsentForm(std::function<void(std::shared_ptr<ConsentForm>, std::optional<FormError>)> done);
+    int consentStatus() const { return status_; }
+
+    const std::vector<std::string>& requests() const { return requests_; }
+    const std::optional<ConsentRequest>& lastRequest() const { return lastRequest_; }
+
+private:
+    friend class ConsentForm;
+    std::optional<FormError> errorOf(const std::string& message) const;
+
+    Engine& engine_;
+    Settings settings_;
+    bool formAvailable_ = false;
+    int status_ = 0;
+    std::vector<std::string> requests_;
+    std::optional<ConsentRequest> lastRequest_;
+};
+
+}  // namespace yt

@@ -1,0 +1,256 @@
+#include "platform/services/RemoteConfig.h"
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "platform/core/Engine.h"
+#include "platform/services/AddressOpener.h"
+#include "platform/services/HttpClient.h"
+#include "platform/services/ServiceSettings.h"
+
+namespace yt {
+
+namespace {
+constexpr DependencyStatus kStatuses[] = {
+    DependencyStatus::Available,           DependencyStatus::UnavailableDisabled,
+    DependencyStatus::UnavailableInvalid,  DependencyStatus::UnavailableMissing,
+    DependencyStatus::UnavailablePermission, DependencyStatus::UnavailableUpdating,
+    DependencyStatus::UnavailableUpdaterequired, DependencyStatus::UnavailableOther,
+};
+
+std::int64_t utcSeconds(const Time& time) {
+    return std::chrono::duration_cast<std::chrono::seconds>(time.utcNow().time_since_epoch()).count();
+}
+
+// Deeper documents are not configuration; refusing them keeps the parser's recursion bounded.
+constexpr int kMaxDepth = 64;
+}  // namespace
+
+const char* dependencyStatusName(DependencyStatus status) {
+    switch (status) {
+        case DependencyStatus::Available: return "Available";
+        case DependencyStatus::UnavailableDisabled: return "UnavailableDisabled";
+        case DependencyStatus::UnavailableInvalid: return "UnavailableInvalid";
+        case DependencyStatus::UnavailableMissing: return "UnavailableMissing";
+        case DependencyStatus::UnavailablePermission: return "UnavailablePermission";
+        case DependencyStatus::UnavailableUpdating: return "UnavailableUpdating";
+        case DependencyStatus::UnavailableUpdaterequired: return "UnavailableUpdaterequired";
+        case DependencyStatus::UnavailableOther: return "UnavailableOther";
+    }
+    return "UnavailableOther";
+}
+
+RemoteConfig& RemoteConfig::of(Engine& engine) { return engine.module<RemoteConfig>(); }
+
+void RemoteConfig::registerSettings(ServiceSettings& s) {
+    s.add("remote.dependencyStatus", FieldType::of(Value::Kind::String), [this](const Value& v) {
+        const std::string* name = v.asString();
+        for (DependencyStatus st : kStatuses)
+            if (name && *name == dependencyStatusName(st)) {
+                settings_.dependencyStatus = *name;
+                return std::string();
+            }
+        return std::string("\"Available\" or an unavailable status such as \"UnavailableMissing\"");
+    });
+    s.bind("remote.source", settings_.source);
+    s.add("remote.fetchResult", FieldType::of(Value::Kind::String), [this](const Value& v) {
+        const std::string* r = v.asString();
+        if (!r || (*r != "success" && *r != "failure" && *r != "cancelled"))
+            return std::string("\"success\", \"failure\" or \"cancelled\"");
+        settings_.fetchResult = *r;
+        return std::string();
+    });
+    s.bind("remote.activateError", settings_.activateError);
+    s.bind("remote.latency", settings_.latency);
+    s.bind("remote.fetchLatency", settings_.fetchLatency);
+}
+
+void RemoteConfig::setFolders(std::filesystem::path contentFolder, std::filesystem::path cacheFile) {
+    contentFolder_ = std::move(contentFolder);
+    cacheFile_ = std::move(cacheFile);
+}
+
+void RemoteConfig::loadCache() {
+    if (cacheLoaded_) return;
+    cacheLoaded_ = true;
+    if (cacheFile_.empty()) return;
+    std::ifstream in(cacheFile_);
+    if (!in) return;
+    try {
+        const auto j = nlohmann::json::parse(in);
+        Values values;
+        for (const auto& [k, v] : j.at("values").items()) values[k] = v.get<std::string>();
+        fetchedAt_ = j.at("fetchedAt").get<std::int64_t>();
+        // What was fetched last is what the service holds at start, as a real one would.
+        active_ = fetched_ = std::move(values);
+        hasFetched_ = true;
+    } catch (const std::exception& e) {
+        engine_.log().error(fmt::format("Remote configuration: the cache {} cannot be read ({}); starting without it",
+                                        cacheFile_.string(), e.what()));
+    }
+}
+
+void RemoteConfig::saveCache(const Values& values) {
+    if (cacheFile_.empty()) return;
+    nlohmann::json j;
+    j["fetchedAt"] = *fetchedAt_;
+    j["values"] = values;
+    const std::filesystem::path temp = cacheFile_.string() + ".tmp";
+    std::ofstream out(temp, std::ios::trunc);
+    out << j.dump(2) << "\n";
+    out.close();
+    std::error_code ec;
+    if (out) std::filesystem::rename(temp, cacheFile_, ec);  // a crash never leaves half a cache
+    if (!out || ec)
+        engine_.log().error(fmt::format("Remote configuration: cannot keep the fetched values in {}",
+                                        cacheFile_.string()));
+}
+
+void RemoteConfig::checkAndFixDependencies(std::function<void(DependencyStatus)> done) {
+    requests_.push_back("check dependencies");
+    DependencyStatus status = DependencyStatus::Available;
+    for (DependencyStatus st : kStatuses)
+        if (settings_.dependencyStatus == dependencyStatusName(st)) status = st;
+    engine_.mainThread().post(settings_.latency, [status, done = std::move(done)] {
+        if (done) done(status);
+    });
+}
+
+void RemoteConfig::setDefaults(const RemoteDefaults& defaults, std::function<void()> done) {
+    requests_.push_back(fmt::format("set defaults ({} keys)", defaults.size()));
+    loadCache();
+    for (const auto& [key, value] : defaults.entries()) defaults_[key] = RemoteDefaults::asText(value);
+    engine_.mainThread().post(settings_.latency, [done = std::move(done)] {
+        if (done) done();
+    });
+}
+
+void RemoteConfig::fetch(std::chrono::seconds cacheExpiration, std::function<void(FetchTask)> done) {
+    requests_.push_back(fmt::format("fetch expiration={}s", cacheExpiration.count()));
+    loadCache();
+    if (settings_.fetchResult != "success") {
+        const FetchStatus status = settings_.fetchResult == "failure" ? FetchStatus::Failed : FetchStatus::Cancelled;
+        engine_.mainThread().post(settings_.fetchLatency, [status, done = std::move(done)] {
+            if (done) done(FetchTask{status, true, false});
+        });
+        return;
+    }
+    if (fetchedAt_ && utcSeconds(engine_.time()) - *fetchedAt_ < cacheExpiration.count() &&
+        utcSeconds(engine_.time()) >= *fetchedAt_) {
+        requests_.push_back("fetch answered from the cache");
+        engine_.mainThread().post(settings_.fetchLatency, [this, done = std::move(done)] {
+            hasFetched_ = true;
+            if (done) done(FetchTask{FetchStatus::Succeeded, true, true});
+        });
+        return;
+    }
+    const std::string source = settings_.source;
+    if (AddressOpener::isWebAddress(source)) {
+        // The network may take a while: fetch on a worker and answer on the main
+        // thread. The worker holds the queue's inbox, not the engine, so an engine
+        // that ends first simply never hears the answer.
+        auto inbox = engine_.mainThread().inbox();
+        std::thread([this, inbox, source, done = std::move(done)]() mutable {
+            HttpResult r = HttpClient::get(source, 1024 * 1024);
+            inbox->post([this, source, r = std::move(r), done = std::move(done)]() mutable {
+                if (!r.ok)
+                    engine_.log().error(fmt::format("Remote configuration: cannot fetch {}: {}", source, r.error));
+                finishFetch(source, r.ok, r.body, std::move(done));
+            });
+        }).detach();
+        return;
+    }
+    const std::filesystem::path file = std::filesystem::path(source).is_absolute() ? std::filesystem::path(source)
+                                                                                    : contentFolder_ / source;
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    if (in) text << in.rdbuf();
+    const bool read = static_cast<bool>(in);
+    if (!read) engine_.log().error(fmt::format("Remote configuration: cannot read {}", file.string()));
+    engine_.mainThread().post(settings_.fetchLatency, [this, where = file.string(), read, body = text.str(),
+                                                       done = std::move(done)]() mutable {
+        finishFetch(where, read, body, std::move(done));
+    });
+}
+
+bool RemoteConfig::parseDocument(const std::string& text, Values& out, std::string& error) const {
+    bool tooDeep = false;
+    nlohmann::json::parser_callback_t guard = [&](int d, nlohmann::json::parse_event_t, nlohmann::json&) {
+        if (d > kMaxDepth) tooDeep = true;
+        return !tooDeep;
+    };
+    nlohmann::json doc;
+    try {
+        doc = nlohmann::json::parse(text, guard);
+    } catch (const nlohmann::json::parse_error& e) {
+        error = e.what();
+        if (auto p = error.find("] "); p != std::string::npos) error = error.substr(p + 2);
+        return false;
+    }
+    if (tooDeep) {
+        error = fmt::format("it nests deeper than {} levels", kMaxDepth);
+        return false;
+    }
+    if (!doc.is_object()) {
+        error = "it is not an object of keys and values";
+        return false;
+    }
+    for (const auto& [key, value] : doc.items()) {
+        // The service keeps every value as text; a nested object (the
+        // cross-promotion data, say) is kept as its JSON text.
+        if (value.is_string())
+            out[key] = value.get<std::string>();
+        else if (value.is_null())
+            out[key] = "";
+        else
+            out[key] = value.dump();
+    }
+    return true;
+}
+
+void RemoteConfig::finishFetch(const std::string& where, bool read, const std::string& text,
+                               std::function<void(FetchTask)> done) {
+    if (!read) {
+        if (done) done(FetchTask{FetchStatus::Failed, true, false});
+        return;
+    }
+    Values values;
+    std::string why;
+    if (!parseDocument(text, values, why)) {
+        engine_.log().error(fmt::format("Remote configuration: {} is not a valid document ({}); the fetch fails",
+                                        where, why));
+        if (done) done(FetchTask{FetchStatus::Failed, true, false});
+        return;
+    }
+    fetched_ = std::move(values);
+    hasFetched_ = true;
+    fetchedAt_ = utcSeconds(engine_.time());
+    saveCache(fetched_);
+    if (done) done(FetchTask{FetchStatus::Succeeded, true, false});
+}
+
+void RemoteConfig::activate(std::function<void(bool, std::optional<std::string>)> done) {
+    requests_.push_back("activate");
+    std::optional<std::string> error;
+    if (!settings_.activateError.empty()) error = settings_.activateError;
+    engine_.mainThread().post(settings_.latency, [this, error, done = std::move(done)] {
+        bool changed = false;
+        if (!error && hasFetched_) {
+            changed = active_ != fetched_;
+            active_ = fetched_;
+        }
+        if (done) done(changed, error);
+    });
+}
+
+RemoteValue RemoteConfig::getValue(const std::string& key) const {
+    if (auto it = active_.find(key); it != active_.end()) return {it->second, RemoteValue::Source::Remote};
+    if (auto it = defaults_.find(key); it != defaults_.end()) return {it->second, RemoteValue::Source::Default};
+    return {};
+}
+
+}  // namespace yt

@@ -1,0 +1,119 @@
+#include "platform/services/WebDownload.h"
+
+#include <fmt/format.h>
+#include <stb/stb_image.h>
+
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "platform/core/Engine.h"
+#include "platform/services/AddressOpener.h"
+#include "platform/services/HttpClient.h"
+#include "platform/services/ServiceSettings.h"
+
+namespace yt {
+
+WebDownload& WebDownload::of(Engine& engine) { return engine.module<WebDownload>(); }
+
+void WebDownload::registerSettings(ServiceSettings& s) {
+    s.bind("web.latency", settings_.latency);
+    s.bind("web.mirror", settings_.mirror);
+    s.bind("web.failMatching", settings_.failMatching);
+}
+
+std::shared_ptr<Picture> WebDownload::decode(const std::string& bytes, const std::string& name, std::string& error) {
+    if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT32_MAX)) {
+        error = "the answer is not a picture";
+        return nullptr;
+    }
+    const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
+    const int length = static_cast<int>(bytes.size());
+    int w = 0, h = 0, channels = 0;
+    // Ask for the size first: a picture that claims a huge size is not decoded at all.
+    if (!stbi_info_from_memory(data, length, &w, &h, &channels)) {
+        error = "the answer is not a picture";
+        return nullptr;
+    }
+    if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) {
+        error = fmt::format("the picture claims {}x{} pixels, more than {}x{}", w, h, kMaxSide, kMaxSide);
+        return nullptr;
+    }
+    stbi_uc* pixels = stbi_load_from_memory(data, length, &w, &h, &channels, 4);
+    if (!pixels) {
+        error = std::string("the picture cannot be decoded: ") + stbi_failure_reason();
+        return nullptr;
+    }
+    auto picture = std::make_shared<Picture>();
+    picture->width = w;
+    picture->height = h;
+    picture->name = name;
+    picture->rgba.assign(pixels, pixels + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    stbi_image_free(pixels);
+    return picture;
+}
+
+bool WebDownload::mirrorPath(const std::string& address, std::filesystem::path& out, std::string& error) const {
+    // http(s)://host/path?query -> <mirror>/host/path. Only plain names make a
+    // path, so an address can never reach outside the mirror folder.
+    std::string rest = address.substr(address.find("://") + 3);
+    rest = rest.substr(0, rest.find_first_of("?#"));
+    std::filesystem::path p = contentFolder_ / settings_.mirror;
+    std::size_t start = 0;
+    bool any = false;
+    while (start <= rest.size()) {
+        const std::size_t slash = rest.find('/', start);
+        const std::string part = rest.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        start = slash == std::string::npos ? rest.size() + 1 : slash + 1;
+        if (part.empty()) continue;
+        const bool plain = part != "." && part != ".." &&
+                           part.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789._-") ==
+                               std::string::npos;
+        if (!plain) {
+            error = "404 Not Found";
+            return false;
+        }
+        p /= part;
+        any = true;
+    }
+    if (!any) {
+        error = "404 Not Found";
+        return false;
+    }
+    out = p;
+    return true;
+}
+
+void WebDownload::getPicture(const std::string& address, Done done) {
+    requests_.push_back("get " + address);
+    auto answer = [this, done](std::shared_ptr<Picture> picture, std::string error) {
+        engine_.mainThread().post(settings_.latency, [done, picture = std::move(picture), error = std::move(error)] {
+            if (done) done(picture, error);
+        });
+    };
+    if (!AddressOpener::isWebAddress(address)) return answer(nullptr, "only http and https addresses can be downloaded");
+    if (!settings_.failMatching.empty() && address.find(settings_.failMatching) != std::string::npos)
+        return answer(nullptr, "HTTP/1.1 404 Not Found");
+    if (!settings_.mirror.empty()) {
+        std::filesystem::path file;
+        std::string error;
+        if (!mirrorPath(address, file, error)) return answer(nullptr, error);
+        std::ifstream in(file, std::ios::binary);
+        if (!in) return answer(nullptr, "HTTP/1.1 404 Not Found");
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        auto picture = decode(bytes.str(), address, error);
+        return answer(std::move(picture), error);
+    }
+    auto inbox = engine_.mainThread().inbox();
+    std::thread([inbox, address, done] {
+        HttpResult r = HttpClient::get(address);
+        std::string error = r.error;
+        std::shared_ptr<Picture> picture = r.ok ? decode(r.body, address, error) : nullptr;
+        inbox->post([done, picture, error] {
+            if (done) done(picture, error);
+        });
+    }).detach();
+}
+
+}  // namespace yt
