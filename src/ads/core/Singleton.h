@@ -9,10 +9,12 @@
 
 namespace yt {
 
+// A run is one engine: a component recorded by another engine (a test that
+// starts the game twice) is not this run's.
 template <class T>
 T* recordSingleton(Ref<T>& slot, bool surviveLoads) {
-    if (T* t = slot.get()) return t;
     if (!Engine::hasCurrent()) return nullptr;
+    if (T* t = slot.get(); t && &t->engine() == &Engine::current()) return t;
     T* found = Engine::current().findFirstObjectOfType<T>();
     if (!found) return nullptr;
     slot = found;

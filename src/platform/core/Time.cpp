@@ -11,7 +11,8 @@ void Time::setFixedDeltaTime(double step) {
 
 Time::UtcTime Time::utcNow() const {
     const auto offset = std::chrono::duration<double>(realTime_ - utcBaseRealTime_);
-    return utcBase_ + std::chrono::duration_cast<std::chrono::system_clock::duration>(offset);
+    // Rounded, not cut: 0.2 s of frames reads back as 0.2 s.
+    return utcBase_ + std::chrono::round<std::chrono::system_clock::duration>(offset);
 }
 
 void Time::setUtcNow(UtcTime now) {

@@ -20,6 +20,8 @@ void WebDownload::registerSettings(ServiceSettings& s) {
     s.bind("web.latency", settings_.latency);
     s.bind("web.mirror", settings_.mirror);
     s.bind("web.failMatching", settings_.failMatching);
+    s.bind("web.slowMatching", settings_.slowMatching);
+    s.bind("web.slowLatency", settings_.slowLatency);
 }
 
 std::shared_ptr<Picture> WebDownload::decode(const std::string& bytes, const std::string& name, std::string& error) {
@@ -86,8 +88,10 @@ bool WebDownload::mirrorPath(const std::string& address, std::filesystem::path& 
 
 void WebDownload::getPicture(const std::string& address, Done done) {
     requests_.push_back("get " + address);
-    auto answer = [this, done](std::shared_ptr<Picture> picture, std::string error) {
-        engine_.mainThread().post(settings_.latency, [done, picture = std::move(picture), error = std::move(error)] {
+    const bool slow = !settings_.slowMatching.empty() && address.find(settings_.slowMatching) != std::string::npos;
+    const double latency = slow ? settings_.slowLatency : settings_.latency;
+    auto answer = [this, done, latency](std::shared_ptr<Picture> picture, std::string error) {
+        engine_.mainThread().post(latency, [done, picture = std::move(picture), error = std::move(error)] {
             if (done) done(picture, error);
         });
     };

@@ -26,6 +26,8 @@ public:
         double latency = 0.4;
         std::string mirror = "config/web";  // content-relative folder; "" fetches from the network
         std::string failMatching;           // addresses containing this text fail
+        std::string slowMatching;           // addresses containing this text take slowLatency
+        double slowLatency = 2.0;
     };
 
     explicit WebDownload(Engine& engine) : engine_(engine) {}

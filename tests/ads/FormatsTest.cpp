@@ -1,0 +1,499 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "ads/formats/CSBanners.h"
+#include "ads/formats/CSInterestitials.h"
+#include "ads/formats/CSRewardedInterestitial.h"
+#include "ads/formats/CSRewardedVideo.h"
+#include "platform/services/AdService.h"
+#include "platform/services/Analytics.h"
+#include "support/AdLayerFixture.h"
+
+namespace yt {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+using ::testing::HasSubstr;
+using ::testing::IsSubsetOf;
+
+constexpr const char* kPublisher = "ca-app-pub-7352912345678901/yuletide-";
+
+// The application past its splash: the service ready, the remote values in,
+// the start-up app-open ad shown and closed, the main menu on screen.
+class FormatsTest : public test::AdLayerTest {
+protected:
+    CSUtility* f = nullptr;
+    std::size_t requestsFrom = 0;
+
+    void settle() {
+        f = &loadSplash();
+        runSeconds(8);
+        ASSERT_EQ(engine.scenes().activeSceneName(), "MainMenu");
+        f->adTimerInter = 0;  // tests of the formats do not wait for the time gate
+        requestsFrom = AdService::of(engine).requests().size();
+    }
+    // Service requests since settle() that start with `prefix`.
+    std::vector<std::string> requests(const std::string& prefix) {
+        std::vector<std::string> out;
+        const auto& all = AdService::of(engine).requests();
+        for (std::size_t i = requestsFrom; i < all.size(); ++i)
+            if (all[i].rfind(prefix, 0) == 0) out.push_back(all[i]);
+        return out;
+    }
+    std::size_t events(const std::string& name) {
+        std::size_t n = 0;
+        for (const auto& e : Analytics::of(engine).events()) n += e.name == name;
+        return n;
+    }
+    // Runs a frame at a time until `done` holds or `seconds` have passed.
+    void runUntil(const std::function<bool()>& done, double seconds = 10) {
+        const double until = engine.time().realTime() + seconds;
+        while (!done() && !Time::reached(engine.time().realTime(), until)) frames(1);
+    }
+};
+
+// The failure rule, format by format.
+struct TierCase {
+    const char* name;
+    const char* settingsKey;   // ads.<key>.failLoads
+    const char* loadPrefix;    // how the service records the load
+    const char* idPart;        // yuletide-<idPart>-high
+    std::function<void()> trigger;
+    std::string failure;       // each failure's line
+    std::string start;         // the line before each fallback ("" for none)
+    std::string retry;         // followed by the new index
+    std::vector<std::string> stops;
+    const char* stopEvent;
+    std::string notEnabled;
+    const char* singleEvent;
+
+    // Three failures in triple mode, as the layer logs them.
+    std::vector<std::string> tripleLines() const {
+        std::vector<std::string> out;
+        for (int tier = 2; tier <= 4; ++tier) {
+            out.push_back(failure);
+            if (!start.empty()) out.push_back(start);
+            if (tier <= 3) out.push_back(retry + std::to_string(tier));
+        }
+        out.insert(out.end(), stops.begin(), stops.end());
+        return out;
+    }
+    std::vector<std::string> offLines() const { return {failure, notEnabled}; }
+};
+
+class TierRuleTest : public FormatsTest, public ::testing::WithParamInterface<std::string> {
+protected:
+    TierCase c;
+    void SetUp() override {
+        FormatsTest::SetUp();
+        settle();
+        const std::string& which = GetParam();
+        if (which == "interstitial")
+            c = {"interstitial", "interstitial", "load Interstitial", "inter",
+                 [] { CSInterestitials::Instance()->loadInterestitials(); },
+                 "InterHandleFailedToReceiveAd event received with message: No fill",
+                 "Starting Tripple Ads Configuration.", "Loading Inter No.",
+                 {"Tried 3 Inters, None Available.", "Not Loading Inters Any More."}, "SDK_3_InterFailtoLoad",
+                 "Tripple IDs not enabled. Cannot move Forward.", nullptr};
+        else if (which == "rewarded")
+            c = {"rewarded", "rewarded", "load Rewarded ", "rewarded",
+                 [] { CSRewardedVideo::Instance()->loadRewardedVideoAds(); },
+                 "HandleRewardedAdFailedToLoad event received with message: No fill",
+                 "Starting Tripple Ads Configuration.", "Loading RewardedVideoAd No.",
+                 {"Tried 3 RewardedAds, None Available."}, "SDK_3_RewardedVideoFailtoLoad",
+                 "Tripple Ads Not Enabled. Discontinuing RewardedAds", "SDK_RewardedVideoFailedtoLoad"};
+        else if (which == "rewardedInterstitial")
+            c = {"rewardedInterstitial", "rewardedInterstitial", "load RewardedInterstitial", "rewardedinter",
+                 [] { CSRewardedInterestitial::Instance()->loadRewardedInterestitial(); },
+                 "Error in Loading adLoadCallback: No fill", "", "Showing RewardedInter No.",
+                 {"Tried 3 RewardedInters, None Available."}, nullptr,
+                 "Halting Tripple Rewarded Inters: Its disabled.", nullptr};
+        else if (which == "banner")
+            c = {"banner", "banner", "load Banner", "banner",
+                 [this] { f->ShowBanner(AdSize::banner(), AdPosition::Top, true); },
+                 "BannerHandleFailedToReceiveAd event received with message: No fill",
+                 "Starting Tripple Ads Configuration.    ", "Showing Banner No.",
+                 {"Tried 3 Banners, None Available."}, "SDK_3_BannerFailtoLoad",
+                 "Tripple Ads Not Enabled. Discontinuing Banner Ads", "SDK_BannerFailedtoLoad"};
+        else
+            c = {"bigBanner", "bigBanner", "load BigBanner", "bigbanner",
+                 [this] { f->showBigBanner(AdPosition::BottomLeft); },
+                 "BigBannerHandleFailedToReceiveAd event received with message: No fill",
+                 "Starting Tripple Ads Configuration.    ", "Showing BigBanner No.",
+                 {"Tried 3 BigBanners, None Available."}, "SDK_3_B_BanerFailtoLoad",
+                 "Tripple Ads Not Enabled. Discontinuing BigBanner Ads", "BigBanerFailedtoLoad"};
+    }
+    std::int32_t tierNow() const {
+        const std::string& w = GetParam();
+        if (w == "interstitial") return CSInterestitials::Instance()->tier();
+        if (w == "rewarded") return CSRewardedVideo::Instance()->tier();
+        if (w == "rewardedInterstitial") return CSRewardedInterestitial::Instance()->tier();
+        if (w == "banner") return CSBanners::Instance()->bannerTier();
+        return CSBanners::Instance()->bigBannerTier();
+    }
+    // The layer's lines since `from` that are among `wanted`, in order.
+    std::vector<std::string> relevant(std::size_t from, const std::vector<std::string>& wanted) const {
+        std::vector<std::string> out;
+        for (const std::string& l : layerLines(from))
+            if (std::find(wanted.begin(), wanted.end(), l) != wanted.end()) out.push_back(l);
+        return out;
+    }
+};
+
+TEST_P(TierRuleTest, InTripleModeTheThreeTiersAreTriedInOrderThenTheFormatStops) {
+    service(std::string("ads.") + c.settingsKey + ".failLoads", 3);
+    const std::size_t from = mark();
+    c.trigger();
+    runSeconds(3);
+    const std::string base = kPublisher + std::string(c.idPart);
+    EXPECT_THAT(requests(c.loadPrefix), ElementsAre(HasSubstr(base + "-high"), HasSubstr(base + "-med"),
+                                                    HasSubstr(base + "-low")));
+    EXPECT_THAT(relevant(from, c.tripleLines()), ElementsAreArray(c.tripleLines()));
+    if (c.stopEvent) {
+        EXPECT_EQ(events(c.stopEvent), 1u);
+    }
+    EXPECT_EQ(tierNow(), 1);
+}
+
+TEST_P(TierRuleTest, WithoutTripleModeTheLowIdentifierIsAskedForOnceAndNothingIsRetried) {
+    f->UseTrippleIDs = false;
+    service(std::string("ads.") + c.settingsKey + ".failLoads", 1);
+    const std::size_t from = mark();
+    c.trigger();
+    runSeconds(3);
+    EXPECT_THAT(requests(c.loadPrefix), ElementsAre(HasSubstr(kPublisher + std::string(c.idPart) + "-low")));
+    EXPECT_THAT(relevant(from, c.offLines()), ElementsAreArray(c.offLines()));
+    if (c.singleEvent) {
+        EXPECT_EQ(events(c.singleEvent), 1u);
+    }
+    // The rewarded interstitial alone sets its index back; the others keep 3.
+    EXPECT_EQ(tierNow(), GetParam() == "rewardedInterstitial" ? 1 : 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, TierRuleTest,
+                         ::testing::Values("interstitial", "rewarded", "rewardedInterstitial", "banner", "bigBanner"),
+                         [](const auto& p) { return p.param; });
+
+TEST_F(FormatsTest, ABannerThatLoadedOnTierTwoAsksForTierTwoAgainUntilItIsHidden) {
+    settle();
+    service("ads.banner.failLoads", 1);
+    f->ShowBanner(AdSize::banner(), AdPosition::Top, true);
+    runSeconds(2);
+    EXPECT_EQ(count("Showing Banner No.2"), 1u);
+    EXPECT_EQ(CSBanners::Instance()->bannerTier(), 2);
+    f->ShowBanner(AdSize::banner(), AdPosition::Bottom, true);
+    runSeconds(1);
+    f->hideBanner();
+    EXPECT_EQ(CSBanners::Instance()->bannerTier(), 1);
+    f->ShowBanner(AdSize::banner(), AdPosition::Top, true);
+    runSeconds(1);
+    EXPECT_THAT(requests("load Banner"), ElementsAre(HasSubstr("-high"), HasSubstr("-med"), HasSubstr("-med"),
+                                                     HasSubstr("-high")));
+}
+
+TEST_F(FormatsTest, AnAnswerWithNeitherAdNorErrorCountsAsAFailureWithTheShortLine) {
+    settle();
+    service("ads.interstitial.emptyAnswer", true);
+    service("ads.rewarded.emptyAnswer", true);
+    f->UseTrippleIDs = false;
+    CSInterestitials::Instance()->loadInterestitials();
+    CSRewardedVideo::Instance()->loadRewardedVideoAds();
+    runSeconds(1);
+    EXPECT_TRUE(logged("InterHandleFailedToReceiveAd event received"));
+    EXPECT_TRUE(logged("HandleRewardedAdFailedToLoad event received"));
+}
+
+// ---------------------------------------------------------------------------
+// Interstitials
+
+TEST_F(FormatsTest, AnEarlyRequestIsRefusedButItsCallbackRunsOnceAfterTheNextClose) {
+    f = &loadSplash();
+    int closed = 0;
+    EXPECT_FALSE(f->ShowInterestitial([&] { ++closed; }));
+    EXPECT_TRUE(logged("SDK is not Initialized. Make sure you have called init funtion."));
+    runSeconds(8);
+    f->adTimerInter = 0;
+    EXPECT_TRUE(f->ShowInterestitial());
+    runUntil([&] { return closed > 0; });
+    EXPECT_EQ(closed, 1);
+    EXPECT_TRUE(logged("Calling Inter Ad Closed Custom Event."));
+    EXPECT_FALSE(CSInterestitials::Instance()->InterAdClosedCallBack);
+    // A second close without a new callback calls nothing.
+    runSeconds(2);
+    EXPECT_TRUE(f->ShowInterestitial());
+    runSeconds(4);
+    EXPECT_EQ(closed, 1);
+}
+
+TEST_F(FormatsTest, TheTimeGateRefusesARequestTooSoonAfterTheLastAd) {
+    settle();
+    f->adTimerInter = 600;
+    EXPECT_FALSE(f->ShowInterestitial());
+    EXPECT_TRUE(logged("Cannot Show Ads because of time."));
+    EXPECT_TRUE(requests("show Interstitial").empty());
+}
+
+TEST_F(FormatsTest, TheOpenedAndClosedEventsSetAndClearTheFullScreenFlag) {
+    settle();
+    EXPECT_TRUE(f->ShowInterestitial());
+    runUntil([&] { return f->AdShowingAtTheMoment; });
+    EXPECT_TRUE(f->AdShowingAtTheMoment);
+    EXPECT_EQ(events("InterestitialShown"), 1u);
+    runUntil([&] { return !f->AdShowingAtTheMoment; });
+    EXPECT_FALSE(f->AdShowingAtTheMoment);
+    EXPECT_TRUE(logged("InterHandleAdClosed event received"));
+    // An ad that fails to show leaves the flag as it was.
+    runSeconds(1);
+    service("ads.interstitial.show", "fail");
+    EXPECT_TRUE(f->ShowInterestitial());
+    runSeconds(1);
+    EXPECT_TRUE(logged("InterHandleAdFailedToShowAd event received with error: The ad could not be shown"));
+    EXPECT_FALSE(f->AdShowingAtTheMoment);
+}
+
+// Which full-screen ad each of a series of requests led to: 'I' an
+// interstitial, 'C' the cross-promotion interstitial.
+std::string cadence(Engine& engine, CSUtility& f, int requests, const std::function<void()>& between) {
+    std::string out;
+    for (int i = 0; i < requests; ++i) {
+        const auto before = AdService::of(engine).requests().size();
+        f.ShowInterestitial();
+        if (f.CPisBeingShown) {
+            out += 'C';
+            f.onCPAdClosed();
+        } else {
+            const auto& all = AdService::of(engine).requests();
+            const bool shown = std::any_of(all.begin() + static_cast<long>(before), all.end(), [](const std::string& r) {
+                return r.rfind("show Interstitial", 0) == 0;
+            });
+            out += shown ? 'I' : '-';
+        }
+        between();
+    }
+    return out;
+}
+
+TEST_F(FormatsTest, CrossPromotionTakesEveryTurnItsCountComesRound) {
+    settle();
+    auto wait = [this] { runSeconds(4); };  // the interstitial closes and the next one loads
+    EXPECT_EQ(cadence(engine, *f, 6, wait), "IICIIC");
+    f->CrossPromoCount = 1;
+    EXPECT_EQ(cadence(engine, *f, 4, wait), "ICIC");
+    f->CrossPromoCount = 0;
+    EXPECT_EQ(cadence(engine, *f, 3, wait), "III");
+    f->EnableCrossPromo = false;
+    f->CrossPromoCount = 1;
+    EXPECT_EQ(cadence(engine, *f, 3, wait), "III");
+}
+
+TEST_F(FormatsTest, AnInterstitialTheServiceCannotShowIsReloadedAndTheCrossPromotionTakesOver) {
+    settle();
+    service("ads.interstitial.show", "cannot");
+    service("ads.interstitial.failLoads", 1);  // the reload fails on the current tier first
+    EXPECT_TRUE(f->ShowInterestitial());
+    EXPECT_TRUE(f->CPisBeingShown);
+    EXPECT_EQ(CSInterestitials::Instance()->tier(), 1);  // set back after the reload was asked for
+    EXPECT_THAT(requests("load Interstitial"), ElementsAre(HasSubstr("-high")));
+}
+
+TEST_F(FormatsTest, WithNoCrossPromotionToShowTheRequestFallsBackToTheInterstitialOnce) {
+    settle();
+    f->EnableCrossPromo = false;
+    CSInterestitials* inter = CSInterestitials::Instance();
+    // Nothing held: the cross-promotion cannot help either; a reload from tier 1 starts.
+    service("ads.interstitial.failLoads", -1);
+    inter->loadInterestitials();
+    runSeconds(3);
+    ASSERT_TRUE(inter->held());
+    const std::size_t loads = requests("load Interstitial").size();
+    // The held handle (destroyed by the last reload) cannot be shown: a reload
+    // starts, the cross-promotion has nothing, and the second pass reloads again.
+    EXPECT_FALSE(f->ShowInterestitial());
+    EXPECT_TRUE(logged("There no Data for CP or CP is Disabled. Stoping execution "));
+    EXPECT_TRUE(logged("CP has Failed trying to show other Ad"));
+    EXPECT_TRUE(logged("Inter Ad Failed to Show."));
+    EXPECT_EQ(requests("load Interstitial").size(), loads + 2);
+    EXPECT_FALSE(f->cpHasFailed);
+}
+
+// ---------------------------------------------------------------------------
+// Rewarded videos
+
+TEST_F(FormatsTest, ARewardedVideoEarnedRunsItsCompletionOnceInALaterFrame) {
+    settle();
+    int completed = 0, failed = 0;
+    // The callback must come from the frame's work, never from the close handler.
+    int completedAtClose = -1;
+    const int sink = engine.log().addSink([&](const LogLine& line) {
+        if (line.text == "CustomUtilitiesSettings: HandleRewardedVideoAdClosed event received") completedAtClose = completed;
+    });
+    f->showRewardedVideoAds([&] { ++completed; }, [&] { ++failed; });
+    runUntil([&] { return completed > 0; });
+    engine.log().removeSink(sink);
+    EXPECT_EQ(completedAtClose, 0);
+    frames(3);
+    EXPECT_EQ(completed, 1);
+    EXPECT_EQ(failed, 0);
+    EXPECT_FALSE(logged("Rewarded Video Ad is not completed or callback is Null."));
+    EXPECT_EQ(events("RewardedVideoShown"), 1u);
+}
+
+TEST_F(FormatsTest, ARewardedVideoClosedWithoutItsRewardRunsNothing) {
+    settle();
+    service("ads.rewarded.reward", false);
+    int completed = 0;
+    f->showRewardedVideoAds([&] { ++completed; }, nullptr);
+    runSeconds(4);
+    EXPECT_EQ(completed, 0);
+    EXPECT_TRUE(logged("Rewarded Video Ad is not completed or callback is Null."));
+}
+
+TEST_F(FormatsTest, ARewardedVideoAskedForRightAfterACloseFailsAndLoadsAgain) {
+    settle();
+    service("ads.loadLatency", 2.0);
+    f->showRewardedVideoAds(nullptr, nullptr);
+    runUntil([&] { return logged("HandleRewardedVideoAdClosed event received"); });
+    const std::size_t loads = requests("load Rewarded ").size();
+    int failed = 0;
+    f->showRewardedVideoAds([] {}, [&] { ++failed; });
+    EXPECT_EQ(failed, 0);
+    frames(2);
+    EXPECT_EQ(failed, 1);
+    EXPECT_EQ(requests("load Rewarded ").size(), loads + 1);
+}
+
+TEST_F(FormatsTest, ARewardedVideoBeforeReadyOrNeverLoadedRunsNeitherCallback) {
+    service("ads.rewarded.failLoads", -1);
+    f = &loadSplash();
+    int calls = 0;
+    f->showRewardedVideoAds([&] { ++calls; }, [&] { ++calls; });
+    EXPECT_TRUE(logged("SDK is not Initialized. Make sure you have called init function."));
+    runSeconds(8);
+    const std::size_t loads = AdService::of(engine).requests().size();
+    f->showRewardedVideoAds([&] { ++calls; }, [&] { ++calls; });
+    frames(3);
+    EXPECT_TRUE(logged("Rewarded Ad is Null or SDK Not Initialized, Returning."));
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(AdService::of(engine).requests().size(), loads);  // no load started
+}
+
+// ---------------------------------------------------------------------------
+// Rewarded interstitials
+
+TEST_F(FormatsTest, ARewardedInterstitialRunsTheCallbackOfItsOutcome) {
+    settle();
+    int completed = 0, notCompleted = 0;
+    f->showRewardedIntertitial([&] { ++completed; }, [&] { ++notCompleted; }, nullptr);
+    runSeconds(4);
+    EXPECT_EQ(completed, 1);
+    EXPECT_EQ(notCompleted, 0);
+    EXPECT_EQ(events("RewardedInterShown"), 1u);
+
+    service("ads.rewardedInterstitial.reward", false);
+    service("ads.rewardedInterstitial.click", true);
+    runSeconds(1);
+    const std::size_t from = mark();
+    f->showRewardedIntertitial([&] { ++completed; }, [&] { ++notCompleted; }, nullptr);
+    runSeconds(4);
+    EXPECT_EQ(completed, 1);
+    EXPECT_EQ(notCompleted, 1);
+    EXPECT_EQ(events("RewardedInterClicked"), 1u);
+    // The click sends its event and writes no line of its own.
+    for (const std::string& l : layerLines(from)) {
+        if (l != "FBEvent Loged: RewardedInterClicked") {
+            EXPECT_THAT(l, ::testing::Not(HasSubstr("Click"))) << l;
+        }
+    }
+}
+
+TEST_F(FormatsTest, ARewardedInterstitialWithNothingLoadedFailsOnTheNextFrameAndLoadsFromTierOne) {
+    service("ads.rewardedInterstitial.failLoads", -1);
+    settle();
+    f->UseTrippleIDs = false;
+    int failed = 0;
+    f->showRewardedIntertitial(nullptr, nullptr, [&] { ++failed; });
+    EXPECT_TRUE(logged("rewardedInterstitialAd is Null"));
+    EXPECT_EQ(failed, 0);
+    frames(1);
+    EXPECT_EQ(failed, 1);
+    EXPECT_EQ(requests("load RewardedInterstitial").size(), 1u);
+}
+
+TEST_F(FormatsTest, ADisabledRewardedInterstitialStoresItsCallbacksAndRunsNone) {
+    settle();
+    f->EnableRewardedInterestitial = false;
+    int calls = 0;
+    f->showRewardedIntertitial([&] { ++calls; }, [&] { ++calls; }, [&] { ++calls; });
+    EXPECT_TRUE(logged("Rewarded Intertitial is disabled or SDK not Initiailized. Returning."));
+    runSeconds(3);
+    EXPECT_EQ(calls, 0);
+    EXPECT_TRUE(requests("show RewardedInterstitial").empty());
+}
+
+// ---------------------------------------------------------------------------
+// Banners
+
+TEST_F(FormatsTest, TheStandardBannerTakesTheAdaptiveSizeUnlessTheCallerOverridesIt) {
+    settle();
+    f->ShowBanner(AdSize::banner(), AdPosition::Bottom, false);
+    EXPECT_TRUE(logged("Banner Size is Adaptive:True Unless it is Overridden: Override Value is False"));
+    EXPECT_TRUE(logged("Showing Adaptive Banner"));
+    EXPECT_EQ(CSBanners::Instance()->CurrentSimpleBannerSize.name, "ADAPTIVE");
+    EXPECT_EQ(CSBanners::Instance()->CurrentSimpleBannerSize.width, 1280);
+    f->ShowBanner(AdSize::banner(), AdPosition::Bottom, true);
+    EXPECT_TRUE(logged("Showing Custom Size Banner"));
+    EXPECT_EQ(CSBanners::Instance()->CurrentSimpleBannerSize, AdSize::banner());
+}
+
+TEST_F(FormatsTest, ASecondShowReplacesTheFirstViewAndItsLateEventsAreNotHeard) {
+    settle();
+    const std::size_t from = mark();
+    f->ShowBanner(AdSize::banner(), AdPosition::Top, true);
+    auto first = CSBanners::Instance()->bannerView();
+    f->ShowBanner(AdSize::banner(), AdPosition::Bottom, true);
+    runSeconds(1);
+    EXPECT_TRUE(first->isDestroyed());
+    std::size_t loadedLines = 0;
+    for (const std::string& l : layerLines(from)) loadedLines += l == "BannerHandleAdLoaded event received";
+    EXPECT_EQ(loadedLines, 1u);
+    ASSERT_EQ(AdService::of(engine).visibleBanners().size(), 1u);
+    EXPECT_EQ(AdService::of(engine).visibleBanners()[0]->position(), AdPosition::Bottom);
+}
+
+TEST_F(FormatsTest, HidingWithoutAViewOnlyClearsTheWishAndHidingTheLargeBannerLeavesTheOtherTier) {
+    settle();
+    CSBanners* b = CSBanners::Instance();
+    f->hideBanner();
+    EXPECT_FALSE(b->bannerBeingShown);
+    service("ads.banner.failLoads", 1);
+    service("ads.bigBanner.failLoads", 1);
+    f->ShowBanner(AdSize::banner(), AdPosition::Top, true);
+    f->showBigBanner(AdPosition::BottomLeft);
+    runSeconds(1);
+    EXPECT_EQ(b->bannerTier(), 2);
+    EXPECT_EQ(b->bigBannerTier(), 2);
+    f->hideBigBanner();
+    EXPECT_EQ(b->bigBannerTier(), 1);
+    EXPECT_EQ(b->bannerTier(), 2);
+    EXPECT_TRUE(logged("Hiding BigBannerAds: "));
+}
+
+TEST_F(FormatsTest, ABannerAskedForDuringACrossPromotionIsWantedButNotShown) {
+    settle();
+    f->CPisBeingShown = true;
+    const std::size_t views = requests("create Banner").size();
+    f->ShowBanner(AdSize::banner(), AdPosition::Top, true);
+    f->showBigBanner(AdPosition::BottomLeft);
+    EXPECT_TRUE(logged("CP Being shown cannot show Banner."));
+    EXPECT_TRUE(logged("CP Being shown cannot show BigBanner."));
+    EXPECT_TRUE(CSBanners::Instance()->bannerBeingShown);
+    EXPECT_TRUE(CSBanners::Instance()->BigbannerBeingShown);
+    EXPECT_EQ(requests("create Banner").size(), views);
+    EXPECT_TRUE(requests("create BigBanner").empty());
+}
+
+}  // namespace
+}  // namespace yt

@@ -1,0 +1,73 @@
+// A running application from its splash scene, with the stand-in services,
+// for tests of the ad layer and the menus. The service settings of the
+// content are replaced by the fast and quiet ones below, so each test states
+// what it needs.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ads/core/CSUtility.h"
+#include "app/Application.h"
+#include "platform/core/Engine.h"
+#include "platform/scenes/SceneLibrary.h"
+#include "platform/services/ServiceSettings.h"
+#include "support/TempDir.h"
+
+namespace yt::test {
+
+inline std::filesystem::path contentFolder() { return std::filesystem::path(YT_SOURCE_DIR) / "content"; }
+
+class AdLayerTest : public ::testing::Test {
+protected:
+    TempDir data;
+    Engine engine;
+    LogCapture log{engine.log()};
+
+    void SetUp() override {
+        Application::registerTypes();
+        Application::setUp(engine, data.path(), contentFolder());
+        // Quick answers; each test sets what it looks at.
+        for (const char* s : {"consent.latency", "consent.showLatency", "ads.initLatency", "ads.loadLatency",
+                              "remote.latency", "remote.fetchLatency", "review.latency", "web.latency"})
+            service(s, 0.1);
+        service("ads.showLatency", 0.1);
+        service("ads.showDuration", 2.0);
+        service("ads.rewardAfter", 1.0);
+        Application::addScenes(engine, contentFolder() / "scenes");
+    }
+
+    void service(const std::string& name, const Value& value) {
+        ASSERT_EQ(ServiceSettings::of(engine).set(name, value), "") << name;
+    }
+
+    // Loads the splash scene; its components are created but have not started.
+    CSUtility& loadSplash() {
+        engine.scenes().load("Splash");
+        CSUtility* f = CSUtility::Instance();
+        EXPECT_NE(f, nullptr);
+        return *f;
+    }
+
+    void runSeconds(double seconds) {
+        const double until = engine.time().realTime() + seconds;
+        while (!Time::reached(engine.time().realTime(), until)) engine.runFrame(1.0 / 60.0);
+    }
+    void frames(int n) { engine.runFrames(n, 1.0 / 60.0); }
+
+    // The layer's lines, without their prefix, since index `from`.
+    std::vector<std::string> layerLines(std::size_t from = 0) const {
+        std::vector<std::string> out;
+        const std::string prefix = "CustomUtilitiesSettings: ";
+        for (std::size_t i = from; i < log.lines().size(); ++i)
+            if (log.lines()[i].text.rfind(prefix, 0) == 0) out.push_back(log.lines()[i].text.substr(prefix.size()));
+        return out;
+    }
+    bool logged(const std::string& layerLine) const { return log.contains("CustomUtilitiesSettings: " + layerLine); }
+    std::size_t count(const std::string& layerLine) const { return log.count("CustomUtilitiesSettings: " + layerLine); }
+    std::size_t mark() const { return log.lines().size(); }
+};
+
+}  // namespace yt::test
