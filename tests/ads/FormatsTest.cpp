@@ -29,10 +29,7 @@ protected:
     std::size_t requestsFrom = 0;
 
     void settle() {
-        f = &loadSplash();
-        runSeconds(8);
-        ASSERT_EQ(engine.scenes().activeSceneName(), "MainMenu");
-        f->adTimerInter = 0;  // tests of the formats do not wait for the time gate
+        f = &settleInMainMenu();
         requestsFrom = AdService::of(engine).requests().size();
     }
     // Service requests since settle() that start with `prefix`.
@@ -47,11 +44,6 @@ protected:
         std::size_t n = 0;
         for (const auto& e : Analytics::of(engine).events()) n += e.name == name;
         return n;
-    }
-    // Runs a frame at a time until `done` holds or `seconds` have passed.
-    void runUntil(const std::function<bool()>& done, double seconds = 10) {
-        const double until = engine.time().realTime() + seconds;
-        while (!done() && !Time::reached(engine.time().realTime(), until)) frames(1);
     }
 };
 

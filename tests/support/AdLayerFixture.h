@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,22 @@ protected:
             if (log.lines()[i].text.rfind(prefix, 0) == 0) out.push_back(log.lines()[i].text.substr(prefix.size()));
         return out;
     }
+    // The application past its splash: the service ready, the remote values in,
+    // the start-up app-open ad shown and closed, the main menu on screen. The
+    // time gate is opened so that format tests need not wait for it.
+    CSUtility& settleInMainMenu() {
+        CSUtility& f = loadSplash();
+        runSeconds(8);
+        EXPECT_EQ(engine.scenes().activeSceneName(), "MainMenu");
+        f.adTimerInter = 0;
+        return f;
+    }
+    // Runs a frame at a time until `done` holds or `seconds` have passed.
+    void runUntil(const std::function<bool()>& done, double seconds = 10) {
+        const double until = engine.time().realTime() + seconds;
+        while (!done() && !Time::reached(engine.time().realTime(), until)) frames(1);
+    }
+
     bool logged(const std::string& layerLine) const { return log.contains("CustomUtilitiesSettings: " + layerLine); }
     std::size_t count(const std::string& layerLine) const { return log.count("CustomUtilitiesSettings: " + layerLine); }
     std::size_t mark() const { return log.lines().size(); }

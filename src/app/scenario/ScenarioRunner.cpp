@@ -514,6 +514,10 @@ private:
         if (!field) return expectation(false, fmt::format("{} has no field '{}'", component->typeName(), name));
         auto wanted = fieldValue(*field, Json::parse(json), why, [this](const std::string& s) { return target(s); });
         if (!wanted) return expectation(false, why);
+        // Enumerations read back by name; an expected number means the same name.
+        if (auto number = wanted->asInt(); number && !field->type.enumNames.empty())
+            for (const auto& [enumName, n] : field->type.enumNames)
+                if (n == *number) wanted = Value(enumName);
         const Value actual = field->get(*component);
         expectation(sameValue(actual, *wanted), fmt::format("{}.{} is {}", component->typeName(), name,
                                                               describeValue(actual)));

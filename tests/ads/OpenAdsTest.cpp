@@ -1,0 +1,150 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "ads/formats/CSOpenAds.h"
+#include "platform/services/AdService.h"
+#include "support/AdLayerFixture.h"
+
+namespace yt {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+class OpenAdsTest : public test::AdLayerTest {
+protected:
+    std::size_t loads() {
+        std::size_t n = 0;
+        for (const std::string& r : AdService::of(engine).requests()) n += r.rfind("load AppOpen", 0) == 0;
+        return n;
+    }
+    // When the main menu started to load, in seconds since the start.
+    double mainMenuAt = -1;
+    void watchForMainMenu() {
+        engine.scenes().sceneLoaded.connect([this](Scene& s) {
+            if (s.name() == "MainMenu" && mainMenuAt < 0) mainMenuAt = engine.time().realTime();
+        });
+    }
+};
+
+TEST_F(OpenAdsTest, TheStartUpAdIsShownOnceWhileTheMainMenuLoadsBehindIt) {
+    watchForMainMenu();
+    loadSplash();
+    // The answer arrives between frames; the frame's work then asks for the
+    // show and starts loading the main menu.
+    runUntil([&] { return logged("Open Ad ID: 1 Loaded."); });
+    const auto lines = layerLines();
+    const auto loaded = std::find(lines.begin(), lines.end(), "Open Ad ID: 1 Loaded.");
+    EXPECT_NE(std::find(loaded, lines.end(), "Open Ad Show call Started."), lines.end());
+    EXPECT_TRUE(CSUtility::Instance()->OpenAdBG->activeSelf());
+    EXPECT_FALSE(logged("Displayed app open ad"));  // on screen 0.2 seconds later
+    runSeconds(0.6);
+    EXPECT_TRUE(logged("Displayed app open ad"));
+    EXPECT_GT(mainMenuAt, 0);
+    runSeconds(5);
+    EXPECT_EQ(count("Open Ad Show call Started."), 1u);
+    EXPECT_FALSE(CSUtility::Instance()->OpenAdBG->activeSelf());
+}
+
+TEST_F(OpenAdsTest, WithAppOpenAdsOffTheMainMenuLoadsAsSoonAsTheFlagComes) {
+    service("remote.fetchResult", "failure");  // keep the scene's switch
+    watchForMainMenu();
+    CSUtility& f = loadSplash();
+    f.EnableOpenAds = false;
+    runUntil([&] { return logged("Open Ads are disabled. Cannot Show."); });
+    runSeconds(1);
+    EXPECT_GT(mainMenuAt, 0);
+    EXPECT_EQ(loads(), 0u);
+}
+
+TEST_F(OpenAdsTest, ThreeFailedTiersInTheSplashMoveOnWithoutWaitingOut) {
+    service("ads.appOpen.failLoads", 3);
+    watchForMainMenu();
+    loadSplash();
+    runSeconds(6);
+    EXPECT_TRUE(logged("Trying OpenAd No: 2"));
+    EXPECT_TRUE(logged("Trying OpenAd No: 3"));
+    EXPECT_TRUE(logged("Tried 3 Open Ads None Available; Returning."));
+    EXPECT_EQ(loads(), 3u);
+    EXPECT_GT(mainMenuAt, 0);
+    EXPECT_LT(mainMenuAt, 4.0);  // well before the seven-second wait ends
+    EXPECT_FALSE(logged("Scene Switched after Waiting for Ad."));
+}
+
+TEST_F(OpenAdsTest, WithoutTripleModeAndTheServiceReadyOneFailureEndsTheWait) {
+    service("remote.fetchResult", "failure");
+    service("ads.appOpen.failLoads", 1);
+    watchForMainMenu();
+    CSUtility& f = loadSplash();
+    f.UseTrippleIDs = false;
+    runSeconds(4);
+    EXPECT_TRUE(logged("Tripple IDs are not enabled. Returning."));
+    EXPECT_EQ(loads(), 1u);
+    EXPECT_GT(mainMenuAt, 0);
+}
+
+TEST_F(OpenAdsTest, WhileTheServiceIsNotReadyTheTiersAreWalkedEvenWithoutTripleMode) {
+    service("remote.fetchResult", "failure");
+    service("ads.initNever", true);
+    service("ads.appOpen.failLoads", 2);
+    CSUtility& f = loadSplash();
+    f.UseTrippleIDs = false;
+    runSeconds(4);
+    std::vector<std::string> ids;
+    for (const std::string& r : AdService::of(engine).requests())
+        if (r.rfind("load AppOpen", 0) == 0) ids.push_back(r);
+    ASSERT_GE(ids.size(), 3u);
+    EXPECT_THAT(std::vector<std::string>(ids.begin(), ids.begin() + 3),
+                ElementsAre(HasSubstr("openad-high"), HasSubstr("openad-med"), HasSubstr("openad-low")));
+    EXPECT_TRUE(logged("Open Ad ID: 3 Loaded."));
+}
+
+TEST_F(OpenAdsTest, WhenTheWaitEndsFirstTheMenuLoadsAndALateAdIsOnlyHeld) {
+    service("ads.loadLatency", 9.0);
+    loadSplash();
+    runSeconds(14);
+    EXPECT_TRUE(logged("Scene Switched after Waiting for Ad."));
+    EXPECT_EQ(engine.scenes().activeSceneName(), "MainMenu");
+    EXPECT_TRUE(logged("Open Ad ID: 1 Loaded."));
+    EXPECT_FALSE(logged("Open Ad Show call Started."));
+    EXPECT_TRUE(CSOpenAds::Instance()->held());
+}
+
+TEST_F(OpenAdsTest, WithMultipleAdsOffNothingIsLoadedAfterTheFirstCloses) {
+    CSUtility& f = loadSplash();
+    (void)f;
+    CSOpenAds::Instance()->ShowMultipleOpenAds = false;
+    service("remote.fetchResult", "failure");
+    runSeconds(8);
+    EXPECT_TRUE(logged("Closed app open ad"));
+    EXPECT_EQ(loads(), 1u);
+}
+
+TEST_F(OpenAdsTest, AnAdHeldForMoreThanFourHoursIsNotShownOnReturn) {
+    settleInMainMenu();
+    ASSERT_TRUE(CSOpenAds::Instance()->held());  // reloaded after the start-up ad closed
+    engine.time().setUtcNow(engine.time().utcNow() + std::chrono::hours(5));
+    engine.setFocus(false);
+    engine.setFocus(true);
+    frames(1);
+    EXPECT_TRUE(logged("Showing OpenAd on State Changed."));
+    EXPECT_TRUE(logged("Open Ad is not Available at the moment."));
+    EXPECT_FALSE(CSOpenAds::Instance()->showing());
+}
+
+TEST_F(OpenAdsTest, BannersWantedWhenTheAdOpensComeBackWhenItCloses) {
+    CSUtility& f = loadSplash();
+    f.EnableBannerOnInit = true;
+    runSeconds(8);
+    std::vector<std::string> banner;
+    for (const std::string& r : AdService::of(engine).requests())
+        if (r.find("Banner") != std::string::npos && r.find("BigBanner") == std::string::npos) banner.push_back(r);
+    EXPECT_THAT(banner, ElementsAre(HasSubstr("create Banner"), HasSubstr("load Banner"), HasSubstr("destroy Banner"),
+                                    HasSubstr("create Banner"), HasSubstr("load Banner")));
+    EXPECT_FALSE(f.CpClosedBannerWasBeingShown);
+}
+
+}  // namespace
+}  // namespace yt
