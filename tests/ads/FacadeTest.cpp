@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "ads/core/CSUtility.h"
+#include "ads/core/GDPRScript.h"
 #include "ads/formats/CSBanners.h"
 #include "platform/services/AdService.h"
 #include "platform/services/Consent.h"
+#include "platform/services/QualityControl.h"
 #include "platform/services/RemoteConfig.h"
 #include "platform/services/StoreReview.h"
 #include "platform/services/WebDownload.h"
@@ -208,6 +210,33 @@ TEST_F(FacadeTest, TheSceneNameFollowsLoadsUntilTheFacadeIsDeactivated) {
     f.object().setActive(true);  // registration belongs to the start step; it is not renewed
     engine.scenes().load("Splash");
     EXPECT_EQ(f.currentActiveSceneName, "MainMenu");
+}
+
+TEST_F(FacadeTest, QualityControlIsCreatedThenStartedWhenItsSwitchIsOn) {
+    CSUtility& f = loadSplash();
+    f.EnableQualityControl = true;
+    frames(1);
+    EXPECT_TRUE(logged("QC Started"));
+    EXPECT_EQ(QualityControl::createCalls(), 1);
+    EXPECT_TRUE(QualityControl::running());
+}
+
+TEST_F(FacadeTest, TheStandAloneConsentTestAsksWithDebugSettingsAndOffersTheFormWhileItIsRequired) {
+    settleInMainMenu();
+    const std::size_t before = Consent::of(engine).requests().size();
+    const std::size_t remoteBefore = RemoteConfig::of(engine).requests().size();
+    service("consent.showLatency", 0.5);
+    engine.scenes().activeScene()->createObject("Consent").addComponent<GDPRScript>();
+    runSeconds(4);
+    const auto& all = Consent::of(engine).requests();
+    const std::vector<std::string> mine(all.begin() + static_cast<long>(before), all.end());
+    ASSERT_GE(mine.size(), 5u);
+    EXPECT_EQ(mine[0], "update underAge=false geography=1 devices=1 33BE2250B43518CCDA7DE426D04EE231");
+    EXPECT_EQ(mine[1], "load form");
+    EXPECT_EQ(mine[2], "show form");
+    EXPECT_EQ(mine[3], "load form");  // back again: consent is still required
+    EXPECT_EQ(mine[4], "show form");
+    EXPECT_EQ(RemoteConfig::of(engine).requests().size(), remoteBefore);  // the facade is not involved
 }
 
 }  // namespace
