@@ -18,7 +18,9 @@
 #include "app/Application.h"
 #include "app/Version.h"
 #include "app/scenario/ScenarioRunner.h"
+#include "platform/core/Engine.h"
 #include "platform/scenes/SceneLibrary.h"
+#include "platform/store/DataFolder.h"
 
 #ifdef YT_TEST_FIXTURES
 #include "scenarios/fixtures/FixtureTypes.h"
@@ -27,7 +29,7 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: yuletide [--help] [--version] [COMMAND ...]\n"
+    "usage: yuletide [--help] [--version] [--data-dir DIR] [COMMAND ...]\n"
     "\n"
     "Yuletide, a Christmas driving and flying game.\n"
     "\n"
@@ -39,6 +41,7 @@ constexpr const char* kUsage =
     "options:\n"
     "  --help                 show this help (also after a command) and exit\n"
     "  --version              show the version and exit\n"
+    "  --data-dir DIR         keep saved values in DIR (default $XDG_DATA_HOME/yuletide)\n"
     "\n"
     "exit status: 0 on success, 1 when an expectation of a script failed, 2 for bad usage or bad input.\n";
 
@@ -99,6 +102,29 @@ int runScripts(const std::vector<std::string>& args) {
     return status;
 }
 
+// Until the desktop window exists, playing runs the game headless from its
+// splash scene for a while and shows what happens.
+int playHeadless(const std::optional<std::filesystem::path>& dataDir) {
+    constexpr double kSeconds = 15;
+    const std::filesystem::path data = yt::DataFolder::resolve(dataDir);
+    std::printf("yuletide %s: the desktop window is not built yet; running the game headless from its splash scene "
+                "for %.0f seconds (saved values in %s).\n",
+                YULETIDE_VERSION, kSeconds, data.c_str());
+    yt::Engine engine;
+    engine.log().addSink([&engine](const yt::LogLine& line) {
+        std::printf("%8.3f %s %s\n", engine.time().realTime(), line.channel == yt::LogChannel::Error ? "error" : "log",
+                    line.text.c_str());
+    });
+    engine.scenes().sceneLoaded.connect(
+        [&engine](yt::Scene& s) { std::printf("%8.3f scene %s\n", engine.time().realTime(), s.name().c_str()); });
+    const std::filesystem::path content = yt::Application::findContentFolder();
+    yt::Application::setUp(engine, data, content);
+    if (!yt::Application::addScenes(engine, content / "scenes")) return 2;
+    yt::Application::start(engine);
+    while (engine.time().realTime() < kSeconds && !engine.quitRequested()) engine.runFrame(1.0 / 60.0);
+    return 0;
+}
+
 int checkScenes(const std::vector<std::string>& args) {
     std::filesystem::path content = yt::Application::findContentFolder();
     std::vector<std::filesystem::path> files;
@@ -142,6 +168,11 @@ int main(int argc, char** argv) {
     yt::Application::registerTypes();
 
     std::vector<std::string> args(argv + 1, argv + argc);
+    std::optional<std::filesystem::path> dataDir;
+    if (args.size() >= 2 && args[0] == "--data-dir") {
+        dataDir = args[1];
+        args.erase(args.begin(), args.begin() + 2);
+    }
     if (!args.empty()) {
         const std::string& first = args.front();
         const std::vector<std::string> rest(args.begin() + 1, args.end());
@@ -157,8 +188,5 @@ int main(int argc, char** argv) {
         if (first == "check-scenes") return checkScenes(rest);
         return usageError("unknown command or option '" + first + "'", "");
     }
-    std::printf("yuletide %s: the game runtime, scene files and scripted runs are in place; the playable game is not "
-                "built yet (try yuletide --help).\n",
-                YULETIDE_VERSION);
-    return 0;
+    return playHeadless(dataDir);
 }
