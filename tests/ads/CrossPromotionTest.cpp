@@ -141,6 +141,14 @@ TEST_F(CrossPromotionTest, WhenEveryInterstitialPictureFailsRequestsFallBackToTh
     EXPECT_THAT(AdService::of(engine).requests().at(shows), HasSubstr("show Interstitial"));
 }
 
+TEST(CPTexture, ThePackageGoesIntoTheStoreLinkAsAnEncodedValue) {
+    CPTexture t;
+    t.appPackage = "com.yuletide.snowball_fight";
+    EXPECT_EQ(t.getLink(), "https://play.google.com/store/apps/details?id=com.yuletide.snowball_fight");
+    t.appPackage = "x&referrer=evil\"; rm -rf ~";
+    EXPECT_EQ(t.getLink(), "https://play.google.com/store/apps/details?id=x%26referrer%3Devil%22%3B%20rm%20-rf%20~");
+}
+
 class IconTest : public CrossPromotionTest {
 protected:
     IconAds* icon = nullptr;

@@ -169,6 +169,31 @@ INSTANTIATE_TEST_SUITE_P(Formats, TierRuleTest,
                          ::testing::Values("interstitial", "rewarded", "rewardedInterstitial", "banner", "bigBanner"),
                          [](const auto& p) { return p.param; });
 
+TEST_F(FormatsTest, TripleModeSwitchedOnAfterALoadWithoutItEndsTheNextFailureAtOnce) {
+    settle();
+    f->UseTrippleIDs = false;
+    CSInterestitials::Instance()->loadInterestitials();  // the index becomes 3
+    runSeconds(1);
+    f->UseTrippleIDs = true;
+    service("ads.interstitial.failLoads", 1);
+    const std::size_t from = mark();
+    CSInterestitials::Instance()->loadInterestitials();
+    runSeconds(2);
+    EXPECT_THAT(requests("load Interstitial"), ElementsAre(HasSubstr("-low"), HasSubstr("-low")));
+    EXPECT_THAT(layerLines(from), ::testing::IsSupersetOf({"Starting Tripple Ads Configuration.",
+                                                           "Tried 3 Inters, None Available."}));
+    EXPECT_EQ(count("Loading Inter No.4"), 0u);
+}
+
+TEST_F(FormatsTest, OneIdentifierCanBeMadeToFailAndTheNextTierTakesOver) {
+    service("ads.failIds", Value::List{Value("yuletide-rewarded-high")});
+    settle();
+    EXPECT_TRUE(logged("HandleRewardedAdFailedToLoad event received with message: No fill"));
+    EXPECT_TRUE(logged("Loading RewardedVideoAd No.2"));
+    EXPECT_THAT(CSRewardedVideo::Instance()->lastAdUnitId(), HasSubstr("yuletide-rewarded-med"));
+    EXPECT_TRUE(f->isRewardedVideoAvailable());
+}
+
 TEST_F(FormatsTest, ABannerThatLoadedOnTierTwoAsksForTierTwoAgainUntilItIsHidden) {
     settle();
     service("ads.banner.failLoads", 1);
@@ -196,6 +221,21 @@ TEST_F(FormatsTest, AnAnswerWithNeitherAdNorErrorCountsAsAFailureWithTheShortLin
     runSeconds(1);
     EXPECT_TRUE(logged("InterHandleFailedToReceiveAd event received"));
     EXPECT_TRUE(logged("HandleRewardedAdFailedToLoad event received"));
+}
+
+TEST_F(FormatsTest, InTestModeTheCycleRetriesTheOneTestIdentifier) {
+    f = &loadSplash();
+    f->EnableTestMode = true;
+    service("ads.failIds", Value::List{Value("ca-app-pub")});  // the published test identifiers always fill
+    runSeconds(2);
+    EXPECT_TRUE(CSInterestitials::Instance()->held());
+    service("ads.interstitial.failLoads", 3);  // a whole format can still be down
+    requestsFrom = AdService::of(engine).requests().size();
+    CSInterestitials::Instance()->loadInterestitials();
+    runSeconds(2);
+    const std::string test = "ca-app-pub-3940256099942544/1033173712";
+    EXPECT_THAT(requests("load Interstitial"),
+                ElementsAre("load Interstitial " + test, "load Interstitial " + test, "load Interstitial " + test));
 }
 
 // ---------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 
 #include "ads/formats/CSOpenAds.h"
 #include "platform/services/AdService.h"
@@ -144,6 +145,55 @@ TEST_F(OpenAdsTest, BannersWantedWhenTheAdOpensComeBackWhenItCloses) {
     EXPECT_THAT(banner, ElementsAre(HasSubstr("create Banner"), HasSubstr("load Banner"), HasSubstr("destroy Banner"),
                                     HasSubstr("create Banner"), HasSubstr("load Banner")));
     EXPECT_FALSE(f.CpClosedBannerWasBeingShown);
+}
+
+struct ReturnCase {
+    const char* name;
+    std::function<void(CSUtility&, CSOpenAds&)> setUp;
+    bool focus;
+    const char* line;  // "" when the first condition already fails silently
+};
+
+class ReturnToForegroundTest : public OpenAdsTest, public ::testing::WithParamInterface<ReturnCase> {};
+
+TEST_P(ReturnToForegroundTest, AnAppOpenAdIsOfferedOnlyWhenAllSixConditionsHold) {
+    const ReturnCase& c = GetParam();
+    CSUtility& f = settleInMainMenu();
+    runSeconds(31);  // more than 30 seconds since the start-up ad closed
+    c.setUp(f, *CSOpenAds::Instance());
+    const std::size_t from = mark();
+    CSOpenAds::Instance()->checkForOpenAdsOnStateChanged(c.focus);
+    const auto lines = layerLines(from);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), c.line) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OpenAds, ReturnToForegroundTest,
+    ::testing::Values(
+        ReturnCase{"all_hold", [](CSUtility&, CSOpenAds&) {}, true, "Showing OpenAd on State Changed."},
+        ReturnCase{"no_focus", [](CSUtility&, CSOpenAds&) {}, false,
+                   "Cannot Show Open Ads on State Changed.True : True : True : True"},
+        ReturnCase{"third_party_off", [](CSUtility&, CSOpenAds& o) { o.showOpenAds3rdPartyDependancy = false; }, true,
+                   "Cannot Show Open Ads on State Changed.True : True : True : True"},
+        ReturnCase{"multiple_off", [](CSUtility&, CSOpenAds& o) { o.ShowMultipleOpenAds = false; }, true,
+                   "Cannot Show Open Ads on State Changed.False : True : True : True"},
+        ReturnCase{"too_soon", [](CSUtility& f, CSOpenAds&) { f.lastAdShownTime = f.engine().time().utcNow(); }, true,
+                   "Cannot Show Open Ads on State Changed.True : False : True : True"},
+        ReturnCase{"other_ad_on_screen", [](CSUtility& f, CSOpenAds&) { f.AdShowingAtTheMoment = true; }, true,
+                   "Cannot Show Open Ads on State Changed.True : True : False : True"},
+        ReturnCase{"disabled", [](CSUtility& f, CSOpenAds&) { f.EnableOpenAds = false; }, true,
+                   "Cannot Show Open Ads on State Changed.True : True : True : False"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(OpenAdsTest, TheBackdropComesDownWhenTheHeldAdCannotBeShown) {
+    service("ads.appOpen.show", "cannot");
+    CSUtility& f = loadSplash();
+    runUntil([&] { return logged("Cannot Show OpenAd, Either its Null of Its Not Loaded."); });
+    frames(1);
+    EXPECT_FALSE(f.OpenAdBG->activeSelf());
+    runSeconds(2);
+    EXPECT_EQ(engine.scenes().activeSceneName(), "MainMenu");
 }
 
 }  // namespace

@@ -1,8 +1,5 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <fstream>
@@ -15,6 +12,7 @@
 #include "platform/services/Analytics.h"
 #include "platform/services/RemoteConfig.h"
 #include "support/AdLayerFixture.h"
+#include "support/LoopbackServer.h"
 
 namespace yt {
 namespace {
@@ -102,15 +100,15 @@ TEST_F(RemoteConfigTest, MissingDependenciesStillLetTheSplashMoveOn) {
 TEST_F(RemoteConfigTest, WithoutFetchingTheDefaultsAreSetButNoValuesOrStartFlagFollow) {
     CSUtility& f = loadSplash();
     f.GetValuesFromFirebase = false;
-    runSeconds(3);
+    runSeconds(3);  // well inside the seven-second wait
     EXPECT_TRUE(logged("Firebase is ready"));
     EXPECT_FALSE(has(RemoteConfig::of(engine).requests(), "fetch expiration=43200s"));
     EXPECT_THAT(layerLines(), Not(Contains(HasSubstr("FirebaseFetchData:Complete"))));
     EXPECT_FALSE(logged("Call sent to load OpenAds."));
     EXPECT_EQ(engine.scenes().activeSceneName(), "Splash");
-    // The splash gives up on the flow rather than stay on screen for good.
-    runSeconds(20);
-    EXPECT_TRUE(logged("The app-open flow did not start; leaving the splash scene."));
+    // The splash moves on within its wait rather than stay on screen for good.
+    runSeconds(5);
+    EXPECT_TRUE(logged("Scene Switched after Waiting for Ad."));
     EXPECT_EQ(engine.scenes().activeSceneName(), "MainMenu");
 }
 
@@ -246,51 +244,10 @@ TEST(RemoteConfigCache, FetchedValuesAreKeptAndAFetchWithinTheExpirationAnswersF
     EXPECT_EQ(start(firstStart + std::chrono::hours(14), document.string(), requests), 50);
 }
 
-// A one-shot HTTP server on loopback, serving one document.
-class LoopbackServer {
-public:
-    explicit LoopbackServer(std::string body) : body_(std::move(body)) {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        addr.sin_port = 0;
-        ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        socklen_t len = sizeof addr;
-        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
-        port_ = ntohs(addr.sin_port);
-        ::listen(fd_, 1);
-        thread_ = std::thread([this] {
-            const int client = ::accept(fd_, nullptr, nullptr);
-            if (client < 0) return;
-            char buffer[4096];
-            const ssize_t got = ::recv(client, buffer, sizeof buffer, 0);
-            request_.assign(buffer, got > 0 ? static_cast<std::size_t>(got) : 0);
-            const std::string reply = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
-                                      std::to_string(body_.size()) + "\r\nConnection: close\r\n\r\n" + body_;
-            ::send(client, reply.data(), reply.size(), 0);
-            ::close(client);
-        });
-    }
-    ~LoopbackServer() {
-        ::shutdown(fd_, SHUT_RDWR);
-        ::close(fd_);
-        if (thread_.joinable()) thread_.join();
-    }
-    int port() const { return port_; }
-    const std::string& request() const { return request_; }
-
-private:
-    std::string body_;
-    int fd_ = -1;
-    int port_ = 0;
-    std::thread thread_;
-    std::string request_;
-};
-
 TEST_F(RemoteConfigTest, TheDocumentCanComeFromAnHttpAddress) {
-    LoopbackServer server(R"({"SDK_adTimerInter": 55, "SDKCrossPromoCount": 5})");
-    service("remote.source", "http://127.0.0.1:" + std::to_string(server.port()) + "/config/remote.json");
+    test::LoopbackServer server(
+        {{"/config/remote.json", {200, R"({"SDK_adTimerInter": 55, "SDKCrossPromoCount": 5})", "application/json"}}});
+    service("remote.source", server.url("/config/remote.json"));
     CSUtility& f = loadSplash();
     // The network answer arrives on a worker; give it real time, frame by frame.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -300,7 +257,7 @@ TEST_F(RemoteConfigTest, TheDocumentCanComeFromAnHttpAddress) {
     }
     EXPECT_EQ(f.adTimerInter, 55);
     EXPECT_EQ(f.CrossPromoCount, 5);
-    EXPECT_THAT(server.request(), HasSubstr("GET /config/remote.json HTTP/1.1"));
+    EXPECT_THAT(server.requests(), ElementsAre("GET /config/remote.json HTTP/1.1"));
 }
 
 TEST(RemoteValue, TextIsReadAsABooleanAnIntegerAndANumber) {

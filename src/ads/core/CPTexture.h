@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/core/Picture.h"
 
@@ -15,8 +16,9 @@ public:
     std::string appPackage;
     std::string id;
 
-    // The store's details page of `appPackage`; the package is appended as written.
-    std::string getLink() const { return std::string(kStoreHost) + "/store/apps/details?id=" + appPackage; }
+    // The store's details page of `appPackage`. The package comes from remote
+    // data, so it goes into the query encoded; a real package name is unchanged.
+    std::string getLink() const;
 
     static constexpr const char* kStoreHost = "https://play.google.com";
 };

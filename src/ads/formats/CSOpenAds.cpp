@@ -110,13 +110,14 @@ Sequence CSOpenAds::MaxWaitToSwitchScenes() {
     }
 }
 
-// The splash scene is left only through this component; when the remote
+// The splash scene is left only through this component. When the remote
 // configuration never starts the app-open flow (no fetch wanted, or an
-// activation that failed), the player must not be left on the splash screen.
+// activation that failed), the splash still moves on within its wait, as it
+// would had the flow started and no ad come.
 Sequence CSOpenAds::giveUpOnSplash() {
-    co_await WaitSeconds{splashGiveUpAfter};
+    co_await WaitSeconds{maxWaitToShowOpenAd};
     if (!flowStarted_ && splashIsActive()) {
-        log("The app-open flow did not start; leaving the splash scene.");
+        log("Scene Switched after Waiting for Ad.");
         loadMainMenu();
     }
 }
@@ -196,10 +197,14 @@ Sequence CSOpenAds::showOpenAdInternalCoroutine(double delay) {
 
 void CSOpenAds::showOpenAdInternal() {
     log("Test OpenAdInternal");
-    if (Openad && Openad->canShow())
+    if (Openad && Openad->canShow()) {
         Openad->show();
-    else
-        log("Cannot Show OpenAd, Either its Null of Its Not Loaded.");
+        return;
+    }
+    log("Cannot Show OpenAd, Either its Null of Its Not Loaded.");
+    // No close or failure event follows, so nothing else would take the
+    // backdrop down: the player would face a black screen.
+    OpenAdDismissed = true;
 }
 
 void CSOpenAds::restoreBanners() {
@@ -285,7 +290,6 @@ void CSOpenAds::describe(TypeBuilder<CSOpenAds>& t) {
         .field("maxWaitToShowOpenAd", &CSOpenAds::maxWaitToShowOpenAd)
         .field("showOpenAds3rdPartyDependancy", &CSOpenAds::showOpenAds3rdPartyDependancy)
         .field("CallFromFirebase_StartOpenAdFuntionality", &CSOpenAds::CallFromFirebase_StartOpenAdFuntionality)
-        .field("splashGiveUpAfter", &CSOpenAds::splashGiveUpAfter)
         .field("CurrentOpenAdID", &CSOpenAds::CurrentOpenAdID)
         .operation("startSceneWaitCoroutine", &CSOpenAds::startSceneWaitCoroutine)
         .operation("stopSceneWaitCoroutines", &CSOpenAds::stopSceneWaitCoroutines);

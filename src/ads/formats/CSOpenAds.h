@@ -23,9 +23,6 @@ public:
     float maxWaitToShowOpenAd = 7;        // remote "SDKmaxWaitToShowOpenAd"
     bool showOpenAds3rdPartyDependancy = true;
     bool CallFromFirebase_StartOpenAdFuntionality = false;
-    // How long the splash scene waits for the remote configuration to start the
-    // app-open flow before it moves on without it (scaled seconds).
-    float splashGiveUpAfter = 20;
 
     static CSOpenAds* Instance();
 

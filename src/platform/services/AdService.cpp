@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "platform/core/Engine.h"
 #include "platform/services/ServiceSettings.h"
 
@@ -36,6 +38,8 @@ void AdService::registerSettings(ServiceSettings& s) {
         {"rewardedInterstitial", &settings_.rewardedInterstitial},
         {"appOpen", &settings_.appOpen},
     };
+    s.bind("ads.failIds", settings_.failIds);
+    s.bind("ads.emptyIds", settings_.emptyIds);
     for (auto [name, f] : formats) {
         const std::string prefix = std::string("ads.") + name + ".";
         s.bind(prefix + "failLoads", f->failLoads);
@@ -64,6 +68,15 @@ AdService::FormatSettings& AdService::formatSettings(AdFormat format) {
     }
     return settings_.interstitial;
 }
+
+bool AdService::isTestIdentifier(const std::string& adUnitId) { return adUnitId.rfind(kTestPublisher, 0) == 0; }
+
+namespace {
+bool matchesAny(const std::string& id, const std::vector<std::string>& parts) {
+    return std::any_of(parts.begin(), parts.end(),
+                       [&](const std::string& p) { return !p.empty() && id.find(p) != std::string::npos; });
+}
+}  // namespace
 
 bool AdService::takeFailure(FormatSettings& f) {
     if (f.failLoads < 0) return true;
@@ -113,7 +126,8 @@ void BannerView::destroy() {
 void AdService::loadBanner(BannerView& view) {
     record(fmt::format("load {} {}", adFormatName(view.format()), view.adUnitId()));
     FormatSettings& f = formatSettings(view.format());
-    const bool fails = takeFailure(f);
+    const bool byId = !isTestIdentifier(view.adUnitId()) && matchesAny(view.adUnitId(), settings_.failIds);
+    const bool fails = takeFailure(f) || byId;
     const AdError error{3, f.errorMessage};
     std::weak_ptr<BannerView> weak = view.shared_from_this();
     engine_.mainThread().post(settings_.loadLatency, [weak, fails, error] {
@@ -138,8 +152,9 @@ std::vector<std::shared_ptr<BannerView>> AdService::visibleBanners() const {
 void AdService::load(AdFormat format, const std::string& adUnitId, LoadCallback done) {
     record(fmt::format("load {} {}", adFormatName(format), adUnitId));
     FormatSettings& f = formatSettings(format);
-    const bool fails = takeFailure(f);
-    const bool empty = !fails && f.emptyAnswer;
+    const bool testId = isTestIdentifier(adUnitId);
+    const bool fails = takeFailure(f) || (!testId && matchesAny(adUnitId, settings_.failIds));
+    const bool empty = !fails && (f.emptyAnswer || (!testId && matchesAny(adUnitId, settings_.emptyIds)));
     const AdError error{3, f.errorMessage};
     engine_.mainThread().post(settings_.loadLatency, [this, format, adUnitId, fails, empty, error, done = std::move(done)] {
         if (!done) return;

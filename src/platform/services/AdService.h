@@ -41,7 +41,16 @@ public:
         double showDuration = 5;    // on screen until the user closes it
         double rewardAfter = 4;     // into the show, when a rewarded ad grants its reward
         FormatSettings banner, bigBanner, interstitial, rewarded, rewardedInterstitial, appOpen;
+        // Per identifier: loads of an identifier that contains one of these texts
+        // fail (with the format's message), or answer with neither ad nor error.
+        std::vector<std::string> failIds;
+        std::vector<std::string> emptyIds;
     };
+
+    // The service's published test identifiers, one per format: they always
+    // fill unless the whole format is set to fail.
+    static bool isTestIdentifier(const std::string& adUnitId);
+    static constexpr const char* kTestPublisher = "ca-app-pub-3940256099942544/";
 
     explicit AdService(Engine& engine) : engine_(engine) {}
     static AdService& of(Engine& engine);
