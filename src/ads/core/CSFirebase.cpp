@@ -174,31 +174,28 @@ void CSFirebase::FetchComplete(const FetchTask& fetchTask) {
 // ---------------------------------------------------------------------------
 // Analytics
 
-void CSFirebase::logSimpleEvent(const std::string& eventName) {
+bool CSFirebase::eventsAllowed() {
     const CSUtility* facade = CSUtility::Instance();
     if (facade && !facade->enableFirebaseLogs) {
         log("Firebase Custom Logs are Disabled. No Custom event will be logged.");
-        return;
+        return false;
     }
     if (!_FirebaseOkToUse) {
         log("Firebase is not Ready to use for Analytics.");
-        return;
+        return false;
     }
+    return true;
+}
+
+void CSFirebase::logSimpleEvent(const std::string& eventName) {
+    if (!eventsAllowed()) return;
     Analytics::of(engine_).logEvent(eventName);
     log("FBEvent Loged: " + eventName);
 }
 
 void CSFirebase::logParameterizedEvent(const std::string& eventName, const std::optional<std::string>& parameterName,
                                        const std::string& parameterValue) {
-    const CSUtility* facade = CSUtility::Instance();
-    if (facade && !facade->enableFirebaseLogs) {
-        log("Firebase Custom Logs are Disabled. No Custom event will be logged.");
-        return;
-    }
-    if (!_FirebaseOkToUse) {
-        log("Firebase is not Ready to use for Analytics.");
-        return;
-    }
+    if (!eventsAllowed()) return;
     if (!parameterName || parameterValue.empty()) {
         Analytics::of(engine_).logEvent(eventName);
         return;

@@ -45,6 +45,8 @@ public:
 
 private:
     void log(const std::string& msg);
+    // The two gates of every event: analytics switched on, and the service ready.
+    bool eventsAllowed();
     void onDependencies(DependencyStatus status);
     void onDefaultsSet();
     void onFetched(FetchTask task);

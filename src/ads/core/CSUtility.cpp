@@ -376,11 +376,17 @@ const std::vector<CPTexture>* CSUtility::getIconCPData() const {
     return IconCPFinalData.empty() ? nullptr : &IconCPFinalData;
 }
 
+const CPTexture* CSUtility::currentCPRecord() {
+    if (interCPFinalData.empty()) return nullptr;
+    // The index only wraps when the panel closes; keep it inside the list.
+    if (CpInterIndex < 0 || static_cast<std::size_t>(CpInterIndex) >= interCPFinalData.size()) CpInterIndex = 0;
+    return &interCPFinalData[static_cast<std::size_t>(CpInterIndex)];
+}
+
 bool CSUtility::internalShowCPAd() {
     log("Trying to Show CP Ad.");
     if (!interCPFinalData.empty() && EnableCrossPromo && CPDataReady) {
-        if (CpInterIndex < 0 || static_cast<std::size_t>(CpInterIndex) >= interCPFinalData.size()) CpInterIndex = 0;
-        const CPTexture& record = interCPFinalData[static_cast<std::size_t>(CpInterIndex)];
+        const CPTexture& record = *currentCPRecord();
         if (!record.mTexture) {
             log("Cannot Show CP. Texture is Null.");
         } else {
@@ -417,12 +423,7 @@ void CSUtility::onAdCPShown() {
     if (SceneObject* holder = CrossAdTimer.get()) holder->setActive(true);
     startSequence(startAdCloseTimer());
     CPisBeingShown = true;
-    if (!interCPFinalData.empty()) {
-        const std::size_t i = static_cast<std::size_t>(CpInterIndex) < interCPFinalData.size()
-                                  ? static_cast<std::size_t>(CpInterIndex)
-                                  : 0;
-        logSimpleEvent("CP_Inter_" + interCPFinalData[i].id + "_Shown");
-    }
+    if (const CPTexture* record = currentCPRecord()) logSimpleEvent("CP_Inter_" + record->id + "_Shown");
     AudioSystem::of(engine()).setPaused(true);
     lastAdShownTime = engine().time().utcNow();
 }
@@ -459,12 +460,9 @@ void CSUtility::onCPAdClosed() {
 
 void CSUtility::onAdCPClicked() {
     if (SceneObject* panel = CPInter.get()) panel->setActive(false);
-    if (!interCPFinalData.empty()) {
-        const std::size_t i = static_cast<std::size_t>(CpInterIndex) < interCPFinalData.size()
-                                  ? static_cast<std::size_t>(CpInterIndex)
-                                  : 0;
-        logSimpleEvent("CP_Inter_" + interCPFinalData[i].id + "_Clicked");
-        AddressOpener::of(engine()).open(interCPFinalData[i].getLink());
+    if (const CPTexture* record = currentCPRecord()) {
+        logSimpleEvent("CP_Inter_" + record->id + "_Clicked");
+        AddressOpener::of(engine()).open(record->getLink());
     }
     onCPAdClosed();
 }

@@ -157,6 +157,7 @@ private:
     // Cross-promotion sequences.
     Sequence setCPTexture(std::string url, std::function<void(std::shared_ptr<const Picture>)> mCallBack);
     Sequence startAdCloseTimer();
+    const CPTexture* currentCPRecord();
     void showTimer();
 
     // Operations for scene controls and scripts, by name.

@@ -182,14 +182,8 @@ void CSBanners::describe(TypeBuilder<CSBanners>& t) {
         .field("bannerBeingShown", &CSBanners::bannerBeingShown)
         .field("BigbannerBeingShown", &CSBanners::BigbannerBeingShown)
         .field("CurrentBannerTypeIsAdaptive", &CSBanners::CurrentBannerTypeIsAdaptive)
-        .enumField("CurrentSimpleBannerPosition", &CSBanners::CurrentSimpleBannerPosition,
-                   {{"Top", AdPosition::Top}, {"Bottom", AdPosition::Bottom}, {"TopLeft", AdPosition::TopLeft},
-                    {"TopRight", AdPosition::TopRight}, {"BottomLeft", AdPosition::BottomLeft},
-                    {"BottomRight", AdPosition::BottomRight}, {"Center", AdPosition::Center}})
-        .enumField("CurrentBigBannerPosition", &CSBanners::CurrentBigBannerPosition,
-                   {{"Top", AdPosition::Top}, {"Bottom", AdPosition::Bottom}, {"TopLeft", AdPosition::TopLeft},
-                    {"TopRight", AdPosition::TopRight}, {"BottomLeft", AdPosition::BottomLeft},
-                    {"BottomRight", AdPosition::BottomRight}, {"Center", AdPosition::Center}})
+        .enumField("CurrentSimpleBannerPosition", &CSBanners::CurrentSimpleBannerPosition, adPositionNames())
+        .enumField("CurrentBigBannerPosition", &CSBanners::CurrentBigBannerPosition, adPositionNames())
         .operation("hideBanner", &CSBanners::hideBanner)
         .operation("hideBigBanner", &CSBanners::hideBigBanner);
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "platform/core/Binding.h"
 #include "platform/core/FieldCodec.h"
@@ -48,6 +49,11 @@ public:
     template <class E, class C>
         requires std::is_enum_v<E> && std::is_base_of_v<C, T>
     TypeBuilder& enumField(std::string name, E C::*member, std::initializer_list<std::pair<const char*, E>> names) {
+        return enumField(std::move(name), member, std::vector<std::pair<const char*, E>>(names));
+    }
+    template <class E, class C>
+        requires std::is_enum_v<E> && std::is_base_of_v<C, T>
+    TypeBuilder& enumField(std::string name, E C::*member, const std::vector<std::pair<const char*, E>>& names) {
         FieldInfo f;
         f.name = std::move(name);
         f.type.kind = Value::Kind::Int;

@@ -4,11 +4,21 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace yt {
 
 // The service's position values.
 enum class AdPosition : int { Top = 0, Bottom = 1, TopLeft = 2, TopRight = 3, BottomLeft = 4, BottomRight = 5, Center = 6 };
+// The positions by name, for scene files and scripts.
+inline const std::vector<std::pair<const char*, AdPosition>>& adPositionNames() {
+    static const std::vector<std::pair<const char*, AdPosition>> names = {
+        {"Top", AdPosition::Top},           {"Bottom", AdPosition::Bottom},         {"TopLeft", AdPosition::TopLeft},
+        {"TopRight", AdPosition::TopRight}, {"BottomLeft", AdPosition::BottomLeft}, {"BottomRight", AdPosition::BottomRight},
+        {"Center", AdPosition::Center}};
+    return names;
+}
 
 enum class AdFormat { Banner, BigBanner, Interstitial, Rewarded, RewardedInterstitial, AppOpen };
 const char* adFormatName(AdFormat format);
