@@ -11,7 +11,12 @@
 #include <nlohmann/json.hpp>
 
 #include "ads/AdsTypes.h"
+#include "game/level/LevelTypes.h"
+#include "game/level/ModeSelection.h"
 #include "menus/MenuTypes.h"
+#include "platform/kits/KitTypes.h"
+#include "presentation/PresentationTypes.h"
+#include "app/scenario/ScenarioRunner.h"
 #include "platform/core/Engine.h"
 #include "platform/scenes/JsonValueReader.h"
 #include "platform/services/AdService.h"
@@ -50,7 +55,17 @@ void Application::registerTypes() {
     registerPhysicsTypes(r);
     registerUiTypes(r);
     registerAdsTypes(r);
+    registerKitTypes(r);
+    registerLevelTypes(r);
+    registerPresentationTypes(r);
     registerMenuTypes(r);
+    // Scripts choose the mode as the mode panel would.
+    ScenarioRunner::setModeHandler([](Engine&, const std::string& name) -> std::string {
+        const std::optional<AvailableMode> mode = modeFromShortName(name);
+        if (!mode) return "unknown mode '" + name + "' (sledge, truck, fly or racing)";
+        ModeSelection::selectedMode = *mode;
+        return {};
+    });
     for (const auto& extra : extraRegistrations()) extra(r);
 }
 

@@ -1,0 +1,512 @@
+#include "game/level/GameManager.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "ads/core/CSUtility.h"
+#include "game/level/ModeSelection.h"
+#include "game/level/SFXmanager.h"
+#include "game/level/SavedProgress.h"
+#include "platform/core/Callback.h"
+#include "platform/core/Engine.h"
+#include "platform/kits/MiniMap.h"
+#include "platform/store/SettingsStore.h"
+#include "platform/ui/AudioSource.h"
+#include "platform/ui/Text.h"
+
+namespace yt {
+
+namespace {
+
+void setActive(const Ref<SceneObject>& object, bool active) {
+    if (SceneObject* o = object.get()) o->setActive(active);
+}
+
+void setAll(const ObjectList& list, bool active) {
+    for (const Ref<SceneObject>& entry : list) setActive(entry, active);
+}
+
+// Two digits at least, with the sign in front: -1 is "-01", as the timer
+// shows once the count runs below zero.
+std::string twoDigits(std::int64_t value) {
+    return value < 0 ? fmt::format("-{:02}", -value) : fmt::format("{:02}", value);
+}
+
+}  // namespace
+
+// What the four modes call by other names. Fly mode has no vehicle list, no
+// Santa start and no direction markers; those stay empty.
+struct GameManager::ModeContent {
+    const ObjectList* openings = nullptr;
+    const char* openingsName = "";
+    const ObjectList* objectives = nullptr;
+    const char* objectivesName = "";
+    const ObjectList* startDirections = nullptr;
+    const ObjectList* endingDirections = nullptr;
+    const ObjectList* vehicles = nullptr;  // nullptr: the player is the flying Santa
+    const char* vehiclesName = "";
+    const ObjectList* startPositions = nullptr;
+    const char* startPositionsName = "";
+    const ObjectList* santaStartPositions = nullptr;
+    const char* santaStartPositionsName = "";
+    const Ref<SceneObject>* levelsParent = nullptr;
+    const char* levelsParentName = "";
+    Ref<SceneObject>* levelRoot = nullptr;
+};
+
+GameManager::ModeContent GameManager::content(AvailableMode mode) {
+    switch (mode) {
+    case AvailableMode::SLEDGE_MODE:
+        return {&LevelAnimations, "LevelAnimations", &Objectives, "Objectives", &LevelStartDirections,
+                &LevelEndingDirections, &vehicles, "vehicles", &startPosition, "startPosition",
+                &SantaStartPosition, "SantaStartPosition", &Levels, "Levels", &currentLevel};
+    case AvailableMode::RACING_MODE:
+        return {&RacingLevelAnimations, "RacingLevelAnimations", &RacingObjectives, "RacingObjectives",
+                &RacingLevelStartDirections, &RacingLevelEndingDirections, &Racingvehicles, "Racingvehicles",
+                &RacingstartPosition, "RacingstartPosition", &RacingSantaStartPosition, "RacingSantaStartPosition",
+                &RacingLevels, "RacingLevels", &RacingcurrentLevel};
+    case AvailableMode::TRUCK_MODE:
+        return {&Truck_LevelStartCutScenes, "Truck_LevelStartCutScenes", &Truck_Level_Objectives,
+                "Truck_Level_Objectives", &Truck_LevelStartDirections, &Truck_LevelEndingDirections, &Truck_vehicles,
+                "Truck_vehicles", &Truck_StartPosition, "Truck_StartPosition", &Truck_Santa_startPosition,
+                "Truck_Santa_startPosition", &TruckLevels, "TruckLevels", &currentLevel_Truck};
+    case AvailableMode::FLY_MODE:
+        break;
+    }
+    return {&FlyStarting_CutScene, "FlyStarting_CutScene", &FlyObjectives, "FlyObjectives", nullptr, nullptr, nullptr,
+            "", &Fly_StartPosition, "Fly_StartPosition", nullptr, "", &FlyLevels, "FlyLevels", &currentLevel_Fly};
+}
+
+RunStatic<Ref<GameManager>> GameManager::instance_;
+
+GameManager* GameManager::instance() { return instance_.get().get(); }
+
+SettingsStore& GameManager::store() const { return SettingsStore::of(engine()); }
+
+void GameManager::awake() {
+    engine().time().setTimeScale(1);
+    // A controller of an unloaded scene reads as gone, so the new scene's takes over.
+    if (!instance()) instance_ = Ref<GameManager>(this);
+}
+
+std::int32_t GameManager::currentLevelIndex() {
+    const std::string_view key = SavedProgress::of(ModeSelection::selected()).currentLevel;
+    const std::int32_t stored = store().getInt(key);
+    const std::int32_t level = std::clamp(stored, 0, SavedProgress::kLastLevel);
+    if (level != stored && !reportedLevelKey_) {
+        // The racing skip reward can raise the key past the last level.
+        engine().log().error(fmt::format("GameManager: \"{}\" is {}, outside the levels 0 to {}; setting up level {}",
+                                         key, stored, SavedProgress::kLastLevel, level));
+        reportedLevelKey_ = true;
+    }
+    return level;
+}
+
+SceneObject* GameManager::entry(const ObjectList& list, std::int32_t index, std::string_view listName) const {
+    if (index >= 0 && static_cast<std::size_t>(index) < list.size()) return list[static_cast<std::size_t>(index)].get();
+    engine().log().error(fmt::format("GameManager: {} has no entry {} (it has {}); skipped", listName, index,
+                                     list.size()));
+    return nullptr;
+}
+
+SceneObject* GameManager::levelRoot() const {
+    switch (ModeSelection::selected()) {
+    case AvailableMode::SLEDGE_MODE: return currentLevel.get();
+    case AvailableMode::RACING_MODE: return RacingcurrentLevel.get();
+    case AvailableMode::TRUCK_MODE: return currentLevel_Truck.get();
+    case AvailableMode::FLY_MODE: break;
+    }
+    return nullptr;
+}
+
+AudioSource* GameManager::levelAudio() const {
+    SceneObject* root = levelRoot();
+    return root ? root->getComponent<AudioSource>() : nullptr;
+}
+
+void GameManager::setLevelAudio(bool enabled) {
+    if (AudioSource* audio = levelAudio()) audio->setEnabled(enabled);
+}
+
+void GameManager::askForInterstitial() {
+    if (CSUtility* facade = CSUtility::Instance()) facade->ShowInterestitial();
+}
+
+// ---- Level setup --------------------------------------------------------------
+
+void GameManager::start() {
+    const std::int32_t k = currentLevelIndex();
+    switch (ModeSelection::selected()) {
+    case AvailableMode::SLEDGE_MODE: setUpDrivingLevel(content(AvailableMode::SLEDGE_MODE), k); break;
+    case AvailableMode::RACING_MODE: setUpDrivingLevel(content(AvailableMode::RACING_MODE), k); break;
+    case AvailableMode::TRUCK_MODE: setUpTruckLevel(k); break;
+    case AvailableMode::FLY_MODE: setUpFlyLevel(k); break;
+    }
+    setActive(obj, false);
+    setActive(obj1, false);
+    setActive(GoObjective, false);
+    if (CSUtility* facade = CSUtility::Instance()) facade->initCSUtility(AdSize::banner(), AdPosition::Top, false);
+}
+
+void GameManager::setUpDrivingLevel(const ModeContent& c, std::int32_t k) {
+    setAll(*c.openings, false);
+    setAll(*c.startDirections, false);
+    setAll(*c.endingDirections, false);
+    if (SceneObject* opening = entry(*c.openings, k, c.openingsName)) opening->setActive(true);
+    setAll(*c.objectives, false);
+    setAll(PauseBtn, false);
+    for (const Ref<SceneObject>* o : {&PickUp_CutScene, &Deer_CutScene, &DeerWater_CutScene, &objectivePanel,
+                                      &ControlPanel, &SantaControl, &Fade_Panel, &Map})
+        setActive(*o, false);
+    InstantiateTaxi();
+    startSequence(AnimWait());
+    setActive(Rcc_Camera, true);
+}
+
+void GameManager::setUpTruckLevel(std::int32_t k) {
+    setAll(Truck_LevelStartCutScenes, false);
+    setAll(Truck_LevelStartDirections, false);
+    setAll(Truck_LevelEndingDirections, false);
+    if (SceneObject* opening = entry(Truck_LevelStartCutScenes, k, "Truck_LevelStartCutScenes"))
+        opening->setActive(true);
+    setAll(Truck_Level_Objectives, false);
+    setAll(PauseBtn, false);
+    for (const Ref<SceneObject>* o :
+         {&objectivePanel, &ControlPanel, &SantaControl, &Back_Gift, &CarWash_CutScene, &FuelRefil_CutScene, &Map})
+        setActive(*o, false);
+    setActive(Rcc_Camera_Truck, true);
+    InstantiateTaxi();
+    startSequence(AnimWait());
+}
+
+void GameManager::setUpFlyLevel(std::int32_t k) {
+    setAll(FlyStarting_CutScene, false);
+    if (SceneObject* opening = entry(FlyStarting_CutScene, k, "FlyStarting_CutScene")) opening->setActive(true);
+    setAll(PauseBtn, false);
+    setActive(playerFly, true);
+    for (const Ref<SceneObject>* o : {&FlyBack_Gift, &Santa, &ControlPanel, &SantaControl, &Map, &Rcc_Camera_Truck})
+        setActive(*o, false);
+    InstantiateTaxi();
+    startSequence(AnimWait());
+}
+
+void GameManager::InstantiateTaxi() {
+    const AvailableMode mode = ModeSelection::selected();
+    const ModeContent c = content(mode);
+    const std::int32_t k = currentLevelIndex();
+
+    setActive(MainCam, mode != AvailableMode::FLY_MODE);
+    if (c.vehicles) {
+        const std::string_view key = SavedProgress::of(mode).vehicle;
+        std::int32_t chosen = store().getInt(key);
+        if (chosen < 0 || static_cast<std::size_t>(chosen) >= c.vehicles->size()) {
+            // A vehicle index the list does not have (a menu with more vehicles
+            // than the level): drive the first one rather than none.
+            engine().log().error(fmt::format("GameManager: \"{}\" is {} but {} has {} entries; using entry 0", key,
+                                             chosen, c.vehiclesName, c.vehicles->size()));
+            chosen = 0;
+        }
+        player = c.vehicles->empty() ? Ref<SceneObject>() : (*c.vehicles)[static_cast<std::size_t>(chosen)];
+    } else {
+        player = playerFly;
+    }
+    if (yt::MiniMap* map = MiniMap.get()) map->target = player;
+    if (c.vehicles) {
+        setAll(*c.vehicles, false);
+        setActive(player, true);
+    }
+    SceneObject* body = player.get();
+    if (SceneObject* start = entry(*c.startPositions, k, c.startPositionsName); start && body) {
+        body->transform().setPosition(start->transform().position());
+        body->transform().setRotation(start->transform().rotation());
+    }
+    if (c.santaStartPositions) {
+        SceneObject* santa = Santa.get();
+        if (SceneObject* start = entry(*c.santaStartPositions, k, c.santaStartPositionsName); start && santa) {
+            santa->transform().setPosition(start->transform().position());
+            santa->transform().setRotation(start->transform().rotation());
+        }
+    }
+    if (const SceneObject* parent = c.levelsParent->get()) {
+        SceneObject* root = parent->child(static_cast<std::size_t>(k));
+        if (!root)
+            engine().log().error(fmt::format("GameManager: {} has no child {} (it has {}); no level root",
+                                             c.levelsParentName, k, parent->childCount()));
+        *c.levelRoot = root;
+    }
+    setActive(NextBtn, k < SavedProgress::kLastLevel);
+}
+
+// ---- Opening and objective ------------------------------------------------------
+
+Sequence GameManager::AnimWait() {
+    const AvailableMode mode = ModeSelection::selected();
+    const ModeContent c = content(mode);
+    switch (mode) {
+    case AvailableMode::SLEDGE_MODE:
+    case AvailableMode::RACING_MODE:
+        co_await WaitSeconds{1};
+        setActive(Rcc_Camera, false);
+        co_await WaitSeconds{mode == AvailableMode::SLEDGE_MODE ? 5.0 : 7.0};
+        setAll(*c.openings, false);
+        setActive(objectivePanel, true);
+        if (SceneObject* o = entry(*c.objectives, currentLevelIndex(), c.objectivesName)) o->setActive(true);
+        break;
+    case AvailableMode::TRUCK_MODE:
+        co_await WaitSeconds{0.6};
+        setActive(Rcc_Camera_Truck, false);
+        co_await WaitSeconds{5};
+        setAll(Truck_LevelStartCutScenes, false);
+        setActive(objectivePanel, true);
+        if (SceneObject* o = entry(Truck_Level_Objectives, currentLevelIndex(), "Truck_Level_Objectives"))
+            o->setActive(true);
+        setAll(PauseBtn, false);
+        break;
+    case AvailableMode::FLY_MODE:
+        co_await WaitSeconds{5};
+        setAll(FlyStarting_CutScene, false);
+        setActive(objectivePanel, true);
+        if (SceneObject* o = entry(FlyObjectives, currentLevelIndex(), "FlyObjectives")) o->setActive(true);
+        setActive(FlyControlPanel, true);
+        setActive(Santa, false);
+        setActive(SantaControl, false);
+        setActive(ControlPanel, false);
+        break;
+    }
+}
+
+void GameManager::HideObjective() {
+    timeStar = true;
+    setAll(PauseBtn, true);
+    const std::int32_t k = currentLevelIndex();
+    switch (ModeSelection::selected()) {
+    case AvailableMode::SLEDGE_MODE:
+        setActive(Map, true);
+        setActive(SantaControl, true);
+        setActive(objectivePanel, false);
+        if (SceneObject* o = entry(Objectives, k, "Objectives")) o->setActive(false);
+        break;
+    case AvailableMode::RACING_MODE:
+        setActive(Map, true);
+        setActive(SantaControl, false);
+        setActive(objectivePanel, false);
+        if (SceneObject* o = entry(RacingObjectives, k, "RacingObjectives")) o->setActive(false);
+        setActive(RacingcurrentLevel, true);
+        break;
+    case AvailableMode::FLY_MODE:
+        setActive(Map, true);
+        setActive(currentLevel_Fly, true);
+        setActive(objectivePanel, false);
+        if (SceneObject* o = entry(FlyObjectives, k, "FlyObjectives")) o->setActive(false);
+        break;
+    case AvailableMode::TRUCK_MODE: closeTruckObjective(k); break;
+    }
+}
+
+void GameManager::closeTruckObjective(std::int32_t k) {
+    // Levels 1 and 6 have the second page obj, levels 3 and 9 the page obj1.
+    const Ref<SceneObject>* secondPage = (k == 1 || k == 6) ? &obj : (k == 3 || k == 9) ? &obj1 : nullptr;
+    if (SceneObject* o = entry(Truck_Level_Objectives, k, "Truck_Level_Objectives")) o->setActive(false);
+    if (secondPage && count == 0) {
+        setActive(*secondPage, true);
+        ++count;
+        return;
+    }
+    setActive(secondPage ? *secondPage : obj, false);
+    setActive(Map, true);
+    setActive(SantaControl, true);
+    setActive(objectivePanel, false);
+}
+
+void GameManager::AdSkipButton() {
+    if (CSUtility* facade = CSUtility::Instance())
+        facade->showRewardedVideoAds(bindMethod(this, &GameManager::SkipButton), nullptr);
+}
+
+void GameManager::SkipButton() {
+    engine().time().setTimeScale(1);
+    if (!ModeSelection::isSelected(AvailableMode::RACING_MODE)) return;
+    const SavedProgress::ModeKeys& k = SavedProgress::of(AvailableMode::RACING_MODE);
+    SavedProgress::raise(store(), k.progress);
+    SavedProgress::unlockVehiclesAt(store(), SavedProgress::raise(store(), k.currentLevel));
+}
+
+// ---- Every frame: coins and timer -----------------------------------------------
+
+void GameManager::update() {
+    gainCoins = store().getInt(keys::currency);
+    const std::string shown = std::to_string(gainCoins);
+    for (const Ref<Text>& counter : Coins)
+        if (Text* t = counter.get()) t->text = shown;
+    if (timeStar) GameTimer();
+}
+
+void GameManager::GameTimer() {
+    LevelTime -= static_cast<float>(engine().time().deltaTime());
+    const auto minutes = static_cast<std::int64_t>(std::floor(LevelTime / 60.0f));
+    const auto seconds = static_cast<std::int64_t>(std::floor(std::fmod(LevelTime, 60.0f)));
+    const std::string shown = twoDigits(minutes) + ":" + twoDigits(seconds);
+    for (const Ref<Text>& display : timer)
+        if (Text* t = display.get()) t->text = shown;
+    if (LevelTime <= 0) {
+        setActive(Fail_Panel, true);
+        setActive(Map, false);
+    }
+}
+
+// ---- Level controls --------------------------------------------------------------
+
+void GameManager::Pause_Game() {
+    setActive(Pause_Panel, true);
+    setActive(Map, false);
+    SFXsound();
+    setLevelAudio(false);
+    askForInterstitial();
+    engine().time().setTimeScale(0);
+}
+
+void GameManager::Resume_Game() {
+    engine().time().setTimeScale(1);
+    setActive(Pause_Panel, false);
+    setActive(Map, true);
+    setLevelAudio(true);
+    SFXsound();
+}
+
+void GameManager::Replay_Level() {
+    engine().time().setTimeScale(1);
+    askForInterstitial();
+    setActive(LoadingToGameplay_Panel, true);
+    SFXsound();
+}
+
+void GameManager::Home() {
+    engine().time().setTimeScale(1);
+    askForInterstitial();
+    setActive(LoadingToMain_Panel, true);
+    SFXsound();
+}
+
+void GameManager::Next_Level() {
+    engine().time().setTimeScale(1);
+    const SavedProgress::ModeKeys& k = SavedProgress::of(ModeSelection::selected());
+    SavedProgress::raise(store(), k.progress);
+    const std::int32_t next = SavedProgress::raise(store(), k.currentLevel);
+    if (k.setsUnlockFlags) SavedProgress::unlockVehiclesAt(store(), next);
+    if (k.coinsForNext != 0) SavedProgress::raise(store(), keys::currency, k.coinsForNext);
+    askForInterstitial();
+    setActive(LoadingToGameplay_Panel, true);
+    SFXsound();
+}
+
+void GameManager::SFXsound() { SFXmanager::playClick(); }
+
+void GameManager::SmartBanner() {
+    if (CSUtility* facade = CSUtility::Instance()) {
+        facade->hideBigBanner();
+        facade->initCSUtility(AdSize::banner(), AdPosition::Top, false);
+    }
+}
+
+void GameManager::LargeBanner() {
+    if (CSUtility* facade = CSUtility::Instance()) facade->showBigBanner(AdPosition::BottomLeft);
+}
+
+// ---- Registration ----------------------------------------------------------------
+
+void GameManager::describe(TypeBuilder<GameManager>& t) {
+    using G = GameManager;
+    t.field("MiniMap", &G::MiniMap)
+        .field("Rcc_Camera", &G::Rcc_Camera)
+        .field("MainCam", &G::MainCam)
+        .field("Rcc_Camera_Truck", &G::Rcc_Camera_Truck)
+        .field("SantaControl", &G::SantaControl)
+        .field("Map", &G::Map)
+        .field("player", &G::player)
+        .field("playerFly", &G::playerFly)
+        .field("Santa", &G::Santa)
+        .field("currentLevel", &G::currentLevel)
+        .field("Levels", &G::Levels)
+        .field("vehicles", &G::vehicles)
+        .field("Deers", &G::Deers)
+        .field("startPosition", &G::startPosition)
+        .field("SantaStartPosition", &G::SantaStartPosition)
+        .field("LevelAnimations", &G::LevelAnimations)
+        .field("LevelStartDirections", &G::LevelStartDirections)
+        .field("LevelEndingDirections", &G::LevelEndingDirections)
+        .field("Objectives", &G::Objectives)
+        .field("Ending_CutScene", &G::Ending_CutScene)
+        .field("RacingLevels", &G::RacingLevels)
+        .field("Racingvehicles", &G::Racingvehicles)
+        .field("RacingDeers", &G::RacingDeers)
+        .field("RacingstartPosition", &G::RacingstartPosition)
+        .field("RacingSantaStartPosition", &G::RacingSantaStartPosition)
+        .field("RacingLevelAnimations", &G::RacingLevelAnimations)
+        .field("RacingLevelStartDirections", &G::RacingLevelStartDirections)
+        .field("RacingLevelEndingDirections", &G::RacingLevelEndingDirections)
+        .field("RacingcurrentLevel", &G::RacingcurrentLevel)
+        .field("RacingObjectives", &G::RacingObjectives)
+        .field("RacingEnding_CutScene", &G::RacingEnding_CutScene)
+        .field("TruckLevels", &G::TruckLevels)
+        .field("FlyLevels", &G::FlyLevels)
+        .field("currentLevel_Truck", &G::currentLevel_Truck)
+        .field("currentLevel_Fly", &G::currentLevel_Fly)
+        .field("Truck_vehicles", &G::Truck_vehicles)
+        .field("Truck_Santa_startPosition", &G::Truck_Santa_startPosition)
+        .field("Truck_StartPosition", &G::Truck_StartPosition)
+        .field("Fly_StartPosition", &G::Fly_StartPosition)
+        .field("Truck_LevelStartCutScenes", &G::Truck_LevelStartCutScenes)
+        .field("Truck_LevelMiddleCutScenes", &G::Truck_LevelMiddleCutScenes)
+        .field("Truck_LevelEndingCutScenes", &G::Truck_LevelEndingCutScenes)
+        .field("Truck_LevelStartDirections", &G::Truck_LevelStartDirections)
+        .field("Truck_LevelEndingDirections", &G::Truck_LevelEndingDirections)
+        .field("Truck_Level_Objectives", &G::Truck_Level_Objectives)
+        .field("FlyObjectives", &G::FlyObjectives)
+        .field("FlyStarting_CutScene", &G::FlyStarting_CutScene)
+        .field("FlyEnding_CutScene", &G::FlyEnding_CutScene)
+        .field("Back_Gift", &G::Back_Gift)
+        .field("FlyBack_Gift", &G::FlyBack_Gift)
+        .field("playingArea_CutSCene", &G::playingArea_CutSCene)
+        .field("RoadArea_CutSCene", &G::RoadArea_CutSCene)
+        .field("PickUp_CutScene", &G::PickUp_CutScene)
+        .field("Deer_CutScene", &G::Deer_CutScene)
+        .field("DeerWater_CutScene", &G::DeerWater_CutScene)
+        .field("CarWash_CutScene", &G::CarWash_CutScene)
+        .field("FuelRefil_CutScene", &G::FuelRefil_CutScene)
+        .field("ControlPanel", &G::ControlPanel)
+        .field("FlyControlPanel", &G::FlyControlPanel)
+        .field("Fail_Panel", &G::Fail_Panel)
+        .field("Pause_Panel", &G::Pause_Panel)
+        .field("Win_Panel", &G::Win_Panel)
+        .field("Fade_Panel", &G::Fade_Panel)
+        .field("LoadingToGameplay_Panel", &G::LoadingToGameplay_Panel)
+        .field("LoadingToMain_Panel", &G::LoadingToMain_Panel)
+        .field("NextBtn", &G::NextBtn)
+        .field("Coins", &G::Coins)
+        .field("timer", &G::timer)
+        .field("objectivePanel", &G::objectivePanel)
+        .field("PauseBtn", &G::PauseBtn)
+        .field("obj", &G::obj)
+        .field("obj1", &G::obj1)
+        .field("count", &G::count)
+        .field("GoObjective", &G::GoObjective)
+        .field("LevelTime", &G::LevelTime)
+        .field("time", &G::time)
+        .field("timeStar", &G::timeStar)
+        .field("gainCoins", &G::gainCoins)
+        .operation("HideObjective", &G::HideObjective)
+        .operation("AdSkipButton", &G::AdSkipButton)
+        .operation("SkipButton", &G::SkipButton)
+        .operation("Pause_Game", &G::Pause_Game)
+        .operation("Resume_Game", &G::Resume_Game)
+        .operation("Replay_Level", &G::Replay_Level)
+        .operation("Home", &G::Home)
+        .operation("Next_Level", &G::Next_Level)
+        .operation("SFXsound", &G::SFXsound)
+        .operation("SmartBanner", &G::SmartBanner)
+        .operation("LargeBanner", &G::LargeBanner);
+}
+
+}  // namespace yt

@@ -1,0 +1,178 @@
+// GameManager: the level controller of the gameplay scene. The scene holds
+// all forty levels; the controller turns them into the one level that the
+// current-level key of the selected mode names, runs its opening, timer and
+// controls, and is the hub whose fields the level's triggers switch.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/level/AvailableMode.h"
+#include "platform/core/Component.h"
+#include "platform/core/RunStatic.h"
+#include "platform/core/TypeBuilder.h"
+
+namespace yt {
+
+class AudioSource;
+class MiniMap;
+class SettingsStore;
+class Text;
+
+using ObjectList = std::vector<Ref<SceneObject>>;
+
+class GameManager final : public Component {
+public:
+    // Player, cameras and map.
+    Ref<yt::MiniMap> MiniMap;  // qualified: the field shares the kit type's name
+    Ref<SceneObject> Rcc_Camera;
+    Ref<SceneObject> MainCam;
+    Ref<SceneObject> Rcc_Camera_Truck;
+    Ref<SceneObject> SantaControl;
+    Ref<SceneObject> Map;
+    Ref<SceneObject> player;  // set by the setup
+    Ref<SceneObject> playerFly;
+    Ref<SceneObject> Santa;
+
+    // Sledge mode.
+    Ref<SceneObject> currentLevel;  // set by the setup
+    Ref<SceneObject> Levels;
+    ObjectList vehicles;
+    ObjectList Deers;
+    ObjectList startPosition;
+    ObjectList SantaStartPosition;
+    ObjectList LevelAnimations;
+    ObjectList LevelStartDirections;
+    ObjectList LevelEndingDirections;
+    ObjectList Objectives;
+    ObjectList Ending_CutScene;
+
+    // Racing mode.
+    Ref<SceneObject> RacingLevels;
+    ObjectList Racingvehicles;
+    ObjectList RacingDeers;
+    ObjectList RacingstartPosition;
+    ObjectList RacingSantaStartPosition;
+    ObjectList RacingLevelAnimations;
+    ObjectList RacingLevelStartDirections;
+    ObjectList RacingLevelEndingDirections;
+    Ref<SceneObject> RacingcurrentLevel;  // set by the setup
+    ObjectList RacingObjectives;
+    ObjectList RacingEnding_CutScene;
+
+    // Truck and fly mode.
+    Ref<SceneObject> TruckLevels;
+    Ref<SceneObject> FlyLevels;
+    Ref<SceneObject> currentLevel_Truck;  // set by the setup
+    Ref<SceneObject> currentLevel_Fly;    // set by the setup
+    ObjectList Truck_vehicles;
+    ObjectList Truck_Santa_startPosition;
+    ObjectList Truck_StartPosition;
+    ObjectList Fly_StartPosition;
+    ObjectList Truck_LevelStartCutScenes;
+    ObjectList Truck_LevelMiddleCutScenes;
+    ObjectList Truck_LevelEndingCutScenes;
+    ObjectList Truck_LevelStartDirections;
+    ObjectList Truck_LevelEndingDirections;
+    ObjectList Truck_Level_Objectives;
+    ObjectList FlyObjectives;
+    ObjectList FlyStarting_CutScene;
+    ObjectList FlyEnding_CutScene;
+
+    // Cut-scenes and props shared by the levels of a mode.
+    Ref<SceneObject> Back_Gift;
+    Ref<SceneObject> FlyBack_Gift;
+    Ref<SceneObject> playingArea_CutSCene;
+    Ref<SceneObject> RoadArea_CutSCene;
+    Ref<SceneObject> PickUp_CutScene;
+    Ref<SceneObject> Deer_CutScene;
+    Ref<SceneObject> DeerWater_CutScene;
+    Ref<SceneObject> CarWash_CutScene;
+    Ref<SceneObject> FuelRefil_CutScene;
+
+    // Panels, controls and texts.
+    Ref<SceneObject> ControlPanel;
+    Ref<SceneObject> FlyControlPanel;
+    Ref<SceneObject> Fail_Panel;
+    Ref<SceneObject> Pause_Panel;
+    Ref<SceneObject> Win_Panel;
+    Ref<SceneObject> Fade_Panel;
+    Ref<SceneObject> LoadingToGameplay_Panel;
+    Ref<SceneObject> LoadingToMain_Panel;
+    Ref<SceneObject> NextBtn;
+    std::vector<Ref<Text>> Coins;
+    std::vector<Ref<Text>> timer;
+    Ref<SceneObject> objectivePanel;
+    ObjectList PauseBtn;
+    Ref<SceneObject> obj;   // second objective page of truck levels 1 and 6
+    Ref<SceneObject> obj1;  // second objective page of truck levels 3 and 9
+    std::int32_t count = 0;  // pages of a two-page objective already shown
+    Ref<SceneObject> GoObjective;
+
+    // Timer and coins.
+    std::string time;
+    bool timeStar = false;  // the level timer runs
+    std::int32_t gainCoins = 0;
+
+    // The controller of the loaded gameplay scene, or nullptr.
+    static GameManager* instance();
+
+    void awake() override;
+    void start() override;
+    void update() override;
+
+    // Controls of the scene's panels.
+    void HideObjective();
+    void AdSkipButton();
+    void SkipButton();  // the skip reward
+    void Pause_Game();
+    void Resume_Game();
+    void Replay_Level();
+    void Home();
+    void Next_Level();
+    void SFXsound();
+    void SmartBanner();
+    void LargeBanner();
+
+    // One step of the level timer (from the every-frame work while it runs).
+    void GameTimer();
+    float levelTime() const { return LevelTime; }
+    void setLevelTime(float seconds) { LevelTime = seconds; }
+
+    // The index of the level being played: the selected mode's current-level
+    // key, held to the levels that exist (one error line when it is not).
+    std::int32_t currentLevelIndex();
+    // The level root and its audio (the level audio) of the selected mode;
+    // fly mode has no level audio.
+    SceneObject* levelRoot() const;
+    AudioSource* levelAudio() const;
+
+    // Entry `index` of a per-level or vehicle list, or nullptr with an error
+    // line naming the list when the scene's list is too short.
+    SceneObject* entry(const ObjectList& list, std::int32_t index, std::string_view listName) const;
+
+    static void describe(TypeBuilder<GameManager>& t);
+
+private:
+    struct ModeContent;
+    ModeContent content(AvailableMode mode);
+
+    void setUpDrivingLevel(const ModeContent& c, std::int32_t k);  // sledge and racing
+    void setUpTruckLevel(std::int32_t k);
+    void setUpFlyLevel(std::int32_t k);
+    void InstantiateTaxi();
+    Sequence AnimWait();
+    void closeTruckObjective(std::int32_t k);
+    void setLevelAudio(bool enabled);
+    void askForInterstitial();
+    SettingsStore& store() const;
+
+    float LevelTime = 180;
+    bool reportedLevelKey_ = false;
+
+    static RunStatic<Ref<GameManager>> instance_;
+};
+
+}  // namespace yt

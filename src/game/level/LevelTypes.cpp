@@ -1,0 +1,16 @@
+#include "game/level/LevelTypes.h"
+
+#include "game/level/GameManager.h"
+#include "game/level/ModeSelection.h"
+#include "game/level/SFXmanager.h"
+#include "platform/core/TypeRegistry.h"
+
+namespace yt {
+
+void registerLevelTypes(TypeRegistry& registry) {
+    registry.add<ModeSelection>("ModeSelection");
+    registry.add<SFXmanager>("SFXmanager");
+    registry.add<GameManager>("GameManager");
+}
+
+}  // namespace yt

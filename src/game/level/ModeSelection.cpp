@@ -1,0 +1,7 @@
+#include "game/level/ModeSelection.h"
+
+namespace yt {
+
+void ModeSelection::describe(TypeBuilder<ModeSelection>& t) { (void)t; }
+
+}  // namespace yt

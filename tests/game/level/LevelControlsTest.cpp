@@ -1,0 +1,339 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "ads/formats/CSBanners.h"
+#include "game/level/SFXmanager.h"
+#include "platform/services/AdService.h"
+#include "platform/ui/AudioSource.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+#include "support/GamePlayFixture.h"
+
+namespace yt {
+namespace {
+
+using test::GamePlayTest;
+
+class LevelControlsTest : public GamePlayTest {
+protected:
+    // A level in play: the objective closed, the timer running.
+    GameManager& playing(AvailableMode mode, int level) {
+        GameManager& gm = play(mode, level);
+        runUntil([&] { return gm.GoObjective->activeInHierarchy(); }, 15);
+        gm.HideObjective();
+        if (gm.count == 1) gm.HideObjective();  // a two-page truck objective
+        return gm;
+    }
+    std::string text(const std::string& path) { return at(path).getComponent<Text>()->text; }
+    int clicks() { return SFXmanager::SFXinstance()->Audio->oneShotCount(); }
+};
+
+// ---- Coins and timer -------------------------------------------------------------
+
+TEST_F(LevelControlsTest, CoinCountersShowTheStoredBalanceOnTheNextFrame) {
+    prefs().setInt(keys::currency, 120);
+    GameManager& gm = play(AvailableMode::SLEDGE_MODE, 0);
+    EXPECT_EQ(text("Canvas/TopBar/Coins"), "120");
+    prefs().setInt(keys::currency, 130);  // a coin picked up
+    frames(1);
+    EXPECT_EQ(gm.gainCoins, 130);
+    EXPECT_EQ(text("Canvas/TopBar/Coins"), "130");
+    EXPECT_EQ(text("Canvas/Win_Panel/Coins"), "130");
+}
+
+TEST_F(LevelControlsTest, TheTimerWaitsForTheObjectiveThenCountsDownFromThreeMinutes) {
+    GameManager& gm = play(AvailableMode::SLEDGE_MODE, 0);
+    runSeconds(7);
+    EXPECT_EQ(gm.levelTime(), 180.0f);
+    EXPECT_EQ(text("Canvas/TopBar/Timer"), "03:00");
+    gm.HideObjective();
+    frames(1);  // the step is taken before the text is made
+    EXPECT_EQ(text("Canvas/TopBar/Timer"), "02:59");
+    EXPECT_EQ(text("Canvas/Pause_Panel/Timer"), "02:59");
+}
+
+TEST_F(LevelControlsTest, TimerTexts) {
+    GameManager& gm = playing(AvailableMode::SLEDGE_MODE, 0);
+    const float step = static_cast<float>(engine.time().deltaTime());
+    for (const auto& [left, shown] : {std::pair{65.5f, "01:05"}, {600.0f, "10:00"}, {59.99f, "00:59"},
+                                      {0.5f, "00:00"}, {-0.5f, "-01:-01"}, {-61.0f, "-02:-01"}}) {
+        gm.setLevelTime(left + step);
+        frames(1);
+        EXPECT_EQ(text("Canvas/TopBar/Timer"), shown) << left;
+    }
+}
+
+TEST_F(LevelControlsTest, TimeRunningOutShowsTheFailPanelOnEveryFrameAndTheCountGoesOn) {
+    GameManager& gm = playing(AvailableMode::TRUCK_MODE, 2);
+    gm.setLevelTime(static_cast<float>(engine.time().deltaTime()) * 2.5f);
+    frames(2);
+    EXPECT_FALSE(active("Canvas/Fail_Panel"));
+    frames(1);
+    EXPECT_TRUE(active("Canvas/Fail_Panel"));
+    EXPECT_FALSE(active("Canvas/Map"));
+    at("Canvas/Fail_Panel").setActive(false);
+    frames(1);
+    EXPECT_TRUE(active("Canvas/Fail_Panel"));
+    runSeconds(0.5);
+    EXPECT_EQ(text("Canvas/TopBar/Timer"), "-01:-01");
+}
+
+TEST_F(LevelControlsTest, AStoppedClockStopsTheTimer) {
+    GameManager& gm = playing(AvailableMode::SLEDGE_MODE, 0);
+    const float left = gm.levelTime();
+    engine.time().setTimeScale(0);
+    runSeconds(2);
+    EXPECT_EQ(gm.levelTime(), left);
+}
+
+// ---- Pause and resume --------------------------------------------------------------
+
+struct AudioCase {
+    AvailableMode mode;
+    const char* levelRoot;  // whose audio is the level audio, or nullptr in fly mode
+};
+void PrintTo(const AudioCase& c, std::ostream* os) { *os << modeName(c.mode); }
+
+class PauseTest : public LevelControlsTest, public ::testing::WithParamInterface<AudioCase> {};
+
+TEST_P(PauseTest, PauseStopsTimeAndTheLevelAudioAndResumeGivesThemBack) {
+    const AudioCase& c = GetParam();
+    GameManager& gm = playing(c.mode, 4);
+    AudioSource* audio = c.levelRoot ? at(c.levelRoot).getComponent<AudioSource>() : nullptr;
+    EXPECT_EQ(gm.levelAudio(), audio);
+    const int before = clicks();
+    ASSERT_TRUE(at("Canvas/TopBar/PauseBtn").getComponent<Button>()->click());
+    EXPECT_TRUE(active("Canvas/Pause_Panel"));
+    EXPECT_FALSE(active("Canvas/Map"));
+    EXPECT_EQ(engine.time().timeScale(), 0.0);
+    EXPECT_EQ(clicks(), before + 1);
+    if (audio) {
+        EXPECT_FALSE(audio->enabled());
+    }
+    // Fly mode has no level audio; the other modes' levels are not touched.
+    for (const char* other : {"Levels/Level 4", "RacingLevels/Level 4", "TruckLevels/Level 4"}) {
+        if (c.levelRoot && std::string(other) == c.levelRoot) continue;
+        EXPECT_TRUE(at(other).getComponent<AudioSource>()->enabled()) << other;
+    }
+
+    const float left = gm.levelTime();
+    runSeconds(1);
+    EXPECT_EQ(gm.levelTime(), left);
+    ASSERT_TRUE(at("Canvas/Pause_Panel/Resume").getComponent<Button>()->click());
+    EXPECT_EQ(engine.time().timeScale(), 1.0);
+    EXPECT_FALSE(active("Canvas/Pause_Panel"));
+    EXPECT_TRUE(active("Canvas/Map"));
+    EXPECT_EQ(clicks(), before + 2);
+    if (audio) {
+        EXPECT_TRUE(audio->enabled());
+    }
+}
+
+TEST_P(PauseTest, ResumeEnablesTheLevelAudioEvenWhenATriggerHadDisabledIt) {
+    const AudioCase& c = GetParam();
+    if (!c.levelRoot) GTEST_SKIP() << "fly mode has no level audio";
+    GameManager& gm = playing(c.mode, 4);
+    AudioSource* audio = at(c.levelRoot).getComponent<AudioSource>();
+    audio->setEnabled(false);  // as a pickup's cut-scene does
+    gm.Pause_Game();
+    gm.Resume_Game();
+    EXPECT_TRUE(audio->enabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryMode, PauseTest,
+                         ::testing::Values(AudioCase{AvailableMode::SLEDGE_MODE, "Levels/Level 4"},
+                                           AudioCase{AvailableMode::RACING_MODE, "RacingLevels/Level 4"},
+                                           AudioCase{AvailableMode::TRUCK_MODE, "TruckLevels/Level 4"},
+                                           AudioCase{AvailableMode::FLY_MODE, nullptr}),
+                         [](const auto& p) { return std::string(modeName(p.param.mode)); });
+
+// ---- Next level, replay, home ---------------------------------------------------------
+
+struct NextCase {
+    const char* name;
+    AvailableMode mode;
+    int level;     // the level played (the current-level key)
+    int progress;  // the progress key before
+    int bagi1, bagi2, coins;
+};
+void PrintTo(const NextCase& c, std::ostream* os) { *os << c.name; }
+
+class NextLevelTest : public LevelControlsTest, public ::testing::WithParamInterface<NextCase> {};
+
+TEST_P(NextLevelTest, NextStoresProgressAndLoadsTheFollowingLevel) {
+    const NextCase& c = GetParam();
+    const SavedProgress::ModeKeys& k = SavedProgress::of(c.mode);
+    prefs().setInt(k.progress, c.progress);
+    prefs().setInt(keys::currency, 100);
+    GameManager& gm = playing(c.mode, c.level);
+    engine.time().setTimeScale(0);  // as the win leaves it
+    gm.Next_Level();
+    EXPECT_EQ(engine.time().timeScale(), 1.0);
+    EXPECT_EQ(prefs().getInt(k.progress), c.progress + 1);
+    EXPECT_EQ(prefs().getInt(k.currentLevel), c.level + 1);
+    EXPECT_EQ(prefs().getInt(keys::bagi1), c.bagi1);
+    EXPECT_EQ(prefs().getInt(keys::bagi2), c.bagi2);
+    EXPECT_EQ(prefs().getInt(keys::currency), 100 + c.coins);
+    EXPECT_TRUE(active("Canvas/LoadingToGameplay_Panel"));
+    // The loading panel reloads the scene on the next level.
+    runUntil([&] { return GameManager::instance() && GameManager::instance() != &gm; });
+    frames(1);
+    ASSERT_NE(GameManager::instance(), nullptr);
+    EXPECT_EQ(GameManager::instance()->levelRoot() ? GameManager::instance()->levelRoot()->name()
+                                                    : GameManager::instance()->currentLevel_Fly->name(),
+              "Level " + std::to_string(c.level + 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, NextLevelTest,
+    ::testing::Values(NextCase{"sledge0", AvailableMode::SLEDGE_MODE, 0, 0, 0, 0, 0},
+                      NextCase{"sledge5SetsBagi1", AvailableMode::SLEDGE_MODE, 5, 5, 1, 0, 0},
+                      NextCase{"sledge8SetsBagi2", AvailableMode::SLEDGE_MODE, 8, 8, 0, 1, 0},
+                      NextCase{"sledgeReplayOfLevel2", AvailableMode::SLEDGE_MODE, 2, 5, 0, 0, 0},
+                      NextCase{"racing5SetsBagi1", AvailableMode::RACING_MODE, 5, 5, 1, 0, 0},
+                      NextCase{"racing8SetsBagi2", AvailableMode::RACING_MODE, 8, 8, 0, 1, 0},
+                      NextCase{"truck5SetsNoFlag", AvailableMode::TRUCK_MODE, 5, 5, 0, 0, 0},
+                      NextCase{"truck8SetsNoFlag", AvailableMode::TRUCK_MODE, 8, 8, 0, 0, 0},
+                      NextCase{"flyAdds50Coins", AvailableMode::FLY_MODE, 5, 5, 0, 0, 50}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(LevelControlsTest, ReplayAfterAWinStoresNothingAndSetsUpTheSameLevel) {
+    prefs().setInt("SL", 4);
+    GameManager& gm = playing(AvailableMode::SLEDGE_MODE, 4);
+    engine.time().setTimeScale(0);
+    const int before = clicks();
+    gm.Replay_Level();
+    EXPECT_EQ(engine.time().timeScale(), 1.0);
+    EXPECT_EQ(clicks(), before + 1);
+    EXPECT_TRUE(active("Canvas/LoadingToGameplay_Panel"));
+    runUntil([&] { return GameManager::instance() != &gm; });
+    frames(1);
+    EXPECT_EQ(prefs().getInt("SL"), 4);
+    EXPECT_EQ(prefs().getInt("SledgeLevel"), 4);
+    EXPECT_EQ(GameManager::instance()->currentLevel.get(), &at("Levels/Level 4"));
+}
+
+TEST_F(LevelControlsTest, HomeLoadsTheMainMenuAndStoresNothing) {
+    GameManager& gm = playing(AvailableMode::RACING_MODE, 2);
+    engine.time().setTimeScale(0);
+    gm.Home();
+    EXPECT_EQ(engine.time().timeScale(), 1.0);
+    EXPECT_TRUE(active("Canvas/LoadingToMain_Panel"));
+    runUntil([&] { return engine.scenes().activeSceneName() == "MainMenu"; });
+    EXPECT_EQ(engine.scenes().activeSceneName(), "MainMenu");
+    EXPECT_EQ(prefs().getInt("RacingLevel"), 2);
+    EXPECT_EQ(prefs().getInt("RL"), 0);
+}
+
+// ---- The click player ------------------------------------------------------------------
+
+TEST_F(LevelControlsTest, TheFirstClickPlayerSurvivesLoadsAndLaterCopiesRemoveThemselves) {
+    play(AvailableMode::SLEDGE_MODE, 0);
+    SFXmanager* first = SFXmanager::SFXinstance();
+    ASSERT_NE(first, nullptr);
+    play(AvailableMode::SLEDGE_MODE, 1);
+    EXPECT_EQ(SFXmanager::SFXinstance(), first);
+    std::size_t players = 0;
+    engine.forEachLiveObject([&](SceneObject& o) { players += o.getComponent<SFXmanager>() != nullptr; });
+    EXPECT_EQ(players, 1u);
+    GameManager::instance()->SFXsound();
+    EXPECT_EQ(first->Audio->lastOneShot().name, "Click");
+}
+
+TEST_F(LevelControlsTest, ClickOperationsWithoutAClickPlayerPlayNothing) {
+    GameManager& gm = load(AvailableMode::SLEDGE_MODE, 0);
+    at("SFXmanager").destroy();
+    frames(1);
+    ASSERT_EQ(SFXmanager::SFXinstance(), nullptr);
+    gm.SFXsound();
+    gm.Pause_Game();
+    gm.Resume_Game();
+    EXPECT_TRUE(active("Canvas/Map"));
+}
+
+// ---- With the ad layer --------------------------------------------------------------------
+
+class LevelAdsTest : public LevelControlsTest {
+protected:
+    std::size_t shownInterstitials() {
+        std::size_t n = 0;
+        for (const std::string& r : AdService::of(engine).requests()) n += r.rfind("show Interstitial", 0) == 0;
+        return n;
+    }
+};
+
+TEST_F(LevelAdsTest, TheSetupHandsTheFacadeTheStandardBannerAtTheTop) {
+    settleInMainMenu();
+    CSBanners& banners = *CSBanners::Instance();
+    banners.CurrentSimpleBannerPosition = AdPosition::BottomRight;
+    banners.CurrentSimpleBannerSize = AdSize::mediumRectangle();
+    banners.CurrentBannerTypeIsAdaptive = true;
+    play(AvailableMode::TRUCK_MODE, 0);
+    EXPECT_EQ(banners.CurrentSimpleBannerPosition, AdPosition::Top);
+    EXPECT_EQ(banners.CurrentSimpleBannerSize, AdSize::banner());
+    EXPECT_FALSE(banners.CurrentBannerTypeIsAdaptive);
+}
+
+TEST_F(LevelAdsTest, LeavingOrPausingTheLevelAsksForAnInterstitial) {
+    settleInMainMenu();
+    GameManager& gm = playing(AvailableMode::SLEDGE_MODE, 0);
+    const std::size_t before = shownInterstitials();
+    gm.Pause_Game();
+    runSeconds(4);
+    EXPECT_EQ(shownInterstitials(), before + 1);
+}
+
+TEST_F(LevelAdsTest, TheLargeBannerOpsShowAndHideIt) {
+    settleInMainMenu();
+    GameManager& gm = playing(AvailableMode::SLEDGE_MODE, 0);
+    gm.LargeBanner();
+    EXPECT_TRUE(CSBanners::Instance()->BigbannerBeingShown);
+    gm.SmartBanner();
+    EXPECT_FALSE(CSBanners::Instance()->BigbannerBeingShown);
+}
+
+struct SkipCase {
+    AvailableMode mode;
+    int level;
+    int racingLevelAfter, rlAfter, bagi1;
+};
+void PrintTo(const SkipCase& c, std::ostream* os) { *os << modeName(c.mode); }
+
+class SkipRewardTest : public LevelAdsTest, public ::testing::WithParamInterface<SkipCase> {};
+
+TEST_P(SkipRewardTest, TheSkipRewardMovesOnlyARacingLevelOn) {
+    const SkipCase& c = GetParam();
+    settleInMainMenu();
+    prefs().setInt("RL", 5);
+    GameManager& gm = playing(c.mode, c.level);
+    gm.Pause_Game();  // time scale 0 while the video shows
+    runSeconds(4);
+    gm.AdSkipButton();
+    runUntil([&] { return engine.time().timeScale() == 1.0; }, 10);
+    EXPECT_EQ(engine.time().timeScale(), 1.0);
+    EXPECT_EQ(prefs().getInt("RacingLevel"), c.racingLevelAfter);
+    EXPECT_EQ(prefs().getInt("RL"), c.rlAfter);
+    EXPECT_EQ(prefs().getInt(keys::bagi1), c.bagi1);
+    EXPECT_EQ(prefs().getInt(SavedProgress::of(c.mode).currentLevel), c.mode == AvailableMode::RACING_MODE ? c.racingLevelAfter : c.level);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, SkipRewardTest,
+                         ::testing::Values(SkipCase{AvailableMode::RACING_MODE, 5, 6, 6, 1},
+                                           SkipCase{AvailableMode::SLEDGE_MODE, 5, 0, 5, 0},
+                                           SkipCase{AvailableMode::TRUCK_MODE, 5, 0, 5, 0},
+                                           SkipCase{AvailableMode::FLY_MODE, 5, 0, 5, 0}),
+                         [](const auto& p) { return std::string(modeName(p.param.mode)); });
+
+TEST_F(LevelAdsTest, ASkipRewardThatArrivesAfterItsLevelIsGoneIsDropped) {
+    settleInMainMenu();
+    prefs().setInt("RL", 5);
+    GameManager& gm = playing(AvailableMode::RACING_MODE, 5);
+    gm.AdSkipButton();
+    engine.scenes().load("MainMenu");  // the level is left while the video plays
+    runSeconds(6);
+    EXPECT_EQ(prefs().getInt("RacingLevel"), 5);
+    EXPECT_EQ(prefs().getInt("RL"), 5);
+}
+
+}  // namespace
+}  // namespace yt
