@@ -7,6 +7,7 @@
 #include "app/Application.h"
 #include "app/scenario/ScenarioRunner.h"
 #include "app/scenario/ScenarioScript.h"
+#include "game/level/ModeSelection.h"
 #include "scenarios/fixtures/FixtureTypes.h"
 #include "support/TempDir.h"
 
@@ -87,6 +88,17 @@ TEST_F(ScenarioRunnerTest, TheSameScriptGivesTheSameTranscriptTwice) {
     ScenarioResult b = runner.run(kScenarios / "timed_sequence.yts", "timed_sequence.yts");
     EXPECT_EQ(a.exitCode, 0) << a.transcript;
     EXPECT_EQ(a.transcript, b.transcript);
+}
+
+TEST_F(ScenarioRunnerTest, ModeSetsTheSelectedModeAndEachRunStartsInSledgeMode) {
+    ScenarioResult r = runText("mode racing\nmode sleigh\n");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.transcript.find("FAIL t.yts:2: mode sleigh: unknown mode 'sleigh' (sledge, truck, fly or racing)"),
+              std::string::npos)
+        << r.transcript;
+    EXPECT_EQ(ModeSelection::selected(), AvailableMode::RACING_MODE);
+    runText("frames 1\n");  // a new run, a new engine
+    EXPECT_EQ(ModeSelection::selected(), AvailableMode::SLEDGE_MODE);
 }
 
 TEST(ScenarioScript, ValuesAndQuotedTargetsAreReadAsWritten) {

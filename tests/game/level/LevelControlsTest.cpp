@@ -129,9 +129,10 @@ TEST_P(PauseTest, PauseStopsTimeAndTheLevelAudioAndResumeGivesThemBack) {
     }
 }
 
-TEST_P(PauseTest, ResumeEnablesTheLevelAudioEvenWhenATriggerHadDisabledIt) {
+class ResumeAudioTest : public PauseTest {};
+
+TEST_P(ResumeAudioTest, ResumeEnablesTheLevelAudioEvenWhenATriggerHadDisabledIt) {
     const AudioCase& c = GetParam();
-    if (!c.levelRoot) GTEST_SKIP() << "fly mode has no level audio";
     GameManager& gm = playing(c.mode, 4);
     AudioSource* audio = at(c.levelRoot).getComponent<AudioSource>();
     audio->setEnabled(false);  // as a pickup's cut-scene does
@@ -145,6 +146,11 @@ INSTANTIATE_TEST_SUITE_P(EveryMode, PauseTest,
                                            AudioCase{AvailableMode::RACING_MODE, "RacingLevels/Level 4"},
                                            AudioCase{AvailableMode::TRUCK_MODE, "TruckLevels/Level 4"},
                                            AudioCase{AvailableMode::FLY_MODE, nullptr}),
+                         [](const auto& p) { return std::string(modeName(p.param.mode)); });
+INSTANTIATE_TEST_SUITE_P(DrivingModes, ResumeAudioTest,
+                         ::testing::Values(AudioCase{AvailableMode::SLEDGE_MODE, "Levels/Level 4"},
+                                           AudioCase{AvailableMode::RACING_MODE, "RacingLevels/Level 4"},
+                                           AudioCase{AvailableMode::TRUCK_MODE, "TruckLevels/Level 4"}),
                          [](const auto& p) { return std::string(modeName(p.param.mode)); });
 
 // ---- Next level, replay, home ---------------------------------------------------------
