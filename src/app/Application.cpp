@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ads/AdsTypes.h"
+#include "game/interactions/InteractionTypes.h"
 #include "game/level/LevelTypes.h"
 #include "game/level/ModeSelection.h"
 #include "menus/MenuTypes.h"
@@ -57,6 +58,7 @@ void Application::registerTypes() {
     registerAdsTypes(r);
     registerKitTypes(r);
     registerLevelTypes(r);
+    registerInteractionTypes(r);
     registerPresentationTypes(r);
     registerMenuTypes(r);
     // Scripts choose the mode as the mode panel would.

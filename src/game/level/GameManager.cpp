@@ -12,6 +12,7 @@
 #include "platform/core/Callback.h"
 #include "platform/core/Engine.h"
 #include "platform/kits/MiniMap.h"
+#include "platform/physics/PhysicsBody.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/AudioSource.h"
 #include "platform/ui/Text.h"
@@ -19,14 +20,6 @@
 namespace yt {
 
 namespace {
-
-void setActive(const Ref<SceneObject>& object, bool active) {
-    if (SceneObject* o = object.get()) o->setActive(active);
-}
-
-void setAll(const ObjectList& list, bool active) {
-    for (const Ref<SceneObject>& entry : list) setActive(entry, active);
-}
 
 // Two digits at least, with the sign in front: -1 is "-01", as the timer
 // shows once the count runs below zero.
@@ -36,47 +29,33 @@ std::string twoDigits(std::int64_t value) {
 
 }  // namespace
 
-// What the four modes call by other names. Fly mode has no vehicle list, no
-// Santa start and no direction markers; those stay empty.
-struct GameManager::ModeContent {
-    const ObjectList* openings = nullptr;
-    const char* openingsName = "";
-    const ObjectList* objectives = nullptr;
-    const char* objectivesName = "";
-    const ObjectList* startDirections = nullptr;
-    const ObjectList* endingDirections = nullptr;
-    const ObjectList* vehicles = nullptr;  // nullptr: the player is the flying Santa
-    const char* vehiclesName = "";
-    const ObjectList* startPositions = nullptr;
-    const char* startPositionsName = "";
-    const ObjectList* santaStartPositions = nullptr;
-    const char* santaStartPositionsName = "";
-    const Ref<SceneObject>* levelsParent = nullptr;
-    const char* levelsParentName = "";
-    Ref<SceneObject>* levelRoot = nullptr;
-};
-
-GameManager::ModeContent GameManager::content(AvailableMode mode) {
+GameManager::ModeLists GameManager::lists(AvailableMode mode) {
     switch (mode) {
     case AvailableMode::SLEDGE_MODE:
         return {&LevelAnimations, "LevelAnimations", &Objectives, "Objectives", &LevelStartDirections,
-                &LevelEndingDirections, &vehicles, "vehicles", &startPosition, "startPosition",
-                &SantaStartPosition, "SantaStartPosition", &Levels, "Levels", &currentLevel};
+                "LevelStartDirections", &LevelEndingDirections, "LevelEndingDirections", &Ending_CutScene,
+                "Ending_CutScene", &vehicles, "vehicles", &startPosition, "startPosition", &SantaStartPosition,
+                "SantaStartPosition", &Levels, "Levels", &currentLevel};
     case AvailableMode::RACING_MODE:
         return {&RacingLevelAnimations, "RacingLevelAnimations", &RacingObjectives, "RacingObjectives",
-                &RacingLevelStartDirections, &RacingLevelEndingDirections, &Racingvehicles, "Racingvehicles",
-                &RacingstartPosition, "RacingstartPosition", &RacingSantaStartPosition, "RacingSantaStartPosition",
-                &RacingLevels, "RacingLevels", &RacingcurrentLevel};
+                &RacingLevelStartDirections, "RacingLevelStartDirections", &RacingLevelEndingDirections,
+                "RacingLevelEndingDirections", &RacingEnding_CutScene, "RacingEnding_CutScene", &Racingvehicles,
+                "Racingvehicles", &RacingstartPosition, "RacingstartPosition", &RacingSantaStartPosition,
+                "RacingSantaStartPosition", &RacingLevels, "RacingLevels", &RacingcurrentLevel};
     case AvailableMode::TRUCK_MODE:
         return {&Truck_LevelStartCutScenes, "Truck_LevelStartCutScenes", &Truck_Level_Objectives,
-                "Truck_Level_Objectives", &Truck_LevelStartDirections, &Truck_LevelEndingDirections, &Truck_vehicles,
-                "Truck_vehicles", &Truck_StartPosition, "Truck_StartPosition", &Truck_Santa_startPosition,
-                "Truck_Santa_startPosition", &TruckLevels, "TruckLevels", &currentLevel_Truck};
+                "Truck_Level_Objectives", &Truck_LevelStartDirections, "Truck_LevelStartDirections",
+                &Truck_LevelEndingDirections, "Truck_LevelEndingDirections", &Truck_LevelEndingCutScenes,
+                "Truck_LevelEndingCutScenes", &Truck_vehicles, "Truck_vehicles", &Truck_StartPosition,
+                "Truck_StartPosition", &Truck_Santa_startPosition, "Truck_Santa_startPosition", &TruckLevels,
+                "TruckLevels", &currentLevel_Truck};
     case AvailableMode::FLY_MODE:
         break;
     }
-    return {&FlyStarting_CutScene, "FlyStarting_CutScene", &FlyObjectives, "FlyObjectives", nullptr, nullptr, nullptr,
-            "", &Fly_StartPosition, "Fly_StartPosition", nullptr, "", &FlyLevels, "FlyLevels", &currentLevel_Fly};
+    static const ObjectList kNone;
+    return {&FlyStarting_CutScene, "FlyStarting_CutScene", &FlyObjectives, "FlyObjectives", &kNone, "",
+            &kNone, "", &FlyEnding_CutScene, "FlyEnding_CutScene", nullptr, "", &Fly_StartPosition,
+            "Fly_StartPosition", nullptr, "", &FlyLevels, "FlyLevels", &currentLevel_Fly};
 }
 
 RunStatic<Ref<GameManager>> GameManager::instance_;
@@ -130,6 +109,11 @@ void GameManager::setLevelAudio(bool enabled) {
     if (AudioSource* audio = levelAudio()) audio->setEnabled(enabled);
 }
 
+void GameManager::setPlayerFrozen(bool frozen) {
+    if (SceneObject* p = player.get())
+        if (PhysicsBody* body = p->getComponent<PhysicsBody>()) body->isKinematic = frozen;
+}
+
 void GameManager::askForInterstitial() {
     if (CSUtility* facade = CSUtility::Instance()) facade->ShowInterestitial();
 }
@@ -139,8 +123,8 @@ void GameManager::askForInterstitial() {
 void GameManager::start() {
     const std::int32_t k = currentLevelIndex();
     switch (ModeSelection::selected()) {
-    case AvailableMode::SLEDGE_MODE: setUpDrivingLevel(content(AvailableMode::SLEDGE_MODE), k); break;
-    case AvailableMode::RACING_MODE: setUpDrivingLevel(content(AvailableMode::RACING_MODE), k); break;
+    case AvailableMode::SLEDGE_MODE: setUpDrivingLevel(lists(AvailableMode::SLEDGE_MODE), k); break;
+    case AvailableMode::RACING_MODE: setUpDrivingLevel(lists(AvailableMode::RACING_MODE), k); break;
     case AvailableMode::TRUCK_MODE: setUpTruckLevel(k); break;
     case AvailableMode::FLY_MODE: setUpFlyLevel(k); break;
     }
@@ -150,7 +134,7 @@ void GameManager::start() {
     if (CSUtility* facade = CSUtility::Instance()) facade->initCSUtility(AdSize::banner(), AdPosition::Top, false);
 }
 
-void GameManager::setUpDrivingLevel(const ModeContent& c, std::int32_t k) {
+void GameManager::setUpDrivingLevel(const ModeLists& c, std::int32_t k) {
     setAll(*c.openings, false);
     setAll(*c.startDirections, false);
     setAll(*c.endingDirections, false);
@@ -194,7 +178,7 @@ void GameManager::setUpFlyLevel(std::int32_t k) {
 
 void GameManager::InstantiateTaxi() {
     const AvailableMode mode = ModeSelection::selected();
-    const ModeContent c = content(mode);
+    const ModeLists c = lists(mode);
     const std::int32_t k = currentLevelIndex();
 
     setActive(MainCam, mode != AvailableMode::FLY_MODE);
@@ -243,7 +227,7 @@ void GameManager::InstantiateTaxi() {
 
 Sequence GameManager::AnimWait() {
     const AvailableMode mode = ModeSelection::selected();
-    const ModeContent c = content(mode);
+    const ModeLists c = lists(mode);
     switch (mode) {
     case AvailableMode::SLEDGE_MODE:
     case AvailableMode::RACING_MODE:
@@ -418,7 +402,9 @@ void GameManager::LargeBanner() {
 
 void GameManager::describe(TypeBuilder<GameManager>& t) {
     using G = GameManager;
-    t.field("MiniMap", &G::MiniMap)
+    // The setup chooses the player before the vehicles' boarding volumes start.
+    t.executionOrder(-100)
+        .field("MiniMap", &G::MiniMap)
         .field("Rcc_Camera", &G::Rcc_Camera)
         .field("MainCam", &G::MainCam)
         .field("Rcc_Camera_Truck", &G::Rcc_Camera_Truck)

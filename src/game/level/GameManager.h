@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/level/AvailableMode.h"
+#include "game/level/Switches.h"
 #include "platform/core/Component.h"
 #include "platform/core/RunStatic.h"
 #include "platform/core/TypeBuilder.h"
@@ -21,7 +22,6 @@ class MiniMap;
 class SettingsStore;
 class Text;
 
-using ObjectList = std::vector<Ref<SceneObject>>;
 
 class GameManager final : public Component {
 public:
@@ -153,19 +153,47 @@ public:
     // line naming the list when the scene's list is too short.
     SceneObject* entry(const ObjectList& list, std::int32_t index, std::string_view listName) const;
 
+    // What the four modes call by other names, with the names for error
+    // lines. Fly mode has no vehicle list, no Santa start and no direction
+    // markers (vehicles and santaStartPositions are nullptr, the marker lists
+    // empty).
+    struct ModeLists {
+        const ObjectList* openings;
+        const char* openingsName;
+        const ObjectList* objectives;
+        const char* objectivesName;
+        const ObjectList* startDirections;
+        const char* startDirectionsName;
+        const ObjectList* endingDirections;
+        const char* endingDirectionsName;
+        const ObjectList* endingCutScenes;
+        const char* endingCutScenesName;
+        const ObjectList* vehicles;
+        const char* vehiclesName;
+        const ObjectList* startPositions;
+        const char* startPositionsName;
+        const ObjectList* santaStartPositions;
+        const char* santaStartPositionsName;
+        const Ref<SceneObject>* levelsParent;
+        const char* levelsParentName;
+        Ref<SceneObject>* levelRoot;
+    };
+    ModeLists lists(AvailableMode mode);
+
+    // Freezing holds the player in place: its physics body becomes kinematic.
+    void setPlayerFrozen(bool frozen);
+    // Enables or disables the level audio of the selected mode (fly mode has none).
+    void setLevelAudio(bool enabled);
+
     static void describe(TypeBuilder<GameManager>& t);
 
 private:
-    struct ModeContent;
-    ModeContent content(AvailableMode mode);
-
-    void setUpDrivingLevel(const ModeContent& c, std::int32_t k);  // sledge and racing
+    void setUpDrivingLevel(const ModeLists& c, std::int32_t k);  // sledge and racing
     void setUpTruckLevel(std::int32_t k);
     void setUpFlyLevel(std::int32_t k);
     void InstantiateTaxi();
     Sequence AnimWait();
     void closeTruckObjective(std::int32_t k);
-    void setLevelAudio(bool enabled);
     void askForInterstitial();
     SettingsStore& store() const;
 

@@ -36,6 +36,7 @@ private:
         objects_[&spec] = &o;
         for (const ComponentSpec& c : spec.components) {
             Component& made = o.attach(c.type->create(), c.type->hooks());
+            made.setEnabled(c.enabled);
             components_[&c] = &made;
         }
         for (const auto& ch : spec.children) make(*ch, &o);

@@ -52,6 +52,7 @@ struct BindingListSpec {
 
 struct ComponentSpec {
     const TypeInfo* type = nullptr;
+    bool enabled = true;  // the component's own switch
     std::vector<FieldSpec> fields;
     std::vector<BindingListSpec> bindings;
     std::string place;  // "Canvas/Play: Button"

@@ -241,6 +241,11 @@ void Reader::readComponent(const Json& j, ObjectSpec& owner) {
     for (const auto& [key, value] : j.items()) {
         if (key == "type") continue;
         const std::string place = where + ": " + typeName + "." + key;
+        if (key == "enabled") {
+            if (value.is_boolean()) owner.components[index].enabled = value.get<bool>();
+            else error(place, "expected true or false");
+            continue;
+        }
         if (const BindingListInfo* list = type->bindingList(key)) {
             BindingListSpec b;
             if (readCalls(*list, value, owner, place, b)) owner.components[index].bindings.push_back(std::move(b));
@@ -446,6 +451,11 @@ void Reader::applyOverrides(const Json& set, ObjectSpec& instance, const std::st
             const std::string typeName = comp.type->name();
             for (const auto& [fieldName, fieldValue] : value.items()) {
                 const std::string fplace = target->path() + ": " + typeName + "." + fieldName;
+                if (fieldName == "enabled") {
+                    if (fieldValue.is_boolean()) comp.enabled = fieldValue.get<bool>();
+                    else error(fplace, "expected true or false");
+                    continue;
+                }
                 if (const BindingListInfo* list = comp.type->bindingList(fieldName)) {
                     BindingListSpec b;
                     if (!readCalls(*list, fieldValue, *target, fplace, b)) continue;

@@ -167,6 +167,25 @@ TEST_F(SceneFileTest, TemplatesAreCopiedPerInstanceWithTheirOverrides) {
     EXPECT_EQ(s->find("Wrapped/Level/Pickup")->getComponent<Holder>()->count, 1);
 }
 
+TEST_F(SceneFileTest, AComponentCanStartSwitchedOffInAFileOrAnInstance) {
+    Scene* s = load(R"({
+      "templates": { "Lamp": { "name": "Lamp", "components": [ { "type": "Holder" } ] } },
+      "objects": [
+        { "name": "Off", "components": [ { "type": "Holder", "enabled": false } ] },
+        { "template": "Lamp", "name": "Lamp 0" },
+        { "template": "Lamp", "name": "Lamp 1", "set": { ".": { "Holder": { "enabled": false } } } }
+      ]
+    })");
+    ASSERT_NE(s, nullptr) << ::testing::PrintToString(messages());
+    EXPECT_FALSE(s->find("Off")->getComponent<Holder>()->enabled());
+    EXPECT_TRUE(s->find("Off")->activeInHierarchy());
+    EXPECT_TRUE(s->find("Lamp 0")->getComponent<Holder>()->isActiveAndEnabled());
+    EXPECT_FALSE(s->find("Lamp 1")->getComponent<Holder>()->isActiveAndEnabled());
+    EXPECT_EQ(load(R"({ "objects": [ { "name": "X", "components": [ { "type": "Holder", "enabled": 0 } ] } ] })"),
+              nullptr);
+    EXPECT_THAT(messages(), ::testing::Contains("t.json: X: Holder.enabled: expected true or false"));
+}
+
 TEST_F(SceneFileTest, ButtonBindingsCallTheirOperationsWithTheirArguments) {
     Scene* s = load(R"({
       "objects": [
