@@ -3,12 +3,16 @@
 // (its calls are skipped); with it, the facade is up as in a real run.
 #pragma once
 
+#include <map>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
 #include "game/level/GameManager.h"
 #include "game/level/ModeSelection.h"
 #include "game/level/SavedProgress.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/store/SettingsStore.h"
 #include "support/AdLayerFixture.h"
 
@@ -37,6 +41,25 @@ protected:
     }
     double setupAt = 0;  // game time of the setup frame
 
+private:
+    std::unique_ptr<Scene> probes_;  // colliders outside every scene the game sees
+    std::map<std::string, Collider*> probeByTag_;
+
+protected:
+
+    // A level in play: the objective closed and Santa at the wheel (in fly
+    // mode, flying); the level's content is switched on.
+    GameManager& boarded(AvailableMode mode, int level) {
+        GameManager& gm = play(mode, level);
+        runUntil([&] { return gm.GoObjective->activeInHierarchy(); }, 15);
+        gm.HideObjective();
+        if (gm.count == 1) gm.HideObjective();  // a two-page truck objective
+        if (mode == AvailableMode::SLEDGE_MODE || mode == AvailableMode::TRUCK_MODE)
+            stay(gm.player->path() + "/Boarding");
+        frames(1);  // the first frame of the level's stages
+        return gm;
+    }
+
     // The object at `path` in the active scene (or the survivors).
     SceneObject& at(const std::string& path) {
         if (SceneObject* o = engine.scenes().activeScene()->find(path)) return *o;
@@ -44,6 +67,29 @@ protected:
         throw std::runtime_error("no object at '" + path + "'");
     }
     bool active(const std::string& path) { return at(path).activeInHierarchy(); }
+
+    // A collider tagged `tag` enters (or stays in) the trigger volume at `path`
+    // at the next physics step. The three frames run here hold that step and
+    // the first frame of whatever it switched on (a frame of 1/60 s may have
+    // no step of 1/50 s, never two such frames in a row).
+    void enter(const std::string& path, const std::string& tag = "Player") { touch(path, tag, true); }
+    void stay(const std::string& path, const std::string& tag = "Player") { touch(path, tag, false); }
+    void touch(const std::string& path, const std::string& tag, bool entering) {
+        Collider* volume = nullptr;
+        for (Collider* c : at(path).getComponents<Collider>())
+            if (c->isTrigger) volume = c;
+        if (!volume) throw std::runtime_error("no trigger volume at '" + path + "'");
+        if (!probes_) probes_ = std::make_unique<Scene>(engine, "Probes");
+        Collider*& probe = probeByTag_[tag];
+        if (!probe) {
+            SceneObject& o = probes_->createObject("Probe " + tag);
+            o.setTag(tag);
+            probe = &o.addComponent<SphereCollider>();
+        }
+        if (entering) PhysicsWorld::of(engine).injectEnter(*volume, *probe);
+        else PhysicsWorld::of(engine).injectStay(*volume, *probe);
+        frames(3);
+    }
 
     // Runs frames until `seconds` of game time have passed since the setup.
     void runSinceSetup(double seconds) {

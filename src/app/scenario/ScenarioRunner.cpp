@@ -346,6 +346,15 @@ private:
         Component* component = TargetResolver::component(object, comp, why);
         if (!component) return false;
         const FieldInfo* field = component->type()->field(member);
+        if (!field && member == "enabled") {
+            const Json j = Json::parse(json);
+            if (!j.is_boolean()) {
+                why = "'enabled' is true or false";
+                return false;
+            }
+            component->setEnabled(j.get<bool>());
+            return true;
+        }
         if (!field) {
             why = fmt::format("{} has no field '{}'", component->typeName(), member);
             return false;
@@ -511,6 +520,13 @@ private:
         Component* component = TargetResolver::component(*t.object, comp, why);
         if (!component) return expectation(false, why);
         const FieldInfo* field = component->type() ? component->type()->field(name) : nullptr;
+        if (!field && name == "enabled") {
+            // Every component's own switch, as the scene files write it.
+            const Json j = Json::parse(json);
+            if (!j.is_boolean()) return expectation(false, "'enabled' is true or false");
+            return expectation(component->enabled() == j.get<bool>(),
+                               fmt::format("{}.enabled is {}", component->typeName(), component->enabled()));
+        }
         if (!field) return expectation(false, fmt::format("{} has no field '{}'", component->typeName(), name));
         auto wanted = fieldValue(*field, Json::parse(json), why, [this](const std::string& s) { return target(s); });
         if (!wanted) return expectation(false, why);

@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include "game/interactions/ChangeControl.h"
+#include "platform/physics/PhysicsBody.h"
+#include "support/GamePlayFixture.h"
+
+namespace yt {
+namespace {
+
+using test::GamePlayTest;
+
+class BoardingTest : public GamePlayTest {
+protected:
+    bool frozen(GameManager& gm) { return gm.player->getComponent<PhysicsBody>()->isKinematic; }
+};
+
+TEST_F(BoardingTest, TheVehicleWaitsFrozenWithItsMarkerUntilSantaBoards) {
+    GameManager& gm = play(AvailableMode::SLEDGE_MODE, 1);
+    frames(1);  // the boarding volume's first frame follows the setup
+    EXPECT_TRUE(frozen(gm));
+    EXPECT_TRUE(active("Vehicles/Sledges/Classic Sledge/Particle"));
+    EXPECT_FALSE(active("Vehicles/Sledges/Classic Sledge/Driver"));
+    EXPECT_FALSE(active("Levels/Level 1"));
+    stay("Vehicles/Sledges/Classic Sledge/Boarding");
+    EXPECT_FALSE(frozen(gm));
+    EXPECT_TRUE(active("Levels/Level 1"));
+    EXPECT_TRUE(active("Levels/Level 1/StartDirection"));
+    EXPECT_TRUE(active("Canvas/ControlPanel"));
+    EXPECT_TRUE(active("Vehicles/Sledges/Classic Sledge/Driver"));
+    EXPECT_FALSE(active("Vehicles/Sledges/Classic Sledge/Particle"));
+    EXPECT_FALSE(active("Santa"));
+    EXPECT_FALSE(active("Canvas/SantaControl"));
+}
+
+TEST_F(BoardingTest, StayingInTheVolumeAppliesTheSwitchOnEveryStepSoGettingOutLastsOnlyOutsideIt) {
+    GameManager& gm = boarded(AvailableMode::TRUCK_MODE, 2);
+    ChangeControl& boarding = *at("Vehicles/Trucks/Gift Truck/Boarding").getComponent<ChangeControl>();
+    boarding.Change_Control();
+    EXPECT_TRUE(frozen(gm));
+    EXPECT_TRUE(active("Santa"));
+    EXPECT_FALSE(active("Canvas/ControlPanel"));
+    const Vector3 santa = at("Santa").transform().position();
+    const Vector3 truck = gm.player->transform().position();
+    EXPECT_NEAR(santa.x, truck.x, 1e-4);
+    EXPECT_NEAR(santa.z, truck.z, 1e-4);
+    frames(4);  // Santa stands in the volume, so he takes the wheel again
+    EXPECT_FALSE(frozen(gm));
+    EXPECT_FALSE(active("Santa"));
+
+    boarding.Change_Control();
+    at("Santa").transform().setPosition(truck + Vector3{10, 0, 0});  // he walks off
+    frames(4);
+    EXPECT_TRUE(frozen(gm));
+    stay("Vehicles/Trucks/Gift Truck/Boarding", "Untagged");
+    EXPECT_TRUE(frozen(gm));
+    stay("Vehicles/Trucks/Gift Truck/Boarding");
+    EXPECT_FALSE(frozen(gm));
+    EXPECT_TRUE(active("Canvas/ControlPanel"));
+}
+
+TEST_F(BoardingTest, ARacingLevelBoardsByItselfEightSecondsOfGameTimeIn) {
+    GameManager& gm = play(AvailableMode::RACING_MODE, 0);
+    frames(1);
+    const double boardingStart = engine.time().time();
+    EXPECT_TRUE(frozen(gm));
+    engine.time().setTimeScale(0);
+    runSeconds(3);  // a stopped clock holds the start
+    engine.time().setTimeScale(1);
+    while (!Time::reached(engine.time().time(), boardingStart + 7.95)) frames(1);
+    EXPECT_TRUE(frozen(gm));
+    EXPECT_TRUE(active("Santa"));
+    runSeconds(0.1);
+    EXPECT_FALSE(frozen(gm));
+    EXPECT_FALSE(active("Santa"));
+    EXPECT_TRUE(active("Canvas/ControlPanel"));
+    EXPECT_FALSE(active("Vehicles/Racing/Racing Sledge/Particle"));
+    EXPECT_TRUE(at("RacingLevels/Level 0/StartDirection").activeSelf());
+    EXPECT_FALSE(active("RacingLevels/Level 0"));  // the objective closing switches it on
+}
+
+TEST_F(BoardingTest, InFlyModeABoardingVolumeOnlyFreezesThePlayerAndShowsItsMarker) {
+    GameManager& gm = play(AvailableMode::FLY_MODE, 0);
+    at("Vehicles/Sledges/Holly Runner").setActive(true);
+    frames(1);
+    EXPECT_TRUE(frozen(gm));  // the flying Santa
+    EXPECT_TRUE(active("Vehicles/Sledges/Holly Runner/Particle"));
+    gm.setPlayerFrozen(false);
+    stay("Vehicles/Sledges/Holly Runner/Boarding");
+    runSeconds(9);
+    EXPECT_FALSE(frozen(gm));
+    EXPECT_FALSE(active("Canvas/ControlPanel"));
+    EXPECT_TRUE(active("Vehicles/Sledges/Holly Runner/Particle"));
+}
+
+}  // namespace
+}  // namespace yt
