@@ -1,6 +1,10 @@
 #include "menus/MenuTypes.h"
 
+#include "game/level/ModeSelection.h"
+#include "menus/BuyInfoScript.h"
+#include "menus/LevelSelection.h"
 #include "menus/LoadingManager.h"
+#include "menus/MainMenuManager.h"
 #include "menus/splash.h"
 #include "platform/core/TypeRegistry.h"
 
@@ -9,6 +13,10 @@ namespace yt {
 void registerMenuTypes(TypeRegistry& registry) {
     registry.add<splash>("splash");
     registry.add<LoadingManager>("LoadingManager");
+    registry.add<MainMenuManager>("MainMenuManager");
+    registry.add<BuyInfoScript>("BuyInfoScript");
+    registry.add<LevelSelection>("LevelSelection");
+    ModeSelection::openLevelPanel = &MainMenuManager::openLevelPanel;
 }
 
 }  // namespace yt

@@ -50,7 +50,8 @@ TEST_F(FacadeTest, WithLoggingOffOnlyTheOneNoticeAndTheVersionLinesAreWritten) {
     runSeconds(5);
     f.initCSUtility(AdSize::banner(), AdPosition::Top, false);
     EXPECT_THAT(layerLines(from), ElementsAre("All Logs are Disabled"));
-    EXPECT_EQ(log.count("SDK VERSION: 5.5"), 2u);
+    // The splash, the main menu's banner start and the call above.
+    EXPECT_EQ(log.count("SDK VERSION: 5.5"), 3u);
     // Logging switched back on (as a remote value can) writes again; the notice never comes back.
     f.EnableLogs = true;
     f.log("hello");
@@ -178,7 +179,8 @@ TEST_F(FacadeTest, ASecondStartBeforeOrAfterReadyStartsNothingAgain) {
     EXPECT_EQ(countOf(AdService::of(engine).requests(), "initialize"), 1u);
     EXPECT_EQ(WebDownload::of(engine).requests().size(), 4u);  // the four pictures, once
     EXPECT_EQ(countOf(StoreReview::of(engine).requests(), "create client"), 1u);
-    EXPECT_EQ(log.count("SDK VERSION: 5.5"), 3u);
+    // The splash, the two calls above and the main menu's banner start between them.
+    EXPECT_EQ(log.count("SDK VERSION: 5.5"), 4u);
     EXPECT_EQ(CSBanners::Instance()->CurrentSimpleBannerPosition, AdPosition::Bottom);
     EXPECT_TRUE(CSBanners::Instance()->CurrentBannerTypeIsAdaptive);
 }

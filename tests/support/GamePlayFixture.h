@@ -69,9 +69,9 @@ protected:
     bool active(const std::string& path) { return at(path).activeInHierarchy(); }
 
     // A collider tagged `tag` enters (or stays in) the trigger volume at `path`
-    // at the next physics step. The three frames run here hold that step and
-    // the first frame of whatever it switched on (a frame of 1/60 s may have
-    // no step of 1/50 s, never two such frames in a row).
+    // at the next physics step. The five frames run here hold that step and
+    // the first frame of whatever it switched on (the gameplay scene steps
+    // physics every 0.0334 s: at most three frames of 1/60 s apart).
     void enter(const std::string& path, const std::string& tag = "Player") { touch(path, tag, true); }
     void stay(const std::string& path, const std::string& tag = "Player") { touch(path, tag, false); }
     void touch(const std::string& path, const std::string& tag, bool entering) {
@@ -88,7 +88,7 @@ protected:
         }
         if (entering) PhysicsWorld::of(engine).injectEnter(*volume, *probe);
         else PhysicsWorld::of(engine).injectStay(*volume, *probe);
-        frames(3);
+        frames(5);
     }
 
     // Runs frames until `seconds` of game time have passed since the setup.

@@ -2,9 +2,13 @@
 
 #include "platform/core/TypeRegistry.h"
 #include "platform/kits/MiniMap.h"
+#include "platform/kits/PlayerInput.h"
 
 namespace yt {
 
-void registerKitTypes(TypeRegistry& registry) { registry.add<MiniMap>("MiniMap"); }
+void registerKitTypes(TypeRegistry& registry) {
+    registry.add<MiniMap>("MiniMap");
+    registry.add<PlayerInput>("PlayerInput");
+}
 
 }  // namespace yt

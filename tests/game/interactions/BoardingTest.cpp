@@ -43,13 +43,13 @@ TEST_F(BoardingTest, StayingInTheVolumeAppliesTheSwitchOnEveryStepSoGettingOutLa
     const Vector3 truck = gm.player->transform().position();
     EXPECT_NEAR(santa.x, truck.x, 1e-4);
     EXPECT_NEAR(santa.z, truck.z, 1e-4);
-    frames(4);  // Santa stands in the volume, so he takes the wheel again
+    frames(8);  // Santa stands in the volume, so he takes the wheel again
     EXPECT_FALSE(frozen(gm));
     EXPECT_FALSE(active("Santa"));
 
     boarding.Change_Control();
     at("Santa").transform().setPosition(truck + Vector3{10, 0, 0});  // he walks off
-    frames(4);
+    frames(8);
     EXPECT_TRUE(frozen(gm));
     stay("Vehicles/Trucks/Gift Truck/Boarding", "Untagged");
     EXPECT_TRUE(frozen(gm));

@@ -26,9 +26,9 @@ TEST_F(CoinsTest, ACoinAddsTenShowsItsEffectAndGoesAfterAThirdOfASecond) {
     enter("Levels/Level 0/Coins/Coin 1");
     EXPECT_EQ(prefs().getInt(keys::currency), 15);
     EXPECT_TRUE(active("Levels/Level 0/Coins/Coin 1/Sparkle"));
-    runSeconds(0.25);
+    runSeconds(0.15);  // the entry came at most five frames ago
     EXPECT_NE(engine.scenes().activeScene()->find("Levels/Level 0/Coins/Coin 1"), nullptr);
-    runSeconds(0.1);
+    runSeconds(0.2);
     EXPECT_EQ(engine.scenes().activeScene()->find("Levels/Level 0/Coins/Coin 1"), nullptr);
     EXPECT_EQ(at("Canvas/TopBar/Coins").getComponent<Text>()->text, "15");
 }

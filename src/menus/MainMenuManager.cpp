@@ -1,0 +1,256 @@
+#include "menus/MainMenuManager.h"
+
+#include <fmt/format.h>
+
+#include "ads/core/CSUtility.h"
+#include "game/level/SFXmanager.h"
+#include "game/level/SavedProgress.h"
+#include "menus/BuyInfoScript.h"
+#include "platform/core/Engine.h"
+#include "platform/services/AddressOpener.h"
+#include "platform/store/SettingsStore.h"
+#include "platform/ui/Animator.h"
+#include "platform/ui/AudioSource.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+
+namespace yt {
+
+RunStatic<Ref<MainMenuManager>> MainMenuManager::main_;
+
+MainMenuManager* MainMenuManager::main() { return main_.get().get(); }
+
+SettingsStore& MainMenuManager::store() const { return SettingsStore::of(engine()); }
+
+void MainMenuManager::openLevelPanel() {
+    if (MainMenuManager* menu = main()) setActive(menu->loadingToLevels, true);
+}
+
+void MainMenuManager::awake() {
+    // A menu of an unloaded scene reads as gone, so the new scene's takes over.
+    if (!main()) main_ = Ref<MainMenuManager>(this);
+    setActive(MainPanel, true);
+    setActive(ModePanel, false);
+    setActive(ModeNext, false);
+    setActive(vehicleSelectPanel, false);
+}
+
+void MainMenuManager::start() {
+    // Music: on unless the player switched it off. An absent key (the first
+    // start) is not the same as a stored 0.
+    if (store().hasKey(keys::sound) && store().getInt(keys::sound) == 0) {
+        if (AudioSource* music = MainAudio.get()) music->volume = 0;
+        setActive(soundOn, true);
+        setActive(soundOff, false);
+    } else {
+        if (AudioSource* music = MainAudio.get()) music->volume = 1;
+        setActive(soundOn, false);
+        setActive(soundOff, true);
+    }
+    startSequence(startBanner());
+
+    if (store().getInt(keys::CoinsGive) == 0) {
+        const std::int32_t coins = SavedProgress::raise(store(), keys::Coins, kFirstRunCoins);
+        store().setInt(keys::CoinsGive, 1);
+        store().setInt(keys::currency, coins);
+    }
+
+    const std::int32_t shown = _vehiclePointer.get();
+    for (std::size_t i = 0; i < listOfVehiclesCameras.size(); ++i) {
+        const auto index = static_cast<std::int32_t>(i);
+        showVehicle(index, index == shown);
+        if (index == shown) {
+            store().setInt(keys::pointer, index);
+            getCarInfo();
+        }
+    }
+    setActive(bagi2_Unlock, true);
+    setActive(bagi3_Unlock, true);
+}
+
+Sequence MainMenuManager::startBanner() {
+    co_await WaitSeconds{0.5};
+    if (CSUtility* facade = CSUtility::Instance()) {
+        facade->initCSUtility(AdSize::banner(), AdPosition::Top, false);
+        facade->hideBigBanner();
+    }
+}
+
+void MainMenuManager::update() {
+    const std::string balance = std::to_string(store().getInt(keys::currency));
+    for (const Ref<Text>& t : MainPanelCurrency)
+        if (Text* text = t.get()) text->text = balance;
+}
+
+void MainMenuManager::showVehicle(std::int32_t index, bool shown) {
+    const auto i = static_cast<std::size_t>(index);
+    if (i < listOfVehiclesCameras.size()) setActive(listOfVehiclesCameras[i], shown);
+    if (i < listOfVehicles.size()) setActive(listOfVehicles[i], shown);
+}
+
+BuyInfoScript* MainMenuManager::offer(std::int32_t index) const {
+    if (index < 0 || static_cast<std::size_t>(index) >= listOfVehiclesCameras.size()) {
+        engine().log().error(fmt::format("MainMenuManager: \"pointer\" is {} but listOfVehiclesCameras has {} entries",
+                                         index, listOfVehiclesCameras.size()));
+        return nullptr;
+    }
+    SceneObject* display = listOfVehiclesCameras[static_cast<std::size_t>(index)].get();
+    return display ? display->getComponent<BuyInfoScript>() : nullptr;
+}
+
+bool MainMenuManager::owned(std::int32_t index) const {
+    const BuyInfoScript* tag = offer(index);
+    return tag && (tag->carPrice == 0 || store().hasKey(tag->carName));
+}
+
+void MainMenuManager::Play() {
+    setActive(loadingToModes, true);
+    SFXsound();
+}
+
+void MainMenuManager::ModeSelect() {
+    if (SceneObject* shine = ModeShinePop.get())
+        if (Animator* animator = shine->getComponent<Animator>()) animator->setEnabled(true);
+    setActive(ModeNext, true);
+}
+
+void MainMenuManager::VehicleSelectOn(bool selection) {
+    const auto n = static_cast<std::int32_t>(listOfVehiclesCameras.size());
+    if (n == 0) return;
+    std::int32_t p = _vehiclePointer.get();
+    showVehicle(p, false);
+    if (selection) p = p >= n - 1 ? 0 : p + 1;
+    else p = p <= 0 ? n - 1 : p - 1;
+    _vehiclePointer = p;
+    showVehicle(p, true);
+    store().setInt(keys::pointer, p);
+    getCarInfo();
+    if (selection) engine().log().info(std::to_string(p));
+}
+
+void MainMenuManager::getCarInfo() {
+    const std::int32_t p = store().getInt(keys::pointer);
+    const bool mine = owned(p);
+    if (mine) {
+        setActive(startButton, true);
+    } else if (store().getInt(keys::bagi1) == 1) {
+        setActive(startButton, true);
+        setActive(bagi2_Unlock, false);
+    } else if (store().getInt(keys::bagi2) == 1) {
+        setActive(startButton, true);
+        setActive(bagi3_Unlock, false);
+    } else {
+        setActive(startButton, false);
+    }
+    // Nothing left to buy on a vehicle that is already the player's.
+    setActive(buyButton, !mine);
+    if (Text* balance = currency.get()) balance->text = std::to_string(store().getInt(keys::currency));
+}
+
+void MainMenuManager::BuyButton() {
+    const std::int32_t p = store().getInt(keys::pointer);
+    const BuyInfoScript* tag = offer(p);
+    // Buying a vehicle twice would take the coins for nothing.
+    if (!tag || owned(p)) return;
+    const std::int32_t balance = store().getInt(keys::currency);
+    if (balance < tag->carPrice) return;
+    store().setInt(keys::currency, balance - tag->carPrice);
+    store().setString(tag->carName, tag->carName);
+    getCarInfo();
+}
+
+void MainMenuManager::LevelSelector() {
+    if (CSUtility* facade = CSUtility::Instance()) facade->ShowInterestitial();
+    setActive(loadingToGameplay, true);
+    SFXsound();
+}
+
+void MainMenuManager::SetVolumeSound(float volume) {
+    (void)volume;  // the slider itself is read
+    AudioSource* car = RccCarAudio.get();
+    const Slider* slider = sound.get();
+    if (car && slider) car->volume = slider->value();
+}
+
+void MainMenuManager::SetVolumeMusic(float volume) {
+    if (AudioSource* music = MainAudio.get()) music->volume = volume;
+}
+
+void MainMenuManager::SoundOn() {
+    store().setInt(keys::sound, 1);
+    if (AudioSource* music = MainAudio.get()) music->volume = 1;
+    setActive(soundOn, false);
+    setActive(soundOff, true);
+}
+
+void MainMenuManager::SoundOff() {
+    store().setInt(keys::sound, 0);
+    if (AudioSource* music = MainAudio.get()) music->volume = 0;
+    setActive(soundOn, true);
+    setActive(soundOff, false);
+}
+
+void MainMenuManager::SFXsound() { SFXmanager::playClick(); }
+
+void MainMenuManager::URLopener(std::string url) { AddressOpener::of(engine()).open(url); }
+
+void MainMenuManager::Quit() { engine().requestQuit(); }
+
+void MainMenuManager::SmartBanner() {
+    if (CSUtility* facade = CSUtility::Instance()) {
+        facade->hideBigBanner();
+        facade->initCSUtility(AdSize::banner(), AdPosition::Top, false);
+    }
+}
+
+void MainMenuManager::LargeBanner() {
+    if (CSUtility* facade = CSUtility::Instance()) facade->showBigBanner(AdPosition::BottomLeft);
+}
+
+void MainMenuManager::describe(TypeBuilder<MainMenuManager>& t) {
+    using M = MainMenuManager;
+    t.field("RccCarAudio", &M::RccCarAudio)
+        .field("MainAudio", &M::MainAudio)
+        .field("sound", &M::sound)
+        .field("lerpTime", &M::lerpTime)
+        .field("CameraObject", &M::CameraObject)
+        .field("MainPanel", &M::MainPanel)
+        .field("ModePanel", &M::ModePanel)
+        .field("LevelSelectPanel", &M::LevelSelectPanel)
+        .field("loadingToLevels", &M::loadingToLevels)
+        .field("loadingToModes", &M::loadingToModes)
+        .field("loadingToVehicles", &M::loadingToVehicles)
+        .field("loadingToGameplay", &M::loadingToGameplay)
+        .field("MainPanelCurrency", &M::MainPanelCurrency)
+        .field("vehicleSelectPanel", &M::vehicleSelectPanel)
+        .field("buyButton", &M::buyButton)
+        .field("startButton", &M::startButton)
+        .field("listOfVehiclesCameras", &M::listOfVehiclesCameras)
+        .field("listOfVehicles", &M::listOfVehicles)
+        .field("currency", &M::currency)
+        .field("carInfo", &M::carInfo)
+        .field("vehiclePointer", &M::vehiclePointer)
+        .field("soundOn", &M::soundOn)
+        .field("soundOff", &M::soundOff)
+        .field("ModeNext", &M::ModeNext)
+        .field("ModeShinePop", &M::ModeShinePop)
+        .field("bagi2_Unlock", &M::bagi2_Unlock)
+        .field("bagi3_Unlock", &M::bagi3_Unlock)
+        .operation("Play", &M::Play)
+        .operation("ModeSelect", &M::ModeSelect)
+        .operation("VehicleSelectOn", &M::VehicleSelectOn)
+        .operation("BuyButton", &M::BuyButton)
+        .operation("getCarInfo", &M::getCarInfo)
+        .operation("LevelSelector", &M::LevelSelector)
+        .operation("SetVolumeSound", &M::SetVolumeSound)
+        .operation("SetVolumeMusic", &M::SetVolumeMusic)
+        .operation("SoundOn", &M::SoundOn)
+        .operation("SoundOff", &M::SoundOff)
+        .operation("SFXsound", &M::SFXsound)
+        .operation("URLopener", &M::URLopener)
+        .operation("Quit", &M::Quit)
+        .operation("SmartBanner", &M::SmartBanner)
+        .operation("LargeBanner", &M::LargeBanner);
+}
+
+}  // namespace yt

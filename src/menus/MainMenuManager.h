@@ -1,0 +1,99 @@
+// MainMenuManager: the main menu. The balance and the music switch, the first
+// run's grant of coins, the way into the mode panel, the vehicle carousel of
+// sledge mode with its prices, unlock badges and purchases, and the way into
+// the gameplay scene.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "game/level/Switches.h"
+#include "platform/core/Component.h"
+#include "platform/core/RunStatic.h"
+#include "platform/core/TypeBuilder.h"
+
+namespace yt {
+
+class AudioSource;
+class BuyInfoScript;
+class SettingsStore;
+class Slider;
+class Text;
+
+class MainMenuManager final : public Component {
+public:
+    static constexpr std::int32_t kFirstRunCoins = 150;
+
+    Ref<AudioSource> RccCarAudio;
+    Ref<AudioSource> MainAudio;
+    Ref<Slider> sound;
+    float lerpTime = 0;
+    Ref<SceneObject> CameraObject;
+    Ref<SceneObject> MainPanel;
+    Ref<SceneObject> ModePanel;
+    Ref<SceneObject> LevelSelectPanel;
+    Ref<SceneObject> loadingToLevels;
+    Ref<SceneObject> loadingToModes;
+    Ref<SceneObject> loadingToVehicles;
+    Ref<SceneObject> loadingToGameplay;
+    std::vector<Ref<Text>> MainPanelCurrency;
+    Ref<SceneObject> vehicleSelectPanel;
+    Ref<SceneObject> buyButton;
+    Ref<SceneObject> startButton;
+    ObjectList listOfVehiclesCameras;  // display objects, each with a BuyInfoScript
+    ObjectList listOfVehicles;
+    Ref<Text> currency;
+    Ref<Text> carInfo;
+    std::int32_t vehiclePointer = 0;
+    Ref<SceneObject> soundOn;
+    Ref<SceneObject> soundOff;
+    Ref<SceneObject> ModeNext;
+    Ref<SceneObject> ModeShinePop;
+    Ref<SceneObject> bagi2_Unlock;
+    Ref<SceneObject> bagi3_Unlock;
+
+    // The menu of the loaded main-menu scene, or nullptr.
+    static MainMenuManager* main();
+    // The carousel position: 0 at each application start, kept across loads.
+    static inline RunStatic<std::int32_t> _vehiclePointer{0};
+    static inline RunStatic<bool> CoinsSet{false};
+
+    void awake() override;
+    void start() override;
+    void update() override;
+
+    void Play();
+    void ModeSelect();
+    void VehicleSelectOn(bool selection);
+    void BuyButton();
+    void getCarInfo();
+    void LevelSelector();
+    void SetVolumeSound(float volume);
+    void SetVolumeMusic(float volume);
+    void SoundOn();
+    void SoundOff();
+    void SFXsound();
+    void URLopener(std::string url);
+    void Quit();
+    void SmartBanner();
+    void LargeBanner();
+
+    // Whether vehicle `index` of the carousel is the player's: bought (its
+    // purchase record is stored) or free.
+    bool owned(std::int32_t index) const;
+    // Opens the level panel of the recorded menu (for the mode panel).
+    static void openLevelPanel();
+
+    static void describe(TypeBuilder<MainMenuManager>& t);
+
+private:
+    Sequence startBanner();
+    void showVehicle(std::int32_t index, bool shown);
+    BuyInfoScript* offer(std::int32_t index) const;
+    SettingsStore& store() const;
+
+    static RunStatic<Ref<MainMenuManager>> main_;
+};
+
+}  // namespace yt

@@ -1,0 +1,234 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "game/level/SFXmanager.h"
+#include "menus/BuyInfoScript.h"
+#include "menus/MainMenuManager.h"
+#include "platform/services/AddressOpener.h"
+#include "platform/ui/Animator.h"
+#include "platform/ui/AudioSource.h"
+#include "platform/ui/Text.h"
+#include "support/GamePlayFixture.h"
+
+namespace yt {
+namespace {
+
+// The content's main menu, loaded straight (no splash, so no ad layer) unless
+// a test settles in it through the splash.
+class MainMenuTest : public test::GamePlayTest {
+protected:
+    MainMenuManager& menu() {
+        MainMenuManager* m = MainMenuManager::main();
+        if (!m) throw std::runtime_error("no main menu");
+        return *m;
+    }
+    // Loads the main menu and runs its first frame.
+    MainMenuManager& open() {
+        engine.scenes().load("MainMenu");
+        frames(1);
+        return menu();
+    }
+    std::string text(const std::string& path) { return at(path).getComponent<Text>()->text; }
+    bool shown(const std::string& vehicle) { return at("Canvas/vehicleSelectPanel/Displays/" + vehicle).activeSelf(); }
+    bool startOffered() { return at("Canvas/vehicleSelectPanel/Start").activeSelf(); }
+    bool badge(const char* name) {
+        const std::string owner = std::string(name) == "bagi2_Unlock" ? "Frost Glider" : "Aurora Sleigh";
+        return at("Canvas/vehicleSelectPanel/Displays/" + owner + "/" + name).activeSelf();
+    }
+};
+
+// ---- First run and balance ----------------------------------------------------------------
+
+TEST_F(MainMenuTest, TheFirstStartGrantsOneHundredAndFiftyCoinsOnce) {
+    open();
+    EXPECT_EQ(prefs().getInt(keys::currency), 150);
+    EXPECT_EQ(prefs().getInt(keys::Coins), 150);
+    EXPECT_EQ(prefs().getInt(keys::CoinsGive), 1);
+    EXPECT_EQ(text("Canvas/MainPanel/Coins"), "150");
+    prefs().setInt(keys::currency, 40);  // spent in the meantime
+    open();
+    EXPECT_EQ(prefs().getInt(keys::currency), 40);
+    EXPECT_EQ(prefs().getInt(keys::Coins), 150);
+    EXPECT_EQ(text("Canvas/MainPanel/Coins"), "40");
+}
+
+TEST_F(MainMenuTest, TheMenuOpensOnTheMainPanel) {
+    open();
+    EXPECT_TRUE(active("Canvas/MainPanel"));
+    EXPECT_FALSE(active("Canvas/ModePanel"));
+    EXPECT_FALSE(active("Canvas/vehicleSelectPanel"));
+    EXPECT_FALSE(at("Canvas/ModePanel/ModeNext").activeSelf());
+}
+
+// ---- Music ------------------------------------------------------------------------------
+
+TEST_F(MainMenuTest, TheMusicIsOnAtTheFirstStartAndTheSwitchHoldsAcrossARestart) {
+    MainMenuManager& m = open();
+    EXPECT_EQ(m.MainAudio->volume, 1.0f);
+    EXPECT_TRUE(active("Canvas/MainPanel/SoundOff"));
+    EXPECT_FALSE(active("Canvas/MainPanel/SoundOn"));
+    m.SoundOff();
+    EXPECT_EQ(prefs().getInt(keys::sound), 0);
+    EXPECT_EQ(m.MainAudio->volume, 0.0f);
+
+    MainMenuManager& again = open();  // as after a restart: the store is all that is kept
+    EXPECT_EQ(again.MainAudio->volume, 0.0f);
+    EXPECT_TRUE(active("Canvas/MainPanel/SoundOn"));
+    EXPECT_FALSE(active("Canvas/MainPanel/SoundOff"));
+    again.SoundOn();
+    MainMenuManager& third = open();
+    EXPECT_EQ(third.MainAudio->volume, 1.0f);
+    EXPECT_TRUE(active("Canvas/MainPanel/SoundOff"));
+}
+
+// ---- The carousel ------------------------------------------------------------------------
+
+TEST_F(MainMenuTest, TheCarouselWrapsBothWaysAndLogsOnlyGoingForward) {
+    MainMenuManager& m = open();
+    EXPECT_TRUE(shown("Classic Sledge"));
+    EXPECT_TRUE(active("Showroom/Models/Classic Sledge"));
+    const std::size_t before = log.lines().size();
+    m.VehicleSelectOn(false);
+    EXPECT_TRUE(shown("Aurora Sleigh"));
+    EXPECT_FALSE(shown("Classic Sledge"));
+    EXPECT_TRUE(active("Showroom/Models/Aurora Sleigh"));
+    EXPECT_EQ(prefs().getInt(keys::pointer), 3);
+    EXPECT_EQ(log.lines().size(), before);
+    m.VehicleSelectOn(true);
+    EXPECT_TRUE(shown("Classic Sledge"));
+    EXPECT_EQ(prefs().getInt(keys::pointer), 0);
+    ASSERT_EQ(log.lines().size(), before + 1);
+    EXPECT_EQ(log.lines().back().text, "0");
+    m.VehicleSelectOn(true);
+    EXPECT_EQ(log.lines().back().text, "1");
+}
+
+TEST_F(MainMenuTest, TheCarouselKeepsItsPlaceAcrossLoadsWithinARun) {
+    MainMenuManager& m = open();
+    m.VehicleSelectOn(true);
+    m.VehicleSelectOn(true);
+    prefs().setInt(keys::pointer, 0);  // the level does not change it, but the menu writes it afresh
+    open();
+    EXPECT_TRUE(shown("Frost Glider"));
+    EXPECT_EQ(prefs().getInt(keys::pointer), 2);
+}
+
+// ---- Buying -------------------------------------------------------------------------------
+
+struct PurchaseCase {
+    const char* name;
+    int balance;
+    int vehicle;           // carousel index
+    bool alreadyOwned;
+    int balanceAfter;
+    bool ownedAfter;
+};
+void PrintTo(const PurchaseCase& c, std::ostream* os) { *os << c.name; }
+
+class PurchaseTest : public MainMenuTest, public ::testing::WithParamInterface<PurchaseCase> {};
+
+TEST_P(PurchaseTest, APurchaseTakesThePriceOnceAndOnlyWithEnoughCoins) {
+    const PurchaseCase& c = GetParam();
+    prefs().setInt(keys::CoinsGive, 1);
+    prefs().setInt(keys::currency, c.balance);
+    const std::vector<std::string> names = {"Classic Sledge", "Holly Runner", "Frost Glider", "Aurora Sleigh"};
+    const std::string& name = names[static_cast<std::size_t>(c.vehicle)];
+    if (c.alreadyOwned) prefs().setString(name, name);
+    MainMenuManager& m = open();
+    for (int i = 0; i < c.vehicle; ++i) m.VehicleSelectOn(true);
+    ASSERT_EQ(m.listOfVehiclesCameras[static_cast<std::size_t>(c.vehicle)]->getComponent<BuyInfoScript>()->carName,
+              name);
+    m.BuyButton();
+    EXPECT_EQ(prefs().getInt(keys::currency), c.balanceAfter);
+    EXPECT_EQ(m.owned(c.vehicle), c.ownedAfter);
+    EXPECT_EQ(startOffered(), c.ownedAfter);
+    EXPECT_EQ(text("Canvas/vehicleSelectPanel/Coins"), std::to_string(c.balanceAfter));
+    if (c.ownedAfter) {
+        EXPECT_FALSE(at("Canvas/vehicleSelectPanel/Buy").activeSelf());
+    }
+    // A purchase writes its record; a refused one writes nothing.
+    EXPECT_EQ(prefs().hasKey(name), c.alreadyOwned || c.balanceAfter != c.balance);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PurchaseTest,
+                         ::testing::Values(PurchaseCase{"exactlyThePrice", 150, 1, false, 0, true},
+                                           PurchaseCase{"oneCoinShort", 499, 2, false, 499, false},
+                                           PurchaseCase{"plenty", 1000, 3, false, 100, true},
+                                           PurchaseCase{"alreadyBought", 1000, 1, true, 1000, true},
+                                           PurchaseCase{"theFreeSledge", 1000, 0, false, 1000, true}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+// ---- The start control and the unlock badges ------------------------------------------------
+
+TEST_F(MainMenuTest, BothBadgesShowAfterTheStartWhateverTheFlags) {
+    prefs().setInt(keys::bagi1, 1);
+    prefs().setInt(keys::bagi2, 1);
+    open();
+    EXPECT_TRUE(badge("bagi2_Unlock"));
+    EXPECT_TRUE(badge("bagi3_Unlock"));
+}
+
+TEST_F(MainMenuTest, WithTheFirstFlagEveryVehicleMayStartAndOnlyItsBadgeGoes) {
+    prefs().setInt(keys::bagi1, 1);
+    prefs().setInt(keys::bagi2, 1);
+    MainMenuManager& m = open();
+    for (int i = 0; i < 4; ++i) {
+        m.VehicleSelectOn(true);
+        EXPECT_TRUE(startOffered()) << "vehicle " << (i + 1) % 4;
+    }
+    EXPECT_FALSE(badge("bagi2_Unlock"));
+    EXPECT_TRUE(badge("bagi3_Unlock"));  // the second flag is not consulted
+}
+
+TEST_F(MainMenuTest, WithOnlyTheSecondFlagVehiclesMayStartAndItsBadgeGoes) {
+    prefs().setInt(keys::bagi2, 1);
+    MainMenuManager& m = open();
+    m.VehicleSelectOn(true);
+    EXPECT_TRUE(startOffered());
+    EXPECT_TRUE(badge("bagi2_Unlock"));
+    EXPECT_FALSE(badge("bagi3_Unlock"));
+}
+
+TEST_F(MainMenuTest, WithoutFlagsOnlyOwnedVehiclesMayStart) {
+    MainMenuManager& m = open();
+    EXPECT_TRUE(startOffered());  // the free sledge
+    m.VehicleSelectOn(true);
+    EXPECT_FALSE(startOffered());
+    EXPECT_TRUE(at("Canvas/vehicleSelectPanel/Buy").activeSelf());
+}
+
+// ---- Leaving the menu ------------------------------------------------------------------------
+
+TEST_F(MainMenuTest, PlayOpensTheModePanelAndStartLoadsTheChosenLevel) {
+    MainMenuManager& m = open();
+    const int clicks = SFXmanager::SFXinstance()->Audio->oneShotCount();
+    m.Play();
+    EXPECT_TRUE(active("Canvas/loadingToModes"));
+    EXPECT_EQ(SFXmanager::SFXinstance()->Audio->oneShotCount(), clicks + 1);
+    runSeconds(1.6);
+    EXPECT_TRUE(active("Canvas/ModePanel"));
+    EXPECT_FALSE(active("Canvas/MainPanel"));
+    m.ModeSelect();
+    EXPECT_TRUE(active("Canvas/ModePanel/ModeNext"));
+    EXPECT_TRUE(at("Canvas/ModePanel/ModeShinePop").getComponent<Animator>()->enabled());
+
+    prefs().setInt("SledgeLevel", 3);
+    m.LevelSelector();
+    runUntil([&] { return engine.scenes().activeSceneName() == "GamePlay"; });
+    frames(1);
+    EXPECT_EQ(GameManager::instance()->currentLevel.get(), &at("Levels/Level 3"));
+}
+
+TEST_F(MainMenuTest, AddressesOtherThanWebPagesAreNotOpened) {
+    MainMenuManager& m = open();
+    AddressOpener::of(engine).setLaunchBrowser(false);
+    m.URLopener("https://play.google.com/store/apps/developer?id=Yuletide+Games");
+    m.URLopener("file:///etc/passwd");
+    EXPECT_THAT(AddressOpener::of(engine).opened(),
+                ::testing::ElementsAre("https://play.google.com/store/apps/developer?id=Yuletide+Games"));
+    m.Quit();
+    EXPECT_TRUE(engine.quitRequested());
+}
+
+}  // namespace
+}  // namespace yt
