@@ -1,14 +1,24 @@
 #include "platform/kits/KitTypes.h"
 
 #include "platform/core/TypeRegistry.h"
+#include "platform/kits/AIRacer.h"
+#include "platform/kits/DrivingController.h"
+#include "platform/kits/FlyingController.h"
+#include "platform/kits/FollowCamera.h"
 #include "platform/kits/MiniMap.h"
 #include "platform/kits/PlayerInput.h"
+#include "platform/kits/WalkingController.h"
 
 namespace yt {
 
 void registerKitTypes(TypeRegistry& registry) {
     registry.add<MiniMap>("MiniMap");
     registry.add<PlayerInput>("PlayerInput");
+    registry.add<WalkingController>("WalkingController");
+    registry.add<DrivingController>("DrivingController");
+    registry.add<FlyingController>("FlyingController");
+    registry.add<AIRacer>("AIRacer");
+    registry.add<FollowCamera>("FollowCamera");
 }
 
 }  // namespace yt

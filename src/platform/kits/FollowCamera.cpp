@@ -1,0 +1,35 @@
+#include "platform/kits/FollowCamera.h"
+
+#include <algorithm>
+
+#include "platform/core/Engine.h"
+
+namespace yt {
+
+void FollowCamera::update() {
+    const SceneObject* followed = nullptr;
+    for (const Ref<SceneObject>& t : targets)
+        if (const SceneObject* o = t.get(); o && o->activeInHierarchy()) {
+            followed = o;
+            break;
+        }
+    if (!followed) return;
+    const Transform& target = followed->transform();
+    Vector3 back = target.forward();
+    back.y = 0;
+    if (back.sqrMagnitude() < 1e-6f) back = Vector3::forward();
+    const Vector3 wanted = target.position() - back.normalized() * distance + Vector3{0, height, 0};
+    const float blend = std::clamp(static_cast<float>(engine().time().unscaledDeltaTime()) * smoothing, 0.0f, 1.0f);
+    Transform& self = object().transform();
+    self.setPosition(self.position() + (wanted - self.position()) * blend);
+    self.lookAt(target.position());
+}
+
+void FollowCamera::describe(TypeBuilder<FollowCamera>& t) {
+    t.field("targets", &FollowCamera::targets)
+        .field("distance", &FollowCamera::distance)
+        .field("height", &FollowCamera::height)
+        .field("smoothing", &FollowCamera::smoothing);
+}
+
+}  // namespace yt

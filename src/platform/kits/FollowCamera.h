@@ -1,0 +1,26 @@
+// FollowCamera: keeps behind and above whatever the player moves now: the
+// first object of `targets` that is active (Santa on foot until he boards,
+// then the vehicle or the flying Santa), looking at it.
+#pragma once
+
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/TypeBuilder.h"
+#include "platform/core/Vector3.h"
+
+namespace yt {
+
+class FollowCamera final : public Component {
+public:
+    std::vector<Ref<SceneObject>> targets;
+    float distance = 12;
+    float height = 5;
+    float smoothing = 6;  // how fast it catches up, per second
+
+    void update() override;
+
+    static void describe(TypeBuilder<FollowCamera>& t);
+};
+
+}  // namespace yt
