@@ -2,12 +2,15 @@
 //
 //   yuletide                     the game (its window comes with the desktop front end)
 //   yuletide run SCRIPT...       scripted runs, headless
+//   yuletide autoplay ...        the built-in player plays levels, headless
 //   yuletide check-scenes [FILE...]
 //
 // Reads like the loop of any game: parse the command line, set up, run, shut
 // down. Exit status: 0 on success, 1 when an expectation of a script failed,
 // 2 for bad usage or bad input, with a one-line reason on stderr.
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -17,10 +20,10 @@
 
 #include "app/Application.h"
 #include "app/Version.h"
+#include "app/autoplay/Autoplay.h"
 #include "app/scenario/ScenarioRunner.h"
 #include "platform/core/Engine.h"
 #include "platform/scenes/SceneLibrary.h"
-#include "platform/store/DataFolder.h"
 
 #ifdef YT_TEST_FIXTURES
 #include "scenarios/fixtures/FixtureTypes.h"
@@ -36,6 +39,7 @@ constexpr const char* kUsage =
     "commands:\n"
     "  (none)                 play the game\n"
     "  run SCRIPT...          run scenario scripts headless and print their transcripts\n"
+    "  autoplay [...]         the built-in player plays levels headless and reports how they went\n"
     "  check-scenes [FILE...] check scene files (all of the content's scenes by default)\n"
     "\n"
     "options:\n"
@@ -63,6 +67,22 @@ constexpr const char* kCheckUsage =
     "of the content folder. The format is described in docs/scene-format.md.\n"
     "\n"
     "exit status: 0 when every file is sound, 2 otherwise (each problem on stderr).\n";
+
+constexpr const char* kAutoplayUsage =
+    "usage: yuletide autoplay [--mode MODE --level N | --all] [--data-dir DIR] [--json FILE] [--log] [--content DIR]\n"
+    "\n"
+    "Starts the game from its splash scene in a fresh data folder (or DIR) and lets\n"
+    "the built-in player play it as a person would: through the menus, walking to\n"
+    "the vehicle, driving to the stop, the gift and the delivery. It prints a line\n"
+    "per stage, then a table per level and a check of the ad pacing.\n"
+    "\n"
+    "  --mode MODE --level N  one level: MODE is sledge, truck, fly or racing, N is 0 to 9\n"
+    "                         (a locked level is opened with a rewarded video)\n"
+    "  --all                  the forty levels, mode by mode (the default)\n"
+    "  --json FILE            also write the report as JSON to FILE\n"
+    "  --log                  also print the game's log lines\n"
+    "\n"
+    "exit status: 0 when every level was won, 1 when one was not, 2 for bad usage.\n";
 
 int usageError(const std::string& why, const char* command) {
     std::fprintf(stderr, "yuletide: %s (see yuletide %s--help)\n", why.c_str(), command);
@@ -102,27 +122,57 @@ int runScripts(const std::vector<std::string>& args) {
     return status;
 }
 
-// Until the desktop window exists, playing runs the game headless from its
-// splash scene for a while and shows what happens.
+// Without a window to open (no display, or before the desktop front end),
+// playing lets the built-in player play the first sledge level headless, with
+// a line per stage, in a fresh data folder unless one is given.
 int playHeadless(const std::optional<std::filesystem::path>& dataDir) {
-    constexpr double kSeconds = 15;
-    const std::filesystem::path data = yt::DataFolder::resolve(dataDir);
-    std::printf("yuletide %s: the desktop window is not built yet; running the game headless from its splash scene "
-                "for %.0f seconds (saved values in %s).\n",
-                YULETIDE_VERSION, kSeconds, data.c_str());
-    yt::Engine engine;
-    engine.log().addSink([&engine](const yt::LogLine& line) {
-        std::printf("%8.3f %s %s\n", engine.time().realTime(), line.channel == yt::LogChannel::Error ? "error" : "log",
-                    line.text.c_str());
-    });
-    engine.scenes().sceneLoaded.connect(
-        [&engine](yt::Scene& s) { std::printf("%8.3f scene %s\n", engine.time().realTime(), s.name().c_str()); });
-    const std::filesystem::path content = yt::Application::findContentFolder();
-    yt::Application::setUp(engine, data, content);
-    if (!yt::Application::addScenes(engine, content / "scenes")) return 2;
-    yt::Application::start(engine);
-    while (engine.time().realTime() < kSeconds && !engine.quitRequested()) engine.runFrame(1.0 / 60.0);
-    return 0;
+    const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+    std::printf("yuletide %s: %s; the built-in player plays sledge level 0 headless instead "
+                "(yuletide autoplay --help for more).\n"
+                "To play it yourself, run `make play` on a desktop once the game's window is built.\n\n",
+                YULETIDE_VERSION,
+                display ? "the desktop window is not built yet" : "there is no display here ($DISPLAY is not set)");
+    yt::AutoplayOptions options;
+    options.contentFolder = yt::Application::findContentFolder();
+    options.dataFolder = dataDir;
+    options.plan = {{yt::AvailableMode::SLEDGE_MODE, 0}};
+    options.onStage = [](const std::string& line) {
+        std::printf("%s\n", line.c_str());
+        std::fflush(stdout);
+    };
+    const yt::AutoplayResult result = yt::Autoplay::run(options);
+    std::printf("\n%s", result.report.text().c_str());
+    return result.report.allWon() ? 0 : 1;
+}
+
+int autoplay(const std::vector<std::string>& args, const std::optional<std::filesystem::path>& dataDir) {
+    yt::AutoplayOptions defaults;
+    defaults.contentFolder = yt::Application::findContentFolder();
+    defaults.dataFolder = dataDir;
+    std::string why;
+    std::optional<yt::AutoplayCommand> command = yt::Autoplay::parse(args, defaults, why);
+    if (!command) return usageError(why, "autoplay ");
+    if (command->help) {
+        std::fputs(kAutoplayUsage, stdout);
+        return 0;
+    }
+    yt::AutoplayOptions& options = command->options;
+    options.onStage = [](const std::string& line) {
+        std::printf("%s\n", line.c_str());
+        std::fflush(stdout);
+    };
+    if (command->log) options.onLog = [](const std::string& line) { std::printf("%s\n", line.c_str()); };
+    const yt::AutoplayResult result = yt::Autoplay::run(options);
+    std::printf("\n%s", result.report.text().c_str());
+    if (command->json) {
+        std::ofstream out(*command->json);
+        out << result.report.json().dump(2) << "\n";
+        if (!out) {
+            std::fprintf(stderr, "yuletide: cannot write %s\n", command->json->c_str());
+            return 2;
+        }
+    }
+    return result.report.allWon() && result.finished ? 0 : 1;
 }
 
 int checkScenes(const std::vector<std::string>& args) {
@@ -185,6 +235,7 @@ int main(int argc, char** argv) {
             return 0;
         }
         if (first == "run") return runScripts(rest);
+        if (first == "autoplay") return autoplay(rest, dataDir);
         if (first == "check-scenes") return checkScenes(rest);
         return usageError("unknown command or option '" + first + "'", "");
     }

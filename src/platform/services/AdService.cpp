@@ -130,12 +130,13 @@ void AdService::loadBanner(BannerView& view) {
     const bool fails = takeFailure(f) || byId;
     const AdError error{3, f.errorMessage};
     std::weak_ptr<BannerView> weak = view.shared_from_this();
-    engine_.mainThread().post(settings_.loadLatency, [weak, fails, error] {
+    engine_.mainThread().post(settings_.loadLatency, [this, weak, fails, error] {
         auto v = weak.lock();
         if (!v || v->destroyed_) return;  // a destroyed view reports nothing
         if (fails) {
             v->loadFailed.emit(error);
         } else {
+            ++(v->format() == AdFormat::BigBanner ? bigBannersLoaded_ : bannersLoaded_);
             v->loaded_ = true;
             v->loaded.emit();
         }
@@ -202,9 +203,12 @@ void AdService::show(FullScreenAd& ad, std::function<void(const AdReward&)> onRe
         onScreen_ = self;
         currentShow_ = showId;
         self->onScreen_ = true;
+        self->showing_ = showings_.size();
+        const AdValue value{"USD", 12000};
+        showings_.push_back({self->format(), self->adUnitId(), engine_.time().realTime(), -1, value.valueMicros});
         self->opened.emit();
         self->impressionRecorded.emit();
-        self->paid.emit(AdValue{"USD", 12000});
+        self->paid.emit(value);
     });
     if (rewarded && f.reward && onReward)
         engine_.mainThread().post(settings_.showLatency + settings_.rewardAfter, [this, self, showId, onReward] {
@@ -221,6 +225,7 @@ void AdService::show(FullScreenAd& ad, std::function<void(const AdReward&)> onRe
 void AdService::close(const std::shared_ptr<FullScreenAd>& ad, std::uint64_t showId) {
     if (currentShow_ != showId || !ad->onScreen_) return;  // closed already
     ad->onScreen_ = false;
+    if (ad->showing_ < showings_.size()) showings_[ad->showing_].closedAt = engine_.time().realTime();
     currentShow_ = 0;
     onScreen_.reset();
     ad->closed.emit();

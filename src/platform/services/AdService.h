@@ -6,6 +6,7 @@
 // rewarded show earns its reward. Every request is recorded.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -73,6 +74,18 @@ public:
 
     // What was asked, in order: "initialize", "load Interstitial <id>", "show Interstitial <id>", ...
     const std::vector<std::string>& requests() const { return requests_; }
+    // Every full-screen ad that came on screen, with when (real time) it
+    // opened and closed (-1 while still on screen), and the paid value it reported.
+    struct Showing {
+        AdFormat format;
+        std::string adUnitId;
+        double openedAt = 0;
+        double closedAt = -1;
+        std::int64_t paidMicros = 0;
+    };
+    const std::vector<Showing>& showings() const { return showings_; }
+    // Banner loads answered with an ad, standard and large banners apart.
+    int bannersLoaded(AdFormat format) const { return format == AdFormat::BigBanner ? bigBannersLoaded_ : bannersLoaded_; }
     std::vector<std::shared_ptr<BannerView>> visibleBanners() const;
     std::shared_ptr<FullScreenAd> adOnScreen() const { return onScreen_.lock(); }
     // The person in front of the desktop closes or clicks the ad on screen.
@@ -96,6 +109,9 @@ private:
     bool initialized_ = false;
     bool initRequested_ = false;
     std::vector<std::string> requests_;
+    std::vector<Showing> showings_;
+    int bannersLoaded_ = 0;
+    int bigBannersLoaded_ = 0;
     std::vector<std::weak_ptr<BannerView>> banners_;
     std::weak_ptr<FullScreenAd> onScreen_;
     std::uint64_t showSerial_ = 0;

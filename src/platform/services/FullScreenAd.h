@@ -45,6 +45,7 @@ private:
     bool shown_ = false;
     bool destroyed_ = false;
     bool onScreen_ = false;
+    std::size_t showing_ = 0;  // its entry in the service's showings
 };
 
 }  // namespace yt

@@ -1,0 +1,56 @@
+// Autoplay: the built-in player's run, from the splash scene in a fresh data
+// folder (or a given one) through the menus and the levels asked for, with a
+// line per stage as it goes and the report at the end. Headless and
+// deterministic: the same run prints the same report.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/autoplay/AutoPlayer.h"
+#include "app/autoplay/AutoplayReport.h"
+
+namespace yt {
+
+struct AutoplayOptions {
+    std::vector<LevelPlan> plan;
+    std::filesystem::path contentFolder;
+    std::optional<std::filesystem::path> dataFolder;  // a fresh temporary one when absent
+    double frameTime = 1.0 / 60.0;
+    double maximumSeconds = 0;  // real seconds of the run before giving up; 0: as the plan needs
+    std::function<void(const std::string&)> onStage;  // each stage line as it happens
+    std::function<void(const std::string&)> onLog;    // each log line of the game, when wanted
+};
+
+struct AutoplayResult {
+    AutoplayReport report;
+    std::string stages;   // the stage lines
+    double gameSeconds = 0;
+    double realSeconds = 0;  // of the run's own clock (simulated)
+    bool finished = false;   // the plan was played to its end
+};
+
+// The command line of `yuletide autoplay`.
+struct AutoplayCommand {
+    AutoplayOptions options;
+    std::optional<std::filesystem::path> json;  // --json FILE
+    bool help = false;
+    bool log = false;  // --log
+};
+
+class Autoplay {
+public:
+    // Every level of the four modes, in mode order.
+    static std::vector<LevelPlan> everyLevel();
+    static AutoplayResult run(const AutoplayOptions& options);
+
+    // Reads the arguments after "autoplay"; on bad usage gives "" and sets `why`
+    // to a one-line reason. The content and data folders start as given.
+    static std::optional<AutoplayCommand> parse(const std::vector<std::string>& args, AutoplayOptions defaults,
+                                                std::string& why);
+};
+
+}  // namespace yt
