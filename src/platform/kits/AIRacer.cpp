@@ -11,10 +11,13 @@ void AIRacer::fixedUpdate() {
     if (!body) return;
     body->velocity = {};
     if (finished_ || body->isKinematic) return;
-    // Passed waypoints and unset ones are skipped; past the last one it has finished.
+    // Passed waypoints and unset ones are skipped; the last one, the finish, is
+    // driven onto rather than passed.
     while (static_cast<std::size_t>(current) < route.size()) {
         const SceneObject* point = route[static_cast<std::size_t>(current)].get();
-        if (point && (point->transform().position() - object().transform().position()).magnitude() >= radius) break;
+        const bool last = static_cast<std::size_t>(current) + 1 == route.size();
+        const float reach = last ? 1e-3f : radius;
+        if (point && (point->transform().position() - object().transform().position()).magnitude() >= reach) break;
         ++current;
     }
     if (current < 0 || static_cast<std::size_t>(current) >= route.size()) {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "game/interactions/ChangeControl.h"
+#include "platform/kits/ControlInput.h"
 #include "platform/physics/PhysicsBody.h"
 #include "support/GamePlayFixture.h"
 
@@ -30,6 +33,32 @@ TEST_F(BoardingTest, TheVehicleWaitsFrozenWithItsMarkerUntilSantaBoards) {
     EXPECT_FALSE(active("Vehicles/Sledges/Classic Sledge/Particle"));
     EXPECT_FALSE(active("Santa"));
     EXPECT_FALSE(active("Canvas/SantaControl"));
+}
+
+TEST_F(BoardingTest, SantaWalkingUpToTheSledgeTakesTheWheel) {
+    GameManager& gm = play(AvailableMode::SLEDGE_MODE, 2);
+    runUntil([&] { return gm.GoObjective->activeInHierarchy(); }, 15);
+    gm.HideObjective();
+    SceneObject& santa = at("Santa");
+    const Vector3 toSledge = gm.player->transform().position() - santa.transform().position();
+    ControlInput::of(engine).walk = Vector2{toSledge.x, toSledge.z} * (1 / std::sqrt(toSledge.x * toSledge.x + toSledge.z * toSledge.z));
+    runUntil([&] { return active("Canvas/ControlPanel"); }, 5);
+    EXPECT_TRUE(active("Canvas/ControlPanel"));
+    EXPECT_FALSE(active("Santa"));
+    EXPECT_FALSE(frozen(gm));
+    EXPECT_TRUE(active("Levels/Level 2"));
+    // Walking for a second at most: the sledge is a few steps away.
+    EXPECT_LT(toSledge.magnitude(), 12.0f);
+}
+
+TEST_F(BoardingTest, WalkingDoesNothingBeforeTheObjectiveIsClosed) {
+    GameManager& gm = play(AvailableMode::SLEDGE_MODE, 2);
+    const Vector3 from = at("Santa").transform().position();
+    ControlInput::of(engine).walk = {1, 0};
+    runSeconds(3);
+    EXPECT_FALSE(active("Canvas/SantaControl"));
+    EXPECT_NEAR(at("Santa").transform().position().x, from.x, 1e-4);
+    (void)gm;
 }
 
 TEST_F(BoardingTest, StayingInTheVolumeAppliesTheSwitchOnEveryStepSoGettingOutLastsOnlyOutsideIt) {

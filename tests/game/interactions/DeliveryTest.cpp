@@ -99,6 +99,20 @@ protected:
     }
 };
 
+class RaceTest : public GamePlayTest {};
+
+TEST_F(RaceTest, RivalsWhoReachTheFinishFirstWinTheRaceForAPlayerStandingStill) {
+    prefs().setInt(keys::currency, 100);
+    GameManager& gm = boarded(AvailableMode::RACING_MODE, 4);
+    runSeconds(70);  // the rivals drive their route to the delivery point and wait there
+    EXPECT_FALSE(active("Canvas/Fail_Panel"));
+    enter("RacingLevels/Level 4/Pickup");
+    runSeconds(0.2);  // the delivery point appears around the rivals
+    EXPECT_TRUE(active("Canvas/Fail_Panel"));
+    EXPECT_FALSE(active("Canvas/Win_Panel"));
+    EXPECT_GT(gm.levelTime(), 0);
+}
+
 TEST_F(RaceFinishTest, AnOpponentArrivingFirstLosesTheLevelAtOnce) {
     GameManager& gm = *GameManager::instance();
     enter("RacingLevels/Level 2/Delivery", "AI");

@@ -1,0 +1,127 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "app/Application.h"
+#include "app/autoplay/Autoplay.h"
+
+namespace yt {
+namespace {
+
+using ::testing::HasSubstr;
+
+const std::filesystem::path kContent = std::filesystem::path(YT_SOURCE_DIR) / "content";
+
+struct AutoplayTest : ::testing::Test {
+    static void SetUpTestSuite() { Application::registerTypes(); }
+
+    static AutoplayResult play(std::vector<LevelPlan> plan, double maximumSeconds = 0) {
+        AutoplayOptions options;
+        options.contentFolder = kContent;
+        options.plan = std::move(plan);
+        options.maximumSeconds = maximumSeconds;
+        return Autoplay::run(options);
+    }
+};
+
+// The whole game from a fresh install, as the built-in player plays it.
+TEST_F(AutoplayTest, AFreshInstallWinsAllFortyLevelsWithTimeToSpareAndSoundAdPacing) {
+    const AutoplayResult r = play(Autoplay::everyLevel());
+    ASSERT_TRUE(r.finished) << r.stages;
+    ASSERT_EQ(r.report.levels.size(), 40u) << r.stages;
+    EXPECT_TRUE(r.report.allWon());
+    for (std::size_t i = 0; i < r.report.levels.size(); ++i) {
+        const LevelRecord& l = r.report.levels[i];
+        SCOPED_TRACE(std::string(modeName(l.mode)) + " " + std::to_string(l.level));
+        EXPECT_EQ(l.mode, Autoplay::everyLevel()[i].mode);
+        EXPECT_EQ(l.level, Autoplay::everyLevel()[i].level);
+        EXPECT_EQ(l.result, "won");
+        EXPECT_GE(l.secondsLeft, 30);
+        EXPECT_GT(l.secondsToWin, 12);  // the ending alone takes twelve seconds
+        // A pickup costs 50 outside fly mode, and the coins on the way pay for it.
+        EXPECT_GE(l.coinsAfter, l.coinsBefore - 50);
+    }
+    EXPECT_EQ(r.report.levels.front().coinsBefore, 150);  // the first-run grant
+    EXPECT_TRUE(r.report.pacingProblems().empty()) << r.report.text();
+    // Ads came at the moments the game asks for them.
+    EXPECT_GT(r.report.total.shown.at("Interstitial"), 10);
+    EXPECT_GT(r.report.total.shown.at("CrossPromotion"), 3);
+    EXPECT_EQ(r.report.total.shown.at("AppOpen"), 1);
+    EXPECT_GT(r.report.total.paidMicros, 0);
+    const std::string text = r.report.text();
+    EXPECT_THAT(text, HasSubstr("run        40  40 won"));
+    EXPECT_THAT(text, HasSubstr("ad pacing: "));
+    EXPECT_THAT(r.stages, HasSubstr("racing 9: won in"));
+}
+
+TEST_F(AutoplayTest, TheSameRunGivesTheSameReportAndStagesTwice) {
+    const AutoplayResult a = play({{AvailableMode::TRUCK_MODE, 8}});
+    const AutoplayResult b = play({{AvailableMode::TRUCK_MODE, 8}});
+    EXPECT_EQ(a.report.text(), b.report.text());
+    EXPECT_EQ(a.report.json().dump(), b.report.json().dump());
+    EXPECT_EQ(a.stages, b.stages);
+    EXPECT_TRUE(a.report.allWon());
+}
+
+TEST_F(AutoplayTest, ALockedLevelIsOpenedWithARewardedVideoThroughTheMenus) {
+    const AutoplayResult r = play({{AvailableMode::RACING_MODE, 6}});
+    EXPECT_TRUE(r.report.allWon()) << r.stages;
+    EXPECT_THAT(r.stages, HasSubstr("racing 6: locked; watching a video to open it"));
+    EXPECT_THAT(r.stages, HasSubstr("racing 6: on the way to the stop"));
+    EXPECT_EQ(r.report.total.shown.at("Rewarded"), 1);
+}
+
+TEST_F(AutoplayTest, ARunThatRunsOutOfTimeIsReportedStuck) {
+    const AutoplayResult r = play({{AvailableMode::SLEDGE_MODE, 0}}, 30);
+    EXPECT_FALSE(r.finished);
+    ASSERT_EQ(r.report.levels.size(), 1u);
+    EXPECT_EQ(r.report.levels[0].result, "stuck: the run took longer than it may");
+    EXPECT_FALSE(r.report.allWon());
+}
+
+struct BadArguments {
+    std::vector<std::string> args;
+    const char* why;
+};
+
+TEST(AutoplayCommand, BadArgumentsAreRefusedWithAOneLineReason) {
+    const std::vector<BadArguments> cases = {
+        {{"--mode", "sleigh", "--level", "1"}, "unknown mode 'sleigh' (sledge, truck, fly or racing)"},
+        {{"--mode", "fly", "--level", "10"}, "level '10' is not a level from 0 to 9"},
+        {{"--mode", "fly", "--level", "-1"}, "level '-1' is not a level from 0 to 9"},
+        {{"--mode", "fly"}, "--mode and --level go together"},
+        {{"--all", "--mode", "fly", "--level", "2"}, "--all plays every level: leave out --mode and --level"},
+        {{"--json"}, "--json needs a file"},
+        {{"--fast"}, "unknown option '--fast'"},
+    };
+    for (const BadArguments& c : cases) {
+        std::string why;
+        EXPECT_FALSE(Autoplay::parse(c.args, {}, why).has_value()) << c.why;
+        EXPECT_EQ(why, c.why);
+    }
+    std::string why;
+    const auto one = Autoplay::parse({"--mode", "racing", "--level", "9", "--json", "out.json"}, {}, why);
+    ASSERT_TRUE(one.has_value()) << why;
+    ASSERT_EQ(one->options.plan.size(), 1u);
+    EXPECT_EQ(one->options.plan[0].mode, AvailableMode::RACING_MODE);
+    EXPECT_EQ(one->options.plan[0].level, 9);
+    EXPECT_EQ(one->json, std::filesystem::path("out.json"));
+    EXPECT_EQ(Autoplay::parse({}, {}, why)->options.plan.size(), 40u);
+}
+
+// The pacing check, on showings made up for it.
+TEST(AutoplayReport, ThePacingCheckFindsOverlapsAndAdsTooSoonButLeavesRewardedOnesAlone) {
+    AutoplayReport r;
+    r.interstitialInterval = 30;
+    r.showings = {{"AppOpen", 4, 9},           {"Interstitial", 20, 25},  // 11 s after the app-open ad
+                  {"Rewarded", 30, 35},        // 5 s after, but asked for by the player
+                  {"Interstitial", 70, 75},    // 35 s after the rewarded video: fine
+                  {"CrossPromotion", 74, 77},  // on screen with the interstitial
+                  {"AppOpen", 90, 95}};        // 13 s after the cross-promotion
+    EXPECT_THAT(r.pacingProblems(),
+                ::testing::ElementsAre("74.000 two full-screen ads at once: Interstitial (opened 70.000) and CrossPromotion",
+                                       "20.000 Interstitial opened 11.0 s after the AppOpen closed (the interval is 30 s)",
+                                       "90.000 AppOpen opened 13.0 s after the CrossPromotion closed (the interval is 30 s)"));
+}
+
+}  // namespace
+}  // namespace yt

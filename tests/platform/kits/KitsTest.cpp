@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/Quaternion.h"
+#include "platform/kits/AIRacer.h"
+#include "platform/kits/ControlInput.h"
+#include "platform/kits/DrivingController.h"
+#include "platform/kits/FlyingController.h"
+#include "platform/kits/FollowCamera.h"
+#include "platform/kits/WalkingController.h"
+#include "platform/physics/PhysicsBody.h"
+#include "support/TestScene.h"
+
+namespace yt {
+namespace {
+
+// A body with a controller and the panel of controls it listens to.
+class KitsTest : public ::testing::Test {
+protected:
+    Engine engine;
+    SceneObject* body = nullptr;
+    SceneObject* panel = nullptr;
+    PhysicsBody* physics = nullptr;
+    ControlInput& input = ControlInput::of(engine);
+
+    template <class Controller>
+    Controller& make() {
+        Controller* made = nullptr;
+        test::loadScene(engine, "Kits", [&](Scene& s) {
+            panel = &s.createObject("Controls");
+            body = &s.createObject("Body");
+            physics = &body->addComponent<PhysicsBody>();
+            made = &body->addComponent<Controller>();
+            made->controlPanel = panel;
+        });
+        return *made;
+    }
+    void seconds(double s) { engine.runFrames(static_cast<int>(s * 60 + 0.5), test::kFrame); }
+    Vector3 at() const { return body->transform().position(); }
+};
+
+enum class Kind { Driving, Walking, Flying };
+struct FrozenCase {
+    const char* name;
+    Kind kind;
+};
+void PrintTo(const FrozenCase& c, std::ostream* os) { *os << c.name; }
+
+class FrozenTest : public KitsTest, public ::testing::WithParamInterface<FrozenCase> {
+protected:
+    void SetUp() override {
+        switch (GetParam().kind) {
+        case Kind::Driving: make<DrivingController>(); break;
+        case Kind::Walking: make<WalkingController>(); break;
+        case Kind::Flying: make<FlyingController>(); break;
+        }
+    }
+};
+
+TEST_P(FrozenTest, AHeldBodyDoesNotMoveWhateverTheInput) {
+    input.throttle = 1;
+    input.steer = 1;
+    input.walk = {1, 1};
+    input.fly = {0, 1};
+    input.lift = 1;
+    physics->isKinematic = true;
+    seconds(2);
+    EXPECT_EQ(at().x, 0);
+    EXPECT_EQ(at().y, 0);
+    EXPECT_EQ(at().z, 0);
+    // Released, the same input moves it.
+    physics->isKinematic = false;
+    seconds(1);
+    EXPECT_GT(at().magnitude(), 1);
+}
+
+TEST_P(FrozenTest, InputReachesTheBodyOnlyWhileItsControlsAreOnScreen) {
+    input.throttle = 1;
+    input.walk = {0, 1};
+    input.fly = {0, 1};
+    panel->setActive(false);
+    seconds(2);
+    EXPECT_EQ(at().magnitude(), 0);
+    panel->setActive(true);
+    seconds(1);
+    EXPECT_GT(at().z, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Controllers, FrozenTest,
+    ::testing::Values(FrozenCase{"driving", Kind::Driving}, FrozenCase{"walking", Kind::Walking},
+                      FrozenCase{"flying", Kind::Flying}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(KitsTest, ACarSpeedsUpToItsTopSpeedAndNoFurther) {
+    DrivingController& car = make<DrivingController>();
+    input.throttle = 1;
+    seconds(1);
+    EXPECT_NEAR(car.speed(), car.acceleration, 1.0);
+    seconds(5);
+    EXPECT_FLOAT_EQ(car.speed(), car.topSpeed);
+    const float z = at().z;
+    seconds(1);
+    EXPECT_NEAR(at().z - z, car.topSpeed, 1.0);
+}
+
+TEST_F(KitsTest, SteeringTurnsAMovingCarButNotAStandingOne) {
+    DrivingController& car = make<DrivingController>();
+    input.steer = 1;
+    seconds(1);
+    EXPECT_NEAR(body->transform().forward().z, 1, 1e-4);  // at a standstill the wheels do not turn it
+    input.throttle = 1;
+    seconds(0.8);
+    EXPECT_GT(body->transform().forward().x, 0.3f);  // a right turn
+    (void)car;
+}
+
+TEST_F(KitsTest, BrakingStopsTheCarThenBacksItUp) {
+    DrivingController& car = make<DrivingController>();
+    input.throttle = 1;
+    seconds(2);
+    input.throttle = 0;
+    input.brake = 1;
+    seconds(1.5);
+    EXPECT_LE(car.speed(), 0);
+    seconds(2);
+    EXPECT_FLOAT_EQ(car.speed(), -car.reverseSpeed);
+    input.brake = 0;
+    seconds(3);
+    EXPECT_FLOAT_EQ(car.speed(), 0);  // coasting to a stop
+}
+
+TEST_F(KitsTest, AFlyerClimbsAndDivesButNotIntoTheGround) {
+    make<FlyingController>();
+    body->transform().setPosition({0, 10, 0});
+    input.lift = 1;
+    seconds(1);
+    EXPECT_NEAR(at().y, 20, 0.5);
+    input.lift = -1;
+    seconds(5);
+    EXPECT_NEAR(at().y, 2, 0.5);
+}
+
+TEST_F(KitsTest, ARacerDrivesItsRouteAndStopsOnTheFinish) {
+    AIRacer* racer = nullptr;
+    SceneObject* finish = nullptr;
+    test::loadScene(engine, "Race", [&](Scene& s) {
+        SceneObject& turn = s.createObject("Turn");
+        turn.transform().setPosition({0, 0, 30});
+        finish = &s.createObject("Finish");
+        finish->transform().setPosition({30, 0, 30});
+        body = &s.createObject("Rival");
+        body->addComponent<PhysicsBody>();
+        racer = &body->addComponent<AIRacer>();
+        racer->route = {&turn, Ref<SceneObject>(), finish};  // an unset waypoint is passed over
+        racer->speed = 10;
+    });
+    seconds(2.9);
+    EXPECT_NEAR(at().z, 29, 1.5);
+    EXPECT_FALSE(racer->finished());
+    seconds(3.5);
+    EXPECT_NEAR(at().x, 30, 0.01);
+    EXPECT_NEAR(at().z, 30, 0.01);
+    seconds(2);
+    EXPECT_TRUE(racer->finished());
+    EXPECT_NEAR(at().x, 30, 0.01);
+}
+
+TEST_F(KitsTest, TheCameraFollowsTheFirstTargetOnScreen) {
+    FollowCamera* camera = nullptr;
+    SceneObject* santa = nullptr;
+    SceneObject* sledge = nullptr;
+    test::loadScene(engine, "Follow", [&](Scene& s) {
+        santa = &s.createObject("Santa");
+        sledge = &s.createObject("Sledge");
+        sledge->transform().setPosition({100, 0, 0});
+        camera = &s.createObject("Camera").addComponent<FollowCamera>();
+        camera->targets = {santa, sledge};
+        camera->smoothing = 1000;  // no lag, for the test
+    });
+    seconds(0.1);
+    EXPECT_NEAR(camera->object().transform().position().z, -camera->distance, 1e-3);
+    santa->setActive(false);  // Santa takes the wheel
+    seconds(0.1);
+    EXPECT_NEAR(camera->object().transform().position().x, 100, 1e-3);
+}
+
+}  // namespace
+}  // namespace yt
