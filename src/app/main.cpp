@@ -1,6 +1,7 @@
 // yuletide: the game's executable.
 //
-//   yuletide                     the game (its window comes with the desktop front end)
+//   yuletide                     the game in a window (headless autoplay without a display)
+//   yuletide --screenshot FILE --at SECONDS [SCRIPT]   a frame as a PNG, without a display
 //   yuletide run SCRIPT...       scripted runs, headless
 //   yuletide autoplay ...        the built-in player plays levels, headless
 //   yuletide check-scenes [FILE...]
@@ -10,6 +11,7 @@
 // 2 for bad usage or bad input, with a one-line reason on stderr.
 #include <cstdio>
 #include <cstdlib>
+#include <unistd.h>
 #include <fstream>
 #include <filesystem>
 #include <iostream>
@@ -21,9 +23,11 @@
 #include "app/Application.h"
 #include "app/Version.h"
 #include "app/autoplay/Autoplay.h"
+#include "app/desktop/DesktopApp.h"
 #include "app/scenario/ScenarioRunner.h"
 #include "platform/core/Engine.h"
 #include "platform/scenes/SceneLibrary.h"
+#include "platform/store/DataFolder.h"
 
 #ifdef YT_TEST_FIXTURES
 #include "scenarios/fixtures/FixtureTypes.h"
@@ -37,7 +41,7 @@ constexpr const char* kUsage =
     "Yuletide, a Christmas driving and flying game.\n"
     "\n"
     "commands:\n"
-    "  (none)                 play the game\n"
+    "  (none)                 play the game in a window (without a display: the built-in player, headless)\n"
     "  run SCRIPT...          run scenario scripts headless and print their transcripts\n"
     "  autoplay [...]         the built-in player plays levels headless and reports how they went\n"
     "  check-scenes [FILE...] check scene files (all of the content's scenes by default)\n"
@@ -46,6 +50,10 @@ constexpr const char* kUsage =
     "  --help                 show this help (also after a command) and exit\n"
     "  --version              show the version and exit\n"
     "  --data-dir DIR         keep saved values in DIR (default $XDG_DATA_HOME/yuletide)\n"
+    "  --size WxH             the window's size (default 1280x720)\n"
+    "  --screenshot FILE --at SECONDS [SCRIPT]\n"
+    "                         render the frame at SECONDS of a headless run (after SCRIPT, a\n"
+    "                         scenario script, when given) to the PNG file FILE; no display needed\n"
     "\n"
     "exit status: 0 on success, 1 when an expectation of a script failed, 2 for bad usage or bad input.\n";
 
@@ -122,16 +130,14 @@ int runScripts(const std::vector<std::string>& args) {
     return status;
 }
 
-// Without a window to open (no display, or before the desktop front end),
-// playing lets the built-in player play the first sledge level headless, with
-// a line per stage, in a fresh data folder unless one is given.
+// Without a display to open a window on, playing lets the built-in player
+// play the first sledge level headless, with a line per stage, in a fresh data
+// folder unless one is given.
 int playHeadless(const std::optional<std::filesystem::path>& dataDir) {
-    const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
-    std::printf("yuletide %s: %s; the built-in player plays sledge level 0 headless instead "
-                "(yuletide autoplay --help for more).\n"
-                "To play it yourself, run `make play` on a desktop once the game's window is built.\n\n",
-                YULETIDE_VERSION,
-                display ? "the desktop window is not built yet" : "there is no display here ($DISPLAY is not set)");
+    std::printf("yuletide %s: there is no display here ($DISPLAY is not set), so the built-in player plays sledge "
+                "level 0 headless (yuletide autoplay --help for more).\n"
+                "To play yourself, run `make play` (or yuletide) on a desktop, or under Xvfb: xvfb-run make play\n\n",
+                YULETIDE_VERSION);
     yt::AutoplayOptions options;
     options.contentFolder = yt::Application::findContentFolder();
     options.dataFolder = dataDir;
@@ -219,9 +225,49 @@ int main(int argc, char** argv) {
 
     std::vector<std::string> args(argv + 1, argv + argc);
     std::optional<std::filesystem::path> dataDir;
-    if (args.size() >= 2 && args[0] == "--data-dir") {
-        dataDir = args[1];
+    std::optional<std::filesystem::path> screenshot;
+    std::optional<double> at;
+    int width = 1280, height = 720;
+    // Options before the command.
+    while (args.size() >= 2 && (args[0] == "--data-dir" || args[0] == "--screenshot" || args[0] == "--at" ||
+                                args[0] == "--size")) {
+        const std::string option = args[0], value = args[1];
         args.erase(args.begin(), args.begin() + 2);
+        if (option == "--data-dir") dataDir = value;
+        else if (option == "--screenshot") screenshot = value;
+        else if (option == "--at") {
+            char* end = nullptr;
+            const double seconds = std::strtod(value.c_str(), &end);
+            if (end == value.c_str() || *end || !(seconds >= 0) || seconds > 36000)
+                return usageError("--at needs seconds from 0 to 36000, not '" + value + "'", "");
+            at = seconds;
+        } else if (std::sscanf(value.c_str(), "%dx%d", &width, &height) != 2 || width < 160 || height < 160 ||
+                   width > 4096 || height > 4096) {
+            return usageError("--size needs WIDTHxHEIGHT from 160 to 4096, not '" + value + "'", "");
+        }
+    }
+    if (screenshot || at) {
+        if (!screenshot || !at) return usageError("--screenshot FILE and --at SECONDS go together", "");
+        if (args.size() > 1) return usageError("--screenshot takes at most one script", "");
+        yt::DesktopOptions options;
+        options.contentFolder = yt::Application::findContentFolder();
+        options.width = width;
+        options.height = height;
+        // A fresh folder unless one is given, so the picture does not depend on saved progress.
+        std::string pattern = (std::filesystem::temp_directory_path() / "yuletide-shot-XXXXXX").string();
+        if (dataDir) options.dataFolder = *dataDir;
+        else if (const char* made = ::mkdtemp(pattern.data())) options.dataFolder = made;
+        const std::optional<std::filesystem::path> script =
+            args.empty() ? std::nullopt : std::optional<std::filesystem::path>(args[0]);
+        const std::string why = yt::DesktopApp::screenshot(*screenshot, *at, script, options);
+        std::error_code ec;
+        if (!dataDir) std::filesystem::remove_all(pattern, ec);
+        if (!why.empty()) {
+            std::fprintf(stderr, "yuletide: %s\n", why.c_str());
+            return 2;
+        }
+        std::printf("wrote %s (%dx%d, at %.2f s)\n", screenshot->c_str(), width, height, *at);
+        return 0;
     }
     if (!args.empty()) {
         const std::string& first = args.front();
@@ -239,5 +285,11 @@ int main(int argc, char** argv) {
         if (first == "check-scenes") return checkScenes(rest);
         return usageError("unknown command or option '" + first + "'", "");
     }
-    return playHeadless(dataDir);
+    if (!yt::DesktopApp::displayAvailable()) return playHeadless(dataDir);
+    yt::DesktopOptions options;
+    options.contentFolder = yt::Application::findContentFolder();
+    options.dataFolder = yt::DataFolder::resolve(dataDir);
+    options.width = width;
+    options.height = height;
+    return yt::DesktopApp::play(options);
 }

@@ -21,7 +21,7 @@ struct ScenarioRunnerTest : ::testing::Test {
         Application::addTypeRegistration(&test::registerFixtureTypes);
         Application::registerTypes();
     }
-    ScenarioRunner runner{ScenarioOptions{kScenarios / "no-content", std::nullopt}};
+    ScenarioRunner runner{ScenarioOptions{kScenarios / "no-content", std::nullopt, nullptr}};
     test::TempDir dir;
 
     ScenarioResult runText(const std::string& text) {

@@ -104,6 +104,7 @@ public:
         current_ = nullptr;
         for (const Override& o : overrides_)
             if (!o.applied) failAt(o.line, o.source, "this value never found its object in any scene that was loaded");
+        if (options_.afterScript) options_.afterScript(*engine_);
         tearDown();
         if (failures_)
             out_ << fmt::format("== failed: {} of {} expectations in {}\n", failures_, expectations_, label_);

@@ -17,6 +17,9 @@ class Engine;
 struct ScenarioOptions {
     std::filesystem::path contentFolder;                 // where "start" finds the game's scenes
     std::optional<std::filesystem::path> dataFolder;     // shared by every script when given
+    // Runs on the script's engine once its commands are done, before it goes
+    // (the screenshot goes on from there).
+    std::function<void(Engine& engine)> afterScript;
 };
 
 struct ScenarioResult {

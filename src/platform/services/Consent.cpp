@@ -22,6 +22,14 @@ void Consent::registerSettings(ServiceSettings& s) {
     });
     s.bind("consent.showError", settings_.showError);
     s.bind("consent.showLatency", settings_.showLatency);
+    s.bind("consent.waitForPerson", settings_.waitForPerson);
+}
+
+void Consent::answerForm() {
+    if (!pendingAnswer_) return;
+    auto answer = std::move(pendingAnswer_);
+    pendingAnswer_ = nullptr;
+    engine_.mainThread().post(0, std::move(answer));
 }
 
 std::optional<FormError> Consent::errorOf(const std::string& message) const {
@@ -65,10 +73,15 @@ void ConsentForm::show(std::function<void(std::optional<FormError>)> done) {
     Consent& c = service_;
     c.requests_.push_back("show form");
     const auto error = c.errorOf(c.settings_.showError);
-    c.engine_.mainThread().post(c.settings_.showLatency, [&c, error, done = std::move(done)] {
+    auto answer = [&c, error, done = std::move(done)] {
         if (!error) c.status_ = 3;  // the user answered: consent obtained
         if (done) done(error);
-    });
+    };
+    if (c.settings_.waitForPerson && !error) {
+        c.pendingAnswer_ = std::move(answer);
+        return;
+    }
+    c.engine_.mainThread().post(c.settings_.showLatency, std::move(answer));
 }
 
 }  // namespace yt

@@ -56,6 +56,7 @@ public:
         int status = 2;           // what a form load reports
         std::string showError;
         double showLatency = 1.5; // the user reading and answering the form
+        bool waitForPerson = false;  // the form stays on screen until answerForm() (the desktop)
     };
 
     explicit Consent(Engine& engine) : engine_(engine) {}
@@ -72,6 +73,10 @@ public:
     const std::vector<std::string>& requests() const { return requests_; }
     const std::optional<ConsentRequest>& lastRequest() const { return lastRequest_; }
 
+    // A form shown while the service waits for a person: on screen until answered.
+    bool formOnScreen() const { return static_cast<bool>(pendingAnswer_); }
+    void answerForm();
+
 private:
     friend class ConsentForm;
     std::optional<FormError> errorOf(const std::string& message) const;
@@ -82,6 +87,7 @@ private:
     int status_ = 0;
     std::vector<std::string> requests_;
     std::optional<ConsentRequest> lastRequest_;
+    std::function<void()> pendingAnswer_;
 };
 
 }  // namespace yt

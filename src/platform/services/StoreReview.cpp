@@ -32,6 +32,7 @@ StoreReview& StoreReview::of(Engine& engine) { return engine.module<StoreReview>
 
 void StoreReview::registerSettings(ServiceSettings& s) {
     s.bind("review.latency", settings_.latency);
+    s.bind("review.waitForPerson", settings_.waitForPerson);
     for (auto [name, field] : {std::pair{"review.requestError", &settings_.requestError},
                                std::pair{"review.launchError", &settings_.launchError}}) {
         s.add(name, FieldType::of(Value::Kind::String), [field](const Value& v) {
@@ -64,15 +65,27 @@ void ReviewClient::requestReviewFlow(std::function<void(std::shared_ptr<ReviewIn
     });
 }
 
+void StoreReview::closeReviewSheet() {
+    if (!pendingClose_) return;
+    auto finish = std::move(pendingClose_);
+    pendingClose_ = nullptr;
+    engine_.mainThread().post(0, std::move(finish));
+}
+
 void ReviewClient::launchReviewFlow(const std::shared_ptr<ReviewInfo>& info, std::function<void(ReviewErrorCode)> done) {
     StoreReview& s = service_;
     s.requests_.push_back("launch flow");
     ReviewErrorCode error = codeOf(s.settings_.launchError);
     if (!info) error = ReviewErrorCode::ErrorLaunchingFlow;
-    s.engine_.mainThread().post(s.settings_.latency, [&s, error, done = std::move(done)] {
+    auto finish = [&s, error, done = std::move(done)] {
         if (error == ReviewErrorCode::NoError) ++s.launches_;
         if (done) done(error);
-    });
+    };
+    if (s.settings_.waitForPerson && error == ReviewErrorCode::NoError) {
+        s.pendingClose_ = std::move(finish);
+        return;
+    }
+    s.engine_.mainThread().post(s.settings_.latency, std::move(finish));
 }
 
 }  // namespace yt

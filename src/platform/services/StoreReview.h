@@ -42,6 +42,7 @@ public:
         double latency = 0.3;
         std::string requestError;  // "" or an error name such as "ErrorRequestingFlow"
         std::string launchError;
+        bool waitForPerson = false;  // a launched flow stays on screen until closeReviewSheet() (the desktop)
     };
 
     explicit StoreReview(Engine& engine) : engine_(engine) {}
@@ -52,6 +53,9 @@ public:
     std::shared_ptr<ReviewClient> createClient();
     const std::vector<std::string>& requests() const { return requests_; }
     int launches() const { return launches_; }
+    // A launched review sheet waiting for the person in front of the screen.
+    bool sheetOnScreen() const { return static_cast<bool>(pendingClose_); }
+    void closeReviewSheet();
 
 private:
     friend class ReviewClient;
@@ -60,6 +64,7 @@ private:
     std::vector<std::string> requests_;
     int serial_ = 0;
     int launches_ = 0;
+    std::function<void()> pendingClose_;
 };
 
 }  // namespace yt

@@ -6,6 +6,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/LegacyAnimation.h"
+#include "platform/ui/Look.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/Slider.h"
@@ -23,6 +24,8 @@ void registerUiTypes(TypeRegistry& registry) {
     registry.add<LegacyAnimation>("LegacyAnimation");
     registry.add<AudioSource>("AudioSource");
     registry.add<Renderer>("Renderer");
+    registry.add<Look>("Look");
+    registry.add<Caption>("Caption");
 }
 
 }  // namespace yt

@@ -1,0 +1,180 @@
+#include "app/desktop/DesktopApp.h"
+
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "app/Application.h"
+#include "app/desktop/GameScreen.h"
+#include "app/desktop/KeyboardInput.h"
+#include "app/desktop/SoundPlayer.h"
+#include "app/scenario/ScenarioRunner.h"
+#include "platform/core/Engine.h"
+#include "platform/services/Screen.h"
+#include "platform/services/ServiceSettings.h"
+
+namespace yt {
+
+namespace {
+constexpr double kMaximumFrame = 0.1;  // a longer stall plays as this much
+
+struct SdlSession {
+    bool ok = false;
+    explicit SdlSession(Uint32 systems) { ok = SDL_Init(systems) == 0 && (TTF_WasInit() || TTF_Init() == 0); }
+    ~SdlSession() {
+        if (TTF_WasInit()) TTF_Quit();
+        SDL_Quit();
+    }
+    SdlSession(const SdlSession&) = delete;
+    SdlSession& operator=(const SdlSession&) = delete;
+};
+}  // namespace
+
+std::filesystem::path DesktopApp::fontFile() {
+    for (const char* f : {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                          "/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed.ttf"})
+        if (std::filesystem::exists(f)) return f;
+    return {};
+}
+
+bool DesktopApp::displayAvailable() { return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"); }
+
+void DesktopApp::configureForPerson(Engine& engine) {
+    ServiceSettings& s = ServiceSettings::of(engine);
+    s.set("consent.waitForPerson", true);
+    s.set("review.waitForPerson", true);
+    // A full-screen ad stays until the person closes it after its countdown;
+    // a rewarded one rewards at the end of the countdown.
+    s.set("ads.showDuration", 1e6);
+    s.set("ads.rewardAfter", 5.0);
+}
+
+int DesktopApp::play(const DesktopOptions& options) {
+    SdlSession sdl(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_EVENTS);
+    if (!sdl.ok) {
+        std::fprintf(stderr, "yuletide: cannot start SDL: %s\n", SDL_GetError());
+        return 2;
+    }
+    SDL_Window* window = SDL_CreateWindow("Yuletide", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                                          options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window) {
+        std::fprintf(stderr, "yuletide: cannot open a window: %s\n", SDL_GetError());
+        return 2;
+    }
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer) {
+        std::fprintf(stderr, "yuletide: cannot draw in the window: %s\n", SDL_GetError());
+        SDL_DestroyWindow(window);
+        return 2;
+    }
+    int status = 0;
+    {
+        Engine engine;
+        Application::setUp(engine, options.dataFolder, options.contentFolder);
+        configureForPerson(engine);
+        if (!Application::addScenes(engine, options.contentFolder / "scenes")) status = 2;
+        Painter painter(renderer, fontFile());
+        GameScreen screen;
+        KeyboardInput keys;
+        SoundPlayer sound(options.contentFolder / "sounds");
+        Screen::of(engine).setSize(options.width, options.height);
+        engine.setMaximumDeltaTime(kMaximumFrame);
+        if (status == 0) Application::start(engine);
+
+        Uint64 last = SDL_GetPerformanceCounter();
+        const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+        bool running = status == 0;
+        while (running) {
+            SDL_Event e;
+            while (SDL_PollEvent(&e)) {
+                switch (e.type) {
+                case SDL_QUIT: running = false; break;
+                case SDL_WINDOWEVENT:
+                    if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                        Screen::of(engine).setSize(e.window.data1, e.window.data2);
+                    else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) engine.setFocus(true);
+                    else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) engine.setFocus(false);
+                    break;
+                case SDL_MOUSEBUTTONDOWN:
+                    if (e.button.button == SDL_BUTTON_LEFT)
+                        screen.pointerDown(engine, {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+                    break;
+                case SDL_MOUSEMOTION:
+                    screen.pointerMove({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
+                    break;
+                case SDL_MOUSEBUTTONUP: screen.pointerUp(); break;
+                case SDL_KEYDOWN:
+                    if (!e.key.repeat && !screen.modal(engine)) keys.keyDown(engine, e.key.keysym.sym);
+                    break;
+                default: break;
+                }
+            }
+            keys.update(engine, screen.modal(engine));
+            screen.holdTouches();
+            const Uint64 now = SDL_GetPerformanceCounter();
+            engine.runFrame(static_cast<double>(now - last) / frequency);
+            last = now;
+            sound.update(engine);
+            screen.draw(painter, engine);
+            SDL_RenderPresent(renderer);
+            if (engine.quitRequested()) running = false;
+        }
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_DestroyWindow(window);
+    return status;
+}
+
+SDL_Surface* DesktopApp::render(Engine& engine, int width, int height) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return nullptr;
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    if (!renderer) {
+        SDL_FreeSurface(surface);
+        return nullptr;
+    }
+    {
+        Painter painter(renderer, fontFile());
+        GameScreen screen;
+        screen.draw(painter, engine);
+        SDL_RenderPresent(renderer);
+    }
+    SDL_DestroyRenderer(renderer);
+    return surface;
+}
+
+std::string DesktopApp::screenshot(const std::filesystem::path& png, double atSeconds,
+                                   const std::optional<std::filesystem::path>& script, const DesktopOptions& options) {
+    if (!(TTF_WasInit() || TTF_Init() == 0)) return std::string("cannot start SDL_ttf: ") + TTF_GetError();
+    std::string why;
+    const auto capture = [&](Engine& engine) {
+        Screen::of(engine).setSize(options.width, options.height);
+        while (engine.time().realTime() + 1e-9 < atSeconds && !engine.quitRequested()) engine.runFrame(1.0 / 60.0);
+        SDL_Surface* picture = render(engine, options.width, options.height);
+        if (!picture) {
+            why = std::string("cannot draw: ") + SDL_GetError();
+            return;
+        }
+        if (IMG_SavePNG(picture, png.c_str()) != 0) why = "cannot write " + png.string() + ": " + IMG_GetError();
+        SDL_FreeSurface(picture);
+    };
+    if (script) {
+        ScenarioOptions run{options.contentFolder, std::nullopt, capture};
+        const ScenarioResult r = ScenarioRunner(run).run(*script, script->string());
+        if (r.exitCode == 2) return "the script cannot be run:\n" + r.transcript;
+        std::fputs(r.transcript.c_str(), stdout);
+        return why;
+    }
+    Engine engine;
+    Application::setUp(engine, options.dataFolder, options.contentFolder);
+    if (!Application::addScenes(engine, options.contentFolder / "scenes")) return "the content's scenes cannot be read";
+    Application::start(engine);
+    capture(engine);
+    return why;
+}
+
+}  // namespace yt

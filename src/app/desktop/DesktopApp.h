@@ -1,0 +1,49 @@
+// DesktopApp: the game in a window. Initialise SDL and the window, then the
+// loop: hand the window's events to the game (keys, mouse and touch, focus,
+// size, closing), run a frame of real time (capped, so a stall does not jump
+// the game), let the sounds follow, draw and show it; shut down when the
+// window closes or the game quits. Every settings write is committed as it
+// happens, so closing loses nothing.
+//
+// It also renders single frames without a display, for screenshots and tests.
+#pragma once
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace yt {
+
+class Engine;
+
+struct DesktopOptions {
+    std::filesystem::path contentFolder;
+    std::filesystem::path dataFolder;
+    int width = 1280;
+    int height = 720;
+};
+
+class DesktopApp {
+public:
+    // Whether a window can be opened here (a display to open it on).
+    static bool displayAvailable();
+    // Plays the game in a window; the exit status.
+    static int play(const DesktopOptions& options);
+
+    // Draws `engine`'s present state into a picture of the given size.
+    // The caller owns the surface (SDL_FreeSurface).
+    static SDL_Surface* render(Engine& engine, int width, int height);
+    // Runs the game headless (after `script`, when given) until `atSeconds`
+    // of its clock and writes that frame to `png`. Gives "" or why not.
+    static std::string screenshot(const std::filesystem::path& png, double atSeconds,
+                                  const std::optional<std::filesystem::path>& script, const DesktopOptions& options);
+
+    // The stand-in services as a person meets them in a window: the consent
+    // form, the review sheet and full-screen ads wait for the person.
+    static void configureForPerson(Engine& engine);
+    static std::filesystem::path fontFile();
+};
+
+}  // namespace yt

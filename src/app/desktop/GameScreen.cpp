@@ -1,0 +1,30 @@
+#include "app/desktop/GameScreen.h"
+
+#include "game/level/GameManager.h"
+#include "platform/core/Engine.h"
+
+namespace yt {
+
+void GameScreen::draw(Painter& painter, Engine& engine) {
+    painter.clear(Color{0.08f, 0.2f, 0.36f, 1});
+    const bool inLevel = GameManager::instance() != nullptr;
+    if (inLevel) world_.draw(painter, engine);
+    const float uiScale = std::min(painter.size().x / InterfaceView::kReferenceWidth,
+                                   painter.size().y / InterfaceView::kReferenceHeight);
+    if (inLevel) world_.drawCutScene(painter, engine, uiScale);
+    const GameManager* gm = GameManager::instance();
+    interface_.draw(painter, engine, [&](SceneObject& o, const RectF& r) {
+        // The minimap display shows the world around the player.
+        if (!gm || gm->Map.get() != &o) return false;
+        world_.drawMap(painter, engine, r, 160);
+        return true;
+    });
+    overlay_.draw(painter, engine, uiScale);
+}
+
+void GameScreen::pointerDown(Engine& engine, Vector2 at) {
+    if (overlay_.pointerDown(engine, at)) return;
+    interface_.pointerDown(at);
+}
+
+}  // namespace yt

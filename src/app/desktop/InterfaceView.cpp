@@ -1,0 +1,163 @@
+#include "app/desktop/InterfaceView.h"
+
+#include <algorithm>
+
+#include "platform/core/Engine.h"
+#include "platform/kits/TouchControl.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+
+namespace yt {
+
+namespace {
+Color lighter(Color c, float by) { return {c.r + (1 - c.r) * by, c.g + (1 - c.g) * by, c.b + (1 - c.b) * by, c.a}; }
+Color darker(Color c, float by) { return {c.r * (1 - by), c.g * (1 - by), c.b * (1 - by), c.a}; }
+
+TextAlign alignOf(TextAlignment a) {
+    return a == TextAlignment::Left ? TextAlign::Left : a == TextAlignment::Right ? TextAlign::Right : TextAlign::Center;
+}
+}  // namespace
+
+void InterfaceView::draw(Painter& painter, Engine& engine, const std::function<bool(SceneObject&, const RectF&)>& custom) {
+    screen_ = painter.size();
+    scale_ = std::min(screen_.x / kReferenceWidth, screen_.y / kReferenceHeight);
+    targets_.clear();
+    const Box canvas{0, 0, screen_.x / scale_, screen_.y / scale_};
+    const auto drawRoots = [&](const Scene& scene) {
+        for (const auto& root : scene.roots()) {
+            if (!root->activeInHierarchy()) continue;
+            // An interface tree starts at the first object with a layout rectangle.
+            std::function<void(SceneObject&)> visit = [&](SceneObject& o) {
+                if (!o.activeInHierarchy()) return;
+                if (o.getComponent<RectTransform>()) return drawTree(painter, o, canvas, custom);
+                for (const auto& child : o.children()) visit(*child);
+            };
+            visit(*root);
+        }
+    };
+    if (const Scene* active = engine.scenes().activeScene()) drawRoots(*active);
+    drawRoots(engine.scenes().persistentScene());
+}
+
+InterfaceView::Box InterfaceView::layout(const SceneObject& object, const RectTransform* rect, const Box& parent) const {
+    if (!rect) return parent;  // a grouping object without its own rectangle
+    const Vector2 amin{parent.x + parent.w * rect->anchorMin.x, parent.y + parent.h * rect->anchorMin.y};
+    const Vector2 amax{parent.x + parent.w * rect->anchorMax.x, parent.y + parent.h * rect->anchorMax.y};
+    const Vector3 local = object.transform().localPosition();
+    const Vector3 scale = object.transform().localScale();
+    const float w = (amax.x - amin.x + rect->sizeDelta.x) * scale.x;
+    const float h = (amax.y - amin.y + rect->sizeDelta.y) * scale.y;
+    // The pivot sits at its place between the anchors, moved by the anchored
+    // position (and the object's own offset, which scene files may use).
+    const float px = amin.x + (amax.x - amin.x) * rect->pivot.x + rect->anchoredPosition.x + local.x;
+    const float py = amin.y + (amax.y - amin.y) * rect->pivot.y + rect->anchoredPosition.y + local.y;
+    return {px - w * rect->pivot.x, py - h * rect->pivot.y, w, h};
+}
+
+RectF InterfaceView::toPixels(const Box& b) const {
+    return {b.x * scale_, screen_.y - (b.y + b.h) * scale_, b.w * scale_, b.h * scale_};
+}
+
+void InterfaceView::drawTree(Painter& painter, SceneObject& object, const Box& parent,
+                             const std::function<bool(SceneObject&, const RectF&)>& custom) {
+    if (!object.activeInHierarchy()) return;
+    const auto* rect = object.getComponent<RectTransform>();
+    const Box box = layout(object, rect, parent);
+    const RectF px = toPixels(box);
+    Button* button = object.getComponent<Button>();
+    const bool pressable = button && button->isActiveAndEnabled() && button->interactable;
+    const bool hovered = pressable && px.contains(pointer_);
+
+    if (!(custom && custom(object, px))) {
+        if (Slider* slider = object.getComponent<Slider>()) {
+            const Image* image = object.getComponent<Image>();
+            const Color fill = image ? image->color : Color{0.75f, 0.22f, 0.17f, 1};
+            painter.fillRect(px, Color{0.1f, 0.12f, 0.18f, 0.85f});
+            const float span = slider->maxValue - slider->minValue;
+            const float t = span > 0 ? std::clamp((slider->value() - slider->minValue) / span, 0.0f, 1.0f) : 0;
+            painter.fillRect({px.x, px.y, px.w * t, px.h}, fill);
+            targets_.push_back({px, &object, nullptr, slider, nullptr});
+        } else if (const Image* image = object.getComponent<Image>(); image && image->isActiveAndEnabled()) {
+            Color c = image->color;
+            if (hovered) c = lighter(c, pointerDown_ ? 0.35f : 0.18f);
+            if (button && !button->interactable) c = darker(c, 0.45f);
+            if (image->sprite.picture) painter.picture(image->sprite.picture, px, c);
+            else painter.fillRect(px, c);
+            if (pressable) painter.outline(px, Color{1, 1, 1, hovered ? 0.9f : 0.35f}, 2);
+        }
+        if (const Text* text = object.getComponent<Text>(); text && text->isActiveAndEnabled())
+            painter.text(text->text, {px.x + 6 * scale_, px.y, px.w - 12 * scale_, px.h},
+                         static_cast<float>(text->fontSize) * scale_, text->color, alignOf(text->alignment));
+    }
+    TouchControl* touch = object.getComponent<TouchControl>();
+    if (button || touch || object.getComponent<Image>())
+        targets_.push_back({px, &object, button, nullptr, touch});
+    for (const auto& child : object.children()) drawTree(painter, *child, box, custom);
+}
+
+bool InterfaceView::rectOf(const SceneObject& object, RectF& out) const {
+    for (const Target& t : targets_)
+        if (t.object.get() == &object) {
+            out = t.rect;
+            return true;
+        }
+    return false;
+}
+
+bool InterfaceView::pointerDown(Vector2 at) {
+    pointer_ = at;
+    pointerDown_ = true;
+    // The element on top takes the pointer; a picture or panel under it blocks what lies beneath.
+    for (auto it = targets_.rbegin(); it != targets_.rend(); ++it) {
+        if (!it->rect.contains(at) || !it->object) continue;
+        if (Slider* s = it->slider.get()) {
+            dragging_ = s;
+            draggingRect_ = it->rect;
+            dragSlider(*s, it->rect, at);
+            return true;
+        }
+        if (TouchControl* t = it->touch.get(); t && t->isActiveAndEnabled()) {
+            holding_ = t;
+            holdingRect_ = it->rect;
+            holdTouch(*t, it->rect, at);
+            return true;
+        }
+        if (Button* b = it->button.get()) {
+            b->click();
+            return true;
+        }
+        return true;  // a panel: nothing under it is reached
+    }
+    return false;
+}
+
+void InterfaceView::pointerMove(Vector2 at) {
+    pointer_ = at;
+    if (Slider* s = dragging_.get()) dragSlider(*s, draggingRect_, at);
+}
+
+void InterfaceView::pointerUp() {
+    pointerDown_ = false;
+    dragging_.reset();
+    if (TouchControl* t = holding_.get()) t->release();
+    holding_.reset();
+}
+
+void InterfaceView::holdTouches() {
+    if (TouchControl* t = holding_.get(); t && t->isActiveAndEnabled()) holdTouch(*t, holdingRect_, pointer_);
+}
+
+void InterfaceView::dragSlider(Slider& slider, const RectF& rect, Vector2 at) {
+    const float t = rect.w > 0 ? std::clamp((at.x - rect.x) / rect.w, 0.0f, 1.0f) : 0;
+    slider.setValue(slider.minValue + (slider.maxValue - slider.minValue) * t);
+}
+
+void InterfaceView::holdTouch(TouchControl& touch, const RectF& rect, Vector2 at) {
+    const Vector2 c = rect.center();
+    touch.hold({rect.w > 0 ? (at.x - c.x) / (rect.w / 2) : 0, rect.h > 0 ? (c.y - at.y) / (rect.h / 2) : 0});
+}
+
+}  // namespace yt

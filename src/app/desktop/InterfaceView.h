@@ -1,0 +1,75 @@
+// InterfaceView: draws the scenes' interface elements from their state
+// (layout rectangles, images, texts, buttons, sliders) and hands mouse and
+// touch to them. The layout is made for 1280x720 and scaled to fit the
+// window, so a phone-like 720x1280 shows the same screens smaller.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "app/desktop/Painter.h"
+#include "platform/core/Ref.h"
+
+namespace yt {
+
+class Button;
+class Component;
+class Engine;
+class RectTransform;
+class SceneObject;
+class Slider;
+class TouchControl;
+
+class InterfaceView {
+public:
+    static constexpr float kReferenceWidth = 1280;
+    static constexpr float kReferenceHeight = 720;
+
+    // Draws every interface tree of the loaded scenes (the surviving objects'
+    // last, on top). `custom` may draw an element itself (the minimap); it
+    // returns true when it did.
+    void draw(Painter& painter, Engine& engine,
+              const std::function<bool(SceneObject&, const RectF&)>& custom = nullptr);
+
+    // The pointer, in window pixels. Returns true when an element took it.
+    bool pointerDown(Vector2 at);
+    void pointerMove(Vector2 at);
+    void pointerUp();
+    // Controls a finger holds now (touch controls keep their input while held).
+    void holdTouches();
+
+    // The rectangle an element was drawn in at the last draw, in pixels.
+    bool rectOf(const SceneObject& object, RectF& out) const;
+    float scale() const { return scale_; }
+
+private:
+    struct Target {
+        RectF rect;
+        Ref<SceneObject> object;
+        Ref<Button> button;
+        Ref<Slider> slider;
+        Ref<TouchControl> touch;
+    };
+    struct Box {  // a layout rectangle in canvas units, y up
+        float x, y, w, h;
+    };
+
+    void drawTree(Painter& painter, SceneObject& object, const Box& parent,
+                  const std::function<bool(SceneObject&, const RectF&)>& custom);
+    Box layout(const SceneObject& object, const RectTransform* rect, const Box& parent) const;
+    RectF toPixels(const Box& b) const;
+    void dragSlider(Slider& slider, const RectF& rect, Vector2 at);
+    void holdTouch(TouchControl& touch, const RectF& rect, Vector2 at);
+
+    float scale_ = 1;
+    Vector2 screen_;
+    std::vector<Target> targets_;  // in drawing order: the last is on top
+    Ref<Slider> dragging_;
+    RectF draggingRect_;
+    Ref<TouchControl> holding_;
+    RectF holdingRect_;
+    Vector2 pointer_;
+    bool pointerDown_ = false;
+};
+
+}  // namespace yt

@@ -1,0 +1,156 @@
+#include "app/desktop/Painter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "platform/core/Picture.h"
+
+namespace yt {
+
+namespace {
+SDL_Color sdl(Color c) {
+    const auto byte = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+}
+std::uint32_t packed(Color c) {
+    const SDL_Color s = sdl(c);
+    return (std::uint32_t{s.r} << 24) | (std::uint32_t{s.g} << 16) | (std::uint32_t{s.b} << 8) | s.a;
+}
+constexpr std::size_t kMaxCachedTexts = 600;
+}  // namespace
+
+Painter::Painter(SDL_Renderer* renderer, const std::filesystem::path& fontFile) : renderer_(renderer) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    if (!fontFile.empty() && std::filesystem::exists(fontFile) && (TTF_WasInit() || TTF_Init() == 0))
+        fontFile_ = fontFile.string();
+}
+
+Painter::~Painter() {
+    for (auto& [key, t] : texts_) SDL_DestroyTexture(t.texture);
+    for (auto& [key, p] : pictures_) SDL_DestroyTexture(p.second);
+    for (auto& [size, f] : fonts_) TTF_CloseFont(f);
+}
+
+Vector2 Painter::size() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+void Painter::clear(Color c) {
+    const SDL_Color s = sdl(c);
+    SDL_SetRenderDrawColor(renderer_, s.r, s.g, s.b, 255);
+    SDL_RenderClear(renderer_);
+}
+
+void Painter::fillRect(const RectF& r, Color c) {
+    const SDL_Color s = sdl(c);
+    if (s.a == 0) return;
+    SDL_SetRenderDrawColor(renderer_, s.r, s.g, s.b, s.a);
+    const SDL_FRect f{r.x, r.y, r.w, r.h};
+    SDL_RenderFillRectF(renderer_, &f);
+}
+
+void Painter::outline(const RectF& r, Color c, float t) {
+    fillRect({r.x, r.y, r.w, t}, c);
+    fillRect({r.x, r.y + r.h - t, r.w, t}, c);
+    fillRect({r.x, r.y + t, t, r.h - 2 * t}, c);
+    fillRect({r.x + r.w - t, r.y + t, t, r.h - 2 * t}, c);
+}
+
+void Painter::fillPolygon(const std::vector<Vector2>& points, Color c) {
+    if (points.size() < 3) return;
+    const SDL_Color s = sdl(c);
+    std::vector<SDL_Vertex> vertices;
+    vertices.reserve((points.size() - 2) * 3);
+    for (std::size_t i = 1; i + 1 < points.size(); ++i)
+        for (const Vector2& p : {points[0], points[i], points[i + 1]})
+            vertices.push_back({{p.x, p.y}, s, {0, 0}});
+    SDL_RenderGeometry(renderer_, nullptr, vertices.data(), static_cast<int>(vertices.size()), nullptr, 0);
+}
+
+void Painter::fillCircle(Vector2 center, float radius, Color c) {
+    const int segments = std::clamp(static_cast<int>(radius), 12, 48);
+    std::vector<Vector2> points;
+    points.reserve(static_cast<std::size_t>(segments));
+    for (int i = 0; i < segments; ++i) {
+        const float a = 2 * std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(segments);
+        points.push_back({center.x + radius * std::cos(a), center.y + radius * std::sin(a)});
+    }
+    fillPolygon(points, c);
+}
+
+void Painter::line(Vector2 a, Vector2 b, float width, Color c) {
+    const Vector2 d = b - a;
+    const float length = d.length();
+    if (length < 1e-3f) return;
+    const Vector2 n{-d.y / length * width / 2, d.x / length * width / 2};
+    fillPolygon({a + n, b + n, b - n, a - n}, c);
+}
+
+TTF_Font* Painter::font(int pixelSize) {
+    if (fontFile_.empty()) return nullptr;
+    auto it = fonts_.find(pixelSize);
+    if (it != fonts_.end()) return it->second;
+    TTF_Font* f = TTF_OpenFont(fontFile_.c_str(), pixelSize);
+    fonts_[pixelSize] = f;
+    return f;
+}
+
+const Painter::TextTexture* Painter::textTexture(const TextKey& key) {
+    if (auto it = texts_.find(key); it != texts_.end()) return &it->second;
+    TTF_Font* f = font(key.size);
+    if (!f) return nullptr;
+    if (texts_.size() > kMaxCachedTexts) {
+        for (auto& [k, t] : texts_) SDL_DestroyTexture(t.texture);
+        texts_.clear();
+    }
+    const SDL_Color colour{static_cast<Uint8>(key.rgba >> 24), static_cast<Uint8>(key.rgba >> 16),
+                           static_cast<Uint8>(key.rgba >> 8), static_cast<Uint8>(key.rgba)};
+    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(f, key.text.c_str(), colour, static_cast<Uint32>(key.wrap));
+    if (!surface) return nullptr;
+    TextTexture t{SDL_CreateTextureFromSurface(renderer_, surface), surface->w, surface->h};
+    SDL_FreeSurface(surface);
+    return &(texts_[key] = t);
+}
+
+void Painter::text(const std::string& text, const RectF& box, float pixelSize, Color c, TextAlign align) {
+    if (text.empty() || pixelSize < 4) return;
+    const TextKey key{text, static_cast<int>(pixelSize + 0.5f), packed(c), std::max(1, static_cast<int>(box.w))};
+    const TextTexture* t = textTexture(key);
+    if (!t || !t->texture) return;
+    float x = box.x;
+    if (align == TextAlign::Center) x = box.x + (box.w - static_cast<float>(t->w)) / 2;
+    if (align == TextAlign::Right) x = box.x + box.w - static_cast<float>(t->w);
+    const SDL_FRect to{x, box.y + (box.h - static_cast<float>(t->h)) / 2, static_cast<float>(t->w),
+                       static_cast<float>(t->h)};
+    SDL_RenderCopyF(renderer_, t->texture, nullptr, &to);
+}
+
+void Painter::picture(const std::shared_ptr<const Picture>& picture, const RectF& r, Color tint) {
+    if (!picture || picture->width <= 0 || picture->height <= 0) return;
+    auto it = pictures_.find(picture.get());
+    if (it != pictures_.end() && it->second.first.expired()) {
+        SDL_DestroyTexture(it->second.second);
+        pictures_.erase(it);
+        it = pictures_.end();
+    }
+    if (it == pictures_.end()) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(picture->rgba.data()),
+                                                            picture->width, picture->height, 32, picture->width * 4,
+                                                            SDL_PIXELFORMAT_RGBA32);
+        SDL_Texture* texture = s ? SDL_CreateTextureFromSurface(renderer_, s) : nullptr;
+        if (s) SDL_FreeSurface(s);
+        it = pictures_.emplace(picture.get(), std::make_pair(std::weak_ptr<const Picture>(picture), texture)).first;
+    }
+    SDL_Texture* texture = it->second.second;
+    if (!texture) return;
+    const SDL_Color s = sdl(tint);
+    SDL_SetTextureColorMod(texture, s.r, s.g, s.b);
+    SDL_SetTextureAlphaMod(texture, s.a);
+    const SDL_FRect to{r.x, r.y, r.w, r.h};
+    SDL_RenderCopyF(renderer_, texture, nullptr, &to);
+}
+
+}  // namespace yt

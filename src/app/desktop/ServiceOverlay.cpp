@@ -1,0 +1,129 @@
+#include "app/desktop/ServiceOverlay.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "platform/core/Engine.h"
+#include "platform/services/AdService.h"
+#include "platform/services/Consent.h"
+#include "platform/services/StoreReview.h"
+
+namespace yt {
+
+namespace {
+constexpr Color kStandIn{0.98f, 0.85f, 0.2f, 1};
+constexpr Color kInk{0.08f, 0.1f, 0.16f, 1};
+
+RectF bannerRect(AdPosition at, float w, float h, Vector2 screen) {
+    const float left = 0, centre = (screen.x - w) / 2, right = screen.x - w;
+    const float top = 0, middle = (screen.y - h) / 2, bottom = screen.y - h;
+    switch (at) {
+    case AdPosition::Top: return {centre, top, w, h};
+    case AdPosition::Bottom: return {centre, bottom, w, h};
+    case AdPosition::TopLeft: return {left, top, w, h};
+    case AdPosition::TopRight: return {right, top, w, h};
+    case AdPosition::BottomLeft: return {left, bottom, w, h};
+    case AdPosition::BottomRight: return {right, bottom, w, h};
+    case AdPosition::Center: return {centre, middle, w, h};
+    }
+    return {centre, top, w, h};
+}
+
+RectF dialog(Vector2 screen, float uiScale) {
+    const float w = std::min(screen.x * 0.9f, 620 * uiScale * 1.4f), h = 300 * uiScale;
+    return {(screen.x - w) / 2, (screen.y - h) / 2, w, h};
+}
+
+RectF buttonIn(const RectF& d, float uiScale) { return {d.x + d.w / 2 - 110 * uiScale, d.y + d.h - 80 * uiScale, 220 * uiScale, 56 * uiScale}; }
+}  // namespace
+
+bool ServiceOverlay::modal(Engine& engine) const {
+    return AdService::of(engine).adOnScreen() || Consent::of(engine).formOnScreen() ||
+           StoreReview::of(engine).sheetOnScreen();
+}
+
+void ServiceOverlay::draw(Painter& painter, Engine& engine, float s) {
+    const Vector2 screen = painter.size();
+    close_.reset();
+    accept_.reset();
+    done_.reset();
+    AdService& ads = AdService::of(engine);
+    for (const auto& banner : ads.visibleBanners()) {
+        const RectF r = bannerRect(banner->position(), static_cast<float>(banner->size().width) * s * 1.6f,
+                                   static_cast<float>(banner->size().height) * s * 1.6f, screen);
+        painter.fillRect(r, Color{0.15f, 0.15f, 0.2f, 0.92f});
+        painter.outline(r, kStandIn, 2);
+        painter.text(fmt::format("Stand-in ad: {}", banner->format() == AdFormat::BigBanner ? "large banner" : "banner"), r,
+                     std::max(10.0f, r.h * 0.28f), kStandIn);
+    }
+    if (const auto ad = ads.adOnScreen()) {
+        painter.fillRect({0, 0, screen.x, screen.y}, Color{0.05f, 0.05f, 0.09f, 0.96f});
+        double openedAt = engine.time().realTime();
+        for (const AdService::Showing& sh : ads.showings())
+            if (sh.closedAt < 0) openedAt = sh.openedAt;
+        const double left = kCountdown - (engine.time().realTime() - openedAt);
+        const char* what = ad->format() == AdFormat::Interstitial          ? "interstitial"
+                           : ad->format() == AdFormat::Rewarded             ? "rewarded video"
+                           : ad->format() == AdFormat::RewardedInterstitial ? "rewarded interstitial"
+                                                                            : "app-open ad";
+        painter.text(fmt::format("Stand-in {}", what), {0, screen.y * 0.3f, screen.x, 60 * s}, 44 * s, kStandIn);
+        painter.text("This is where the advertising service would show an ad.", {0, screen.y * 0.42f, screen.x, 40 * s},
+                     24 * s, Color::white());
+        const bool rewarded = ad->format() == AdFormat::Rewarded || ad->format() == AdFormat::RewardedInterstitial;
+        if (left > 0) {
+            painter.text(fmt::format("{}{:.0f}", rewarded ? "Reward in " : "Close in ", std::ceil(left)),
+                         {0, screen.y * 0.55f, screen.x, 40 * s}, 30 * s, Color::white());
+        } else {
+            const RectF r{screen.x - 90 * s, 20 * s, 70 * s, 70 * s};
+            painter.fillCircle(r.center(), r.w / 2, Color{0.9f, 0.9f, 0.9f, 1});
+            painter.text("X", r, 36 * s, kInk);
+            close_ = r;
+            if (rewarded) painter.text("Reward earned", {0, screen.y * 0.55f, screen.x, 40 * s}, 30 * s, kStandIn);
+        }
+    }
+    if (Consent::of(engine).formOnScreen()) {
+        painter.fillRect({0, 0, screen.x, screen.y}, Color{0, 0, 0, 0.6f});
+        const RectF d = dialog(screen, s);
+        painter.fillRect(d, Color::white());
+        painter.outline(d, kStandIn, 3);
+        painter.text("Stand-in consent form", {d.x, d.y + 20 * s, d.w, 44 * s}, 32 * s, kInk);
+        painter.text("Yuletide and its advertising partners use data to show ads. Your choice is kept on this device.",
+                     {d.x + 24 * s, d.y + 80 * s, d.w - 48 * s, 110 * s}, 22 * s, kInk);
+        const RectF b = buttonIn(d, s);
+        painter.fillRect(b, Color{0.7f, 0.13f, 0.13f, 1});
+        painter.text("Accept", b, 26 * s, Color::white());
+        accept_ = b;
+    }
+    if (StoreReview::of(engine).sheetOnScreen()) {
+        const RectF d = dialog(screen, s);
+        const RectF sheet{d.x, screen.y - d.h, d.w, d.h};
+        painter.fillRect(sheet, Color::white());
+        painter.outline(sheet, kStandIn, 3);
+        painter.text("Stand-in store review", {sheet.x, sheet.y + 20 * s, sheet.w, 44 * s}, 32 * s, kInk);
+        painter.text("Rate Yuletide: ★★★★★", {sheet.x, sheet.y + 90 * s, sheet.w, 60 * s}, 30 * s, kInk);
+        const RectF b = buttonIn(sheet, s);
+        painter.fillRect(b, Color{0.2f, 0.45f, 0.2f, 1});
+        painter.text("Submit", b, 26 * s, Color::white());
+        done_ = b;
+    }
+}
+
+bool ServiceOverlay::pointerDown(Engine& engine, Vector2 at) {
+    if (accept_ && accept_->contains(at)) {
+        Consent::of(engine).answerForm();
+        return true;
+    }
+    if (done_ && done_->contains(at)) {
+        StoreReview::of(engine).closeReviewSheet();
+        return true;
+    }
+    if (close_ && close_->contains(at)) {
+        AdService::of(engine).closeAdOnScreen();
+        return true;
+    }
+    return modal(engine);
+}
+
+}  // namespace yt

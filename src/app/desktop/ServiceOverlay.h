@@ -1,0 +1,31 @@
+// ServiceOverlay: what the stand-in platform services put on screen, each
+// clearly marked as a stand-in: banners as strips at their positions and
+// sizes, a full-screen ad with its countdown and close control, the consent
+// form, and the store's review sheet. It takes the pointer before the game.
+#pragma once
+
+#include <optional>
+
+#include "app/desktop/Painter.h"
+
+namespace yt {
+
+class Engine;
+
+class ServiceOverlay {
+public:
+    static constexpr double kCountdown = 5;  // seconds before a full-screen ad may be closed
+
+    void draw(Painter& painter, Engine& engine, float uiScale);
+    // True when the overlay took the pointer (a modal is up, or a control was pressed).
+    bool pointerDown(Engine& engine, Vector2 at);
+    // Whether something modal is on screen (the game gets no input then).
+    bool modal(Engine& engine) const;
+
+private:
+    std::optional<RectF> close_;   // the close control of the full-screen ad, once it may be closed
+    std::optional<RectF> accept_;  // the consent form's control
+    std::optional<RectF> done_;    // the review sheet's control
+};
+
+}  // namespace yt

@@ -1,0 +1,149 @@
+#include "app/desktop/WorldView.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "game/level/GameManager.h"
+#include "platform/core/Engine.h"
+#include "platform/kits/FollowCamera.h"
+#include "platform/ui/Look.h"
+
+namespace yt {
+
+namespace {
+constexpr Color kSnow{0.91f, 0.94f, 0.97f, 1};
+constexpr Color kGrid{0.82f, 0.87f, 0.93f, 1};
+
+// Every object with a Look in the loaded scenes that is on screen.
+std::vector<Look*> looks(Engine& engine) {
+    std::vector<Look*> out = engine.findObjectsOfType<Look>();
+    std::erase_if(out, [](const Look* l) { return !l->isActiveAndEnabled(); });
+    // Roads first, then by layer, keeping scene order within a layer.
+    std::stable_sort(out.begin(), out.end(), [](const Look* a, const Look* b) {
+        const int la = a->shape == LookShape::Road ? -1 : a->layer;
+        const int lb = b->shape == LookShape::Road ? -1 : b->layer;
+        return la < lb;
+    });
+    return out;
+}
+
+Color darker(Color c) { return {c.r * 0.6f, c.g * 0.6f, c.b * 0.6f, c.a}; }
+}  // namespace
+
+bool WorldView::focus(Engine& engine, Vector3& at) {
+    for (const FollowCamera* camera : engine.findObjectsOfType<FollowCamera>())
+        for (const Ref<SceneObject>& t : camera->targets)
+            if (const SceneObject* o = t.get(); o && o->activeInHierarchy()) {
+                at = o->transform().position();
+                return true;
+            }
+    if (const GameManager* gm = GameManager::instance())
+        if (const SceneObject* p = gm->player.get()) {
+            at = p->transform().position();
+            return true;
+        }
+    return false;
+}
+
+void WorldView::draw(Painter& painter, Engine& engine) {
+    const Vector2 size = painter.size();
+    painter.fillRect({0, 0, size.x, size.y}, kSnow);
+    Vector3 centre;
+    if (!focus(engine, centre)) return;
+    const float ppu = std::min(size.x, size.y) / 70.0f;
+    const Vector2 mid{size.x / 2, size.y / 2};
+    // A grid on the snow, so the ground is seen to move.
+    const float step = 10 * ppu;
+    const float ox = std::fmod(-centre.x * ppu, step);
+    const float oz = std::fmod(centre.z * ppu, step);
+    for (float x = mid.x + ox - std::ceil(mid.x / step) * step; x < size.x; x += step)
+        painter.fillRect({x, 0, 1, size.y}, kGrid);
+    for (float y = mid.y + oz - std::ceil(mid.y / step) * step; y < size.y; y += step)
+        painter.fillRect({0, y, size.x, 1}, kGrid);
+    drawObjects(painter, engine, centre, mid, ppu, true);
+}
+
+void WorldView::drawMap(Painter& painter, Engine& engine, const RectF& rect, float unitsAcross) {
+    painter.fillRect(rect, Color{0.78f, 0.86f, 0.92f, 0.95f});
+    Vector3 centre;
+    if (!focus(engine, centre) || rect.w <= 0) return;
+    SDL_Rect clip{static_cast<int>(rect.x), static_cast<int>(rect.y), static_cast<int>(rect.w), static_cast<int>(rect.h)};
+    SDL_RenderSetClipRect(painter.renderer(), &clip);
+    drawObjects(painter, engine, centre, rect.center(), rect.w / unitsAcross, false);
+    SDL_RenderSetClipRect(painter.renderer(), nullptr);
+    painter.outline(rect, Color{0.1f, 0.2f, 0.35f, 1}, 2);
+}
+
+void WorldView::drawObjects(Painter& painter, Engine& engine, Vector3 centre, Vector2 mid, float ppu, bool labels) {
+    const auto toScreen = [&](Vector3 p) { return Vector2{mid.x + (p.x - centre.x) * ppu, mid.y - (p.z - centre.z) * ppu}; };
+    for (const Look* look : looks(engine)) {
+        const Transform& t = look->object().transform();
+        const Vector3 at = t.position();
+        Vector3 f = t.forward();
+        f.y = 0;
+        if (f.sqrMagnitude() < 1e-6f) f = {0, 0, 1};
+        f = f.normalized();
+        const Vector3 r{f.z, 0, -f.x};  // right of forward, seen from above
+        const float across = look->size.x / 2;
+        const float along = look->size.y / 2;
+        const auto corner = [&](float a, float b) { return toScreen(at + r * a + f * b); };
+        switch (look->shape) {
+        case LookShape::Road:
+            painter.fillPolygon({toScreen(at + r * -across), toScreen(at + r * across),
+                                 toScreen(at + r * across + f * look->size.y), toScreen(at + r * -across + f * look->size.y)},
+                                look->color);
+            break;
+        case LookShape::Box:
+            painter.fillPolygon({corner(-across, -along), corner(across, -along), corner(across, along), corner(-across, along)},
+                                look->color);
+            // The front, so a vehicle's heading shows.
+            painter.line(corner(-across, along), corner(across, along), std::max(2.0f, ppu * 0.4f), darker(look->color));
+            break;
+        case LookShape::Circle:
+            painter.fillCircle(toScreen(at), std::max(2.0f, across * ppu), look->color);
+            break;
+        case LookShape::House: {
+            const Vector2 c = toScreen(at);
+            const float hw = std::max(3.0f, across * ppu), hh = std::max(3.0f, along * ppu);
+            painter.fillRect({c.x - hw, c.y - hh * 0.4f, hw * 2, hh * 1.4f}, look->color);
+            painter.fillPolygon({{c.x - hw * 1.2f, c.y - hh * 0.4f}, {c.x, c.y - hh * 1.3f}, {c.x + hw * 1.2f, c.y - hh * 0.4f}},
+                                darker(look->color));
+            break;
+        }
+        case LookShape::Arrow: {
+            Vector3 dir = f;
+            if (const SceneObject* target = look->pointsAt.get()) {
+                Vector3 d = target->transform().position() - at;
+                d.y = 0;
+                if (d.sqrMagnitude() > 1e-6f) dir = d.normalized();
+            }
+            const Vector3 side{dir.z, 0, -dir.x};
+            const float len = look->size.y, w = look->size.x;
+            painter.fillPolygon({toScreen(at + dir * len), toScreen(at + side * w - dir * (len * 0.3f)),
+                                 toScreen(at - dir * (len * 0.1f)), toScreen(at - side * w - dir * (len * 0.3f))},
+                                look->color);
+            break;
+        }
+        }
+        if (labels && !look->label.empty()) {
+            const Vector2 c = toScreen(at);
+            const float radius = std::max(across, along) * ppu;
+            painter.text(look->label, {c.x - 80, c.y - radius - 22, 160, 18}, 14, Color{0.08f, 0.12f, 0.2f, 1});
+        }
+    }
+}
+
+void WorldView::drawCutScene(Painter& painter, Engine& engine, float uiScale) {
+    for (const Caption* caption : engine.findObjectsOfType<Caption>()) {
+        if (!caption->isActiveAndEnabled() || caption->text.empty()) continue;
+        const Vector2 size = painter.size();
+        const RectF card{size.x * 0.1f, size.y * 0.68f, size.x * 0.8f, 90 * uiScale};
+        painter.fillRect(card, Color{0.04f, 0.08f, 0.16f, 0.82f});
+        painter.outline(card, Color{1, 0.84f, 0, 1}, 2);
+        painter.text(caption->text, {card.x + 16, card.y, card.w - 32, card.h}, 26 * uiScale, Color::white());
+        return;
+    }
+}
+
+}  // namespace yt

@@ -1,0 +1,33 @@
+// WorldView: the world seen from above, centred on what the player moves
+// now: the snow, the roads, and every object with a Look as its shape, turned
+// the way the object faces, with its label. It also draws the minimap (the
+// same, smaller, in the map's rectangle) and the card of a cut-scene.
+#pragma once
+
+#include "app/desktop/Painter.h"
+#include "platform/core/Vector3.h"
+
+namespace yt {
+
+class Engine;
+class SceneObject;
+
+class WorldView {
+public:
+    // Draws the world filling the painter's target.
+    void draw(Painter& painter, Engine& engine);
+    // Draws the world around the focus in `rect`, `unitsAcross` wide.
+    void drawMap(Painter& painter, Engine& engine, const RectF& rect, float unitsAcross);
+    // The caption of an active cut-scene, as a card near the bottom.
+    void drawCutScene(Painter& painter, Engine& engine, float uiScale);
+
+    // What the view follows: the followed target of the first follow camera,
+    // else the level controller's player; false when there is nothing to follow.
+    static bool focus(Engine& engine, Vector3& at);
+
+private:
+    void drawObjects(Painter& painter, Engine& engine, Vector3 centre, Vector2 screenCentre, float pixelsPerUnit,
+                     bool labels);
+};
+
+}  // namespace yt
