@@ -82,6 +82,21 @@ void SoundPlayer::update(Engine& engine) {
     SDL_UnlockAudioDevice(device_);
 }
 
+std::vector<std::string> SoundPlayer::sounding() const {
+    std::vector<std::string> out;
+    SDL_LockAudioDevice(device_);
+    for (const auto& [key, voice] : loops_) out.push_back(key);
+    SDL_UnlockAudioDevice(device_);
+    return out;
+}
+
+std::size_t SoundPlayer::oneShotsPending() const {
+    SDL_LockAudioDevice(device_);
+    const std::size_t n = oneShots_.size();
+    SDL_UnlockAudioDevice(device_);
+    return n;
+}
+
 // On SDL's audio thread, under the device's lock.
 void SoundPlayer::mix(void* self, Uint8* stream, int length) {
     auto& player = *static_cast<SoundPlayer*>(self);

@@ -29,6 +29,12 @@ public:
 
     static constexpr int kRate = 22050;
 
+    // For tests: the sources sounding now (object path and clip), and the
+    // one-shot sounds not yet played out.
+    std::vector<std::string> sounding() const;
+    std::size_t oneShotsPending() const;
+    bool paused() const { return paused_; }
+
 private:
     struct Voice {
         const std::vector<std::int16_t>* samples = nullptr;
