@@ -51,6 +51,7 @@ constexpr const char* kUsage =
     "  --version              show the version and exit\n"
     "  --data-dir DIR         keep saved values in DIR (default $XDG_DATA_HOME/yuletide)\n"
     "  --size WxH             the window's size (default 1280x720)\n"
+    "  --fps                  print the window's frame rate and frame cost every 5 seconds\n"
     "  --screenshot FILE --at SECONDS [SCRIPT]\n"
     "                         render the frame at SECONDS of a headless run (after SCRIPT, a\n"
     "                         scenario script, when given) to the PNG file FILE; no display needed\n"
@@ -228,6 +229,11 @@ int main(int argc, char** argv) {
     std::optional<std::filesystem::path> screenshot;
     std::optional<double> at;
     int width = 1280, height = 720;
+    bool fps = false;
+    if (!args.empty() && args[0] == "--fps") {
+        fps = true;
+        args.erase(args.begin());
+    }
     // Options before the command.
     while (args.size() >= 2 && (args[0] == "--data-dir" || args[0] == "--screenshot" || args[0] == "--at" ||
                                 args[0] == "--size")) {
@@ -291,5 +297,6 @@ int main(int argc, char** argv) {
     options.dataFolder = yt::DataFolder::resolve(dataDir);
     options.width = width;
     options.height = height;
+    options.reportFrames = fps;
     return yt::DesktopApp::play(options);
 }

@@ -86,6 +86,11 @@ int DesktopApp::play(const DesktopOptions& options) {
         if (status == 0) Application::start(engine);
 
         Uint64 last = SDL_GetPerformanceCounter();
+        struct FrameStats {
+            Uint64 since = 0;
+            int frames = 0;
+            double game = 0, draw = 0;
+        } stats{last};
         const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
         bool running = status == 0;
         while (running) {
@@ -119,9 +124,24 @@ int DesktopApp::play(const DesktopOptions& options) {
             engine.runFrame(static_cast<double>(now - last) / frequency);
             last = now;
             sound.update(engine);
+            const Uint64 drawing = SDL_GetPerformanceCounter();
             screen.draw(painter, engine);
+            const Uint64 drawn = SDL_GetPerformanceCounter();
             SDL_RenderPresent(renderer);
             if (engine.quitRequested()) running = false;
+            if (options.reportFrames) {
+                ++stats.frames;
+                stats.game += static_cast<double>(drawing - now) / frequency;
+                stats.draw += static_cast<double>(drawn - drawing) / frequency;
+                const double span = static_cast<double>(SDL_GetPerformanceCounter() - stats.since) / frequency;
+                if (span >= 5) {
+                    std::printf("%d frames in %.1f s: %.1f per second; a frame's game %.2f ms, drawing %.2f ms\n",
+                                stats.frames, span, stats.frames / span, 1000 * stats.game / stats.frames,
+                                1000 * stats.draw / stats.frames);
+                    std::fflush(stdout);
+                    stats = FrameStats{SDL_GetPerformanceCounter()};
+                }
+            }
         }
     }
     SDL_DestroyRenderer(renderer);

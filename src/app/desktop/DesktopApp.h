@@ -23,6 +23,7 @@ struct DesktopOptions {
     std::filesystem::path dataFolder;
     int width = 1280;
     int height = 720;
+    bool reportFrames = false;  // print the frame rate and what a frame costs, every 5 seconds
 };
 
 class DesktopApp {

@@ -16,7 +16,7 @@ void GameScreen::draw(Painter& painter, Engine& engine) {
     interface_.draw(painter, engine, [&](SceneObject& o, const RectF& r) {
         // The minimap display shows the world around the player.
         if (!gm || gm->Map.get() != &o) return false;
-        world_.drawMap(painter, engine, r, 160);
+        world_.drawMap(painter, engine, r, 320);
         return true;
     });
     overlay_.draw(painter, engine, uiScale);

@@ -20,8 +20,12 @@ bool press(Engine& engine, const char* path) {
 }  // namespace
 
 void KeyboardInput::keyDown(Engine& engine, SDL_Keycode key) {
-    if (key != SDLK_ESCAPE || !GameManager::instance()) return;
-    if (!press(engine, "Canvas/TopBar/PauseBtn")) press(engine, "Canvas/Pause_Panel/Resume");
+    GameManager* gm = GameManager::instance();
+    if (key != SDLK_ESCAPE || !gm) return;
+    // Paused, Escape resumes; the pause control stays active under the pause panel.
+    const SceneObject* paused = gm->Pause_Panel.get();
+    if (paused && paused->activeInHierarchy()) press(engine, "Canvas/Pause_Panel/Resume");
+    else press(engine, "Canvas/TopBar/PauseBtn");
 }
 
 void KeyboardInput::update(Engine& engine, bool modal) {

@@ -126,6 +126,20 @@ void WorldView::drawObjects(Painter& painter, Engine& engine, Vector3 centre, Ve
             break;
         }
         }
+        // The route marker also shows beside the player, pointing the way, so
+        // the goal can be found when it is off the screen.
+        if (labels && look->shape == LookShape::Arrow && look->pointsAt) {
+            Vector3 d = look->pointsAt->transform().position() - centre;
+            d.y = 0;
+            if (d.magnitude() > 8) {
+                d = d.normalized();
+                const Vector3 side{d.z, 0, -d.x};
+                const Vector3 tip = centre + d * 7.5f, base = centre + d * 5;
+                painter.fillPolygon({toScreen(tip), toScreen(base + side * 1.3f), toScreen(base + d * 0.6f),
+                                     toScreen(base - side * 1.3f)},
+                                    look->color);
+            }
+        }
         if (labels && !look->label.empty()) {
             const Vector2 c = toScreen(at);
             const float radius = std::max(across, along) * ppu;

@@ -15,7 +15,7 @@ public:
     float topSpeed = 28;
     float reverseSpeed = 8;
     float braking = 30;
-    float drag = 4;
+    float drag = 10;
     float steering = 100;     // degrees per second at full lock and speed
     Ref<SceneObject> controlPanel;
 
