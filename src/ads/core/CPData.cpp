@@ -5,11 +5,15 @@
 namespace yt {
 
 namespace {
+// Each record is a picture to download: remote data may not ask for thousands.
+constexpr std::size_t kMaxRecords = 50;
+
 std::vector<CPData> records(const nlohmann::json& root, const char* key) {
     std::vector<CPData> out;
     auto it = root.find(key);
     if (it == root.end() || !it->is_array()) return out;
     for (const auto& r : *it) {
+        if (out.size() == kMaxRecords) break;
         if (!r.is_object()) continue;
         CPData d;
         auto text = [&r](const char* k) {

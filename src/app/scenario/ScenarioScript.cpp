@@ -85,7 +85,10 @@ bool tokenize(const std::string& line, std::vector<Token>& out, std::string& err
 
 // The JSON text of a value token: words such as true, 12 or null stand as they
 // are; a quoted token becomes a JSON text.
-std::string jsonOf(const Token& t) { return t.quoted ? nlohmann::json(t.text).dump() : t.text; }
+// Bytes that are not UTF-8 become U+FFFD rather than stopping the script.
+std::string jsonOf(const Token& t) {
+    return t.quoted ? nlohmann::json(t.text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) : t.text;
+}
 
 enum class Arg { Word, Text, Number, Int, Value, OnOff };
 

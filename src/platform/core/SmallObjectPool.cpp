@@ -36,6 +36,13 @@ std::size_t classOf(std::size_t size) { return (size + kGranule - 1) / kGranule;
 // Under AddressSanitizer every object gets its own allocation, so a use after
 // destruction is caught instead of landing in a reused pool slot.
 #if defined(__SANITIZE_ADDRESS__)
+#define YT_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)  // clang's way of saying it
+#define YT_ADDRESS_SANITIZER 1
+#endif
+#endif
+#ifdef YT_ADDRESS_SANITIZER
 constexpr bool kPooling = false;
 #else
 constexpr bool kPooling = true;

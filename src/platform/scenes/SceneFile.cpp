@@ -252,14 +252,16 @@ void Reader::readComponent(const Json& j, ObjectSpec& owner) {
             continue;
         }
         const auto& fields = type->fields();
-        auto it = std::find_if(fields.begin(), fields.end(), [&](const FieldInfo& f) { return f.name == key; });
+        auto it = std::find_if(fields.begin(), fields.end(), [&name = key](const FieldInfo& f) { return f.name == name; });
         if (it == fields.end()) {
             error(where + ": " + typeName, fmt::format("{} has no field '{}'", typeName, key));
             continue;
         }
         FieldSpec f;
-        if (readField(*it, static_cast<std::size_t>(it - fields.begin()), value, owner, place, f))
-            setField(owner.components[index], f.order, std::move(f));
+        if (readField(*it, static_cast<std::size_t>(it - fields.begin()), value, owner, place, f)) {
+            const std::size_t order = f.order;  // read before the spec is moved into place
+            setField(owner.components[index], order, std::move(f));
+        }
     }
 }
 
@@ -464,14 +466,16 @@ void Reader::applyOverrides(const Json& set, ObjectSpec& instance, const std::st
                     continue;
                 }
                 const auto& fields = comp.type->fields();
-                auto it = std::find_if(fields.begin(), fields.end(), [&](const FieldInfo& f) { return f.name == fieldName; });
+                auto it = std::find_if(fields.begin(), fields.end(), [&name = fieldName](const FieldInfo& f) { return f.name == name; });
                 if (it == fields.end()) {
                     error(where, fmt::format("{} has no field '{}'", typeName, fieldName));
                     continue;
                 }
                 FieldSpec f;
-                if (readField(*it, static_cast<std::size_t>(it - fields.begin()), fieldValue, *target, fplace, f))
-                    setField(comp, f.order, std::move(f));
+                if (readField(*it, static_cast<std::size_t>(it - fields.begin()), fieldValue, *target, fplace, f)) {
+                    const std::size_t order = f.order;
+                    setField(comp, order, std::move(f));
+                }
             }
         }
     }
@@ -530,7 +534,7 @@ bool Reader::resolve(RefSpec& ref, const std::string& place, const FieldType* ty
     ref.target = findPath(ref.path, ref.base);
     if (!ref.target) {
         error(place, fmt::format("no object at '{}'{}", ref.path,
-                                 ref.path.rfind(".", 0) == 0 ? fmt::format(" (from '{}')", ref.base->path()) : ""));
+                                 ref.path.rfind('.', 0) == 0 ? fmt::format(" (from '{}')", ref.base->path()) : ""));
         return false;
     }
     if (!ref.component.empty()) {
@@ -626,6 +630,10 @@ std::unique_ptr<SceneDocument> SceneFile::parse(std::string_view text, const std
         root = Json::parse(text.begin(), text.end(), nullptr, true, /*ignore_comments=*/true);
     } catch (const Json::parse_error& e) {
         errors.push_back({fileLabel, syntaxPlace(e.what()), syntaxMessage(e.what())});
+        return nullptr;
+    } catch (const Json::exception& e) {
+        // A number beyond what a double holds is reported as out of range, without a place.
+        errors.push_back({fileLabel, "", syntaxMessage(e.what())});
         return nullptr;
     }
     Reader reader(fileLabel, errors);

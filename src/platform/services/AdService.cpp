@@ -47,7 +47,8 @@ void AdService::registerSettings(ServiceSettings& s) {
         s.bind(prefix + "errorMessage", f->errorMessage);
         s.bind(prefix + "reward", f->reward);
         s.bind(prefix + "click", f->click);
-        s.add(prefix + "show", FieldType::of(Value::Kind::String), [f](const Value& v) {
+        FormatSettings* format = f;  // a structured binding cannot be captured (clang 14)
+        s.add(prefix + "show", FieldType::of(Value::Kind::String), [f = format](const Value& v) {
             const std::string* text = v.asString();
             if (!text || (*text != "ok" && *text != "fail" && *text != "cannot"))
                 return std::string("\"ok\", \"fail\" or \"cannot\"");

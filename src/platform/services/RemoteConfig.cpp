@@ -177,7 +177,7 @@ void RemoteConfig::fetch(std::chrono::seconds cacheExpiration, std::function<voi
     });
 }
 
-bool RemoteConfig::parseDocument(const std::string& text, Values& out, std::string& error) const {
+bool RemoteConfig::parseDocument(const std::string& text, Values& out, std::string& error) {
     bool tooDeep = false;
     nlohmann::json::parser_callback_t guard = [&](int d, nlohmann::json::parse_event_t, nlohmann::json&) {
         if (d > kMaxDepth) tooDeep = true;
@@ -186,7 +186,8 @@ bool RemoteConfig::parseDocument(const std::string& text, Values& out, std::stri
     nlohmann::json doc;
     try {
         doc = nlohmann::json::parse(text, guard);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
+        // A syntax error, or a number beyond what a double holds (out_of_range).
         error = e.what();
         if (auto p = error.find("] "); p != std::string::npos) error = error.substr(p + 2);
         return false;

@@ -76,12 +76,14 @@ public:
 
     const std::vector<std::string>& requests() const { return requests_; }
 
-private:
     using Values = std::map<std::string, std::string>;
+    // Reads a remote configuration document (a JSON object of keys and
+    // values); false with `error` set when it cannot.
+    static bool parseDocument(const std::string& text, Values& out, std::string& error);
+
+private:
     void loadCache();
     void saveCache(const Values& values);
-    // Reads the document's text; false with `error` set when it cannot.
-    bool parseDocument(const std::string& text, Values& out, std::string& error) const;
     void finishFetch(const std::string& where, bool read, const std::string& text, std::function<void(FetchTask)> done);
 
     Engine& engine_;

@@ -35,7 +35,8 @@ void StoreReview::registerSettings(ServiceSettings& s) {
     s.bind("review.waitForPerson", settings_.waitForPerson);
     for (auto [name, field] : {std::pair{"review.requestError", &settings_.requestError},
                                std::pair{"review.launchError", &settings_.launchError}}) {
-        s.add(name, FieldType::of(Value::Kind::String), [field](const Value& v) {
+        std::string* target = field;  // a structured binding cannot be captured (clang 14)
+        s.add(name, FieldType::of(Value::Kind::String), [field = target](const Value& v) {
             const std::string* text = v.asString();
             if (!text || (!text->empty() && codeOf(*text) == ReviewErrorCode::NoError))
                 return std::string("\"\" or an error name: PlayStoreNotFound, ErrorRequestingFlow, ErrorLaunchingFlow, "

@@ -1,0 +1,81 @@
+#include "fuzz/FuzzTargets.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ads/core/CPData.h"
+#include "ads/core/CPTexture.h"
+#include "app/Application.h"
+#include "app/scenario/ScenarioScript.h"
+#include "platform/core/Engine.h"
+#include "platform/scenes/SceneBuilder.h"
+#include "platform/scenes/SceneFile.h"
+#include "platform/services/RemoteConfig.h"
+#include "platform/services/RemoteValue.h"
+#include "platform/services/WebDownload.h"
+
+namespace yt::fuzz {
+
+namespace {
+std::string text(const std::uint8_t* data, std::size_t size) { return {reinterpret_cast<const char*>(data), size}; }
+}  // namespace
+
+void sceneFile(const std::uint8_t* data, std::size_t size) {
+    static const bool registered = (Application::registerTypes(), true);
+    (void)registered;
+    SceneErrors errors;
+    std::shared_ptr<SceneDocument> doc(SceneFile::parse(text(data, size), "fuzz.json", "Fuzz", errors).release());
+    if (!doc) return;
+    Engine engine;
+    engine.log().addSink([](const LogLine&) {});
+    engine.scenes().registerScene("Fuzz", [doc, &errors](Scene& s, std::string&) { return SceneBuilder::build(*doc, s, errors); });
+    engine.scenes().load("Fuzz");
+    // Running it lets the components act on what the file set.
+    engine.runFrames(3, 1.0 / 60.0);
+}
+
+void scenarioScript(const std::uint8_t* data, std::size_t size) {
+    std::vector<ScriptError> errors;
+    (void)ScenarioScript::parse(text(data, size), errors);
+}
+
+void remoteDocument(const std::uint8_t* data, std::size_t size) {
+    RemoteConfig::Values values;
+    std::string error;
+    if (!RemoteConfig::parseDocument(text(data, size), values, error)) return;
+    for (const auto& [key, value] : values) {
+        const RemoteValue v(value, RemoteValue::Source::Remote);
+        (void)v.booleanValue();
+        (void)v.longValue();
+        (void)v.doubleValue();
+    }
+}
+
+void crossPromotionData(const std::uint8_t* data, std::size_t size) {
+    const auto parsed = CrossPomotoinData::fromJson(text(data, size));
+    if (!parsed) return;
+    for (const auto* list : {&parsed->iconAdsdata, &parsed->InterstatialAdsdata})
+        for (const CPData& record : *list) {
+            CPTexture t;
+            t.appPackage = record.package;
+            t.id = record.id;
+            (void)t.getLink();
+        }
+}
+
+void picture(const std::uint8_t* data, std::size_t size) {
+    std::string error;
+    (void)WebDownload::decode(text(data, size), "fuzz", error);
+}
+
+Target target(std::string_view name) {
+    if (name == "sceneFile") return &sceneFile;
+    if (name == "scenarioScript") return &scenarioScript;
+    if (name == "remoteDocument") return &remoteDocument;
+    if (name == "crossPromotionData") return &crossPromotionData;
+    if (name == "picture") return &picture;
+    return nullptr;
+}
+
+}  // namespace yt::fuzz
