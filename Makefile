@@ -3,10 +3,12 @@
 
 BUILD      ?= build
 BUILD_ASAN ?= build-asan
+BUILD_TSAN ?= build-tsan
+FUZZ_SECONDS ?= 60
 CMAKE_FLAGS ?=
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps build play test test-asan bench clean
+.PHONY: all deps build play test test-asan test-tsan memcheck tidy fuzz bench clean
 
 all: build
 
@@ -32,8 +34,32 @@ test-asan: deps
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 		ctest --test-dir $(BUILD_ASAN) --output-on-failure -j $(JOBS)
 
+# The code that runs on other threads (the HTTP client, downloads, the
+# browser launcher, the main-thread queue's inbox), under ThreadSanitizer.
+test-tsan: deps
+	cmake -S . -B $(BUILD_TSAN) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DYT_WERROR=ON -DYT_TSAN=ON -DYT_BUILD_BENCH=OFF $(CMAKE_FLAGS)
+	cmake --build $(BUILD_TSAN) -j $(JOBS) --target yt_platform_services_tests yt_platform_core_tests
+	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 $(BUILD_TSAN)/tests/yt_platform_services_tests
+	TSAN_OPTIONS=halt_on_error=1 $(BUILD_TSAN)/tests/yt_platform_core_tests
+
+# Valgrind's memcheck on the built-in player through one level.
+memcheck: build
+	valgrind --quiet --error-exitcode=1 --leak-check=full --errors-for-leak-kinds=definite \
+		$(BUILD)/src/app/yuletide autoplay --mode truck --level 8 > /dev/null
+
+# clang-tidy with the checks of .clang-tidy, on the project's own sources.
+tidy: build
+	run-clang-tidy -quiet -p $(BUILD) -j $(JOBS) -extra-arg=-Wno-error -extra-arg=-Wno-double-promotion \
+		'$(CURDIR)/(src|fuzz)/.*\.cpp$$' > $(BUILD)/tidy.log 2>&1 || true
+	@if grep -E '(warning|error):' $(BUILD)/tidy.log; then echo "clang-tidy found problems (above)"; exit 1; fi
+	@echo "clang-tidy: no problems"
+
+# libFuzzer targets built with clang, each run for FUZZ_SECONDS.
+fuzz: deps
+	FUZZ_SECONDS=$(FUZZ_SECONDS) scripts/fuzz
+
 bench: build
 	@for b in $(BUILD)/bench/yt_bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.2; done
 
 clean:
-	rm -rf $(BUILD) $(BUILD_ASAN)
+	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_TSAN) build-fuzz

@@ -24,7 +24,7 @@ void LowMemory::start() {
         engine().lowMemory.connect(bindMethod(this, &LowMemory::OnLowMemory));
 }
 
-void LowMemory::OnLowMemory() {
+void LowMemory::OnLowMemory() {  // NOLINT(bugprone-virtual-near-miss)
     Screen& screen = Screen::of(engine());
     screen.setResolution(static_cast<int>(std::floor(screen.width() * kShrink)),
                          static_cast<int>(std::floor(screen.height() * kShrink)), false);

@@ -17,7 +17,7 @@ public:
     static LowMemory* instance();
 
     void start() override;
-    void OnLowMemory();
+    void OnLowMemory();  // NOLINT(bugprone-virtual-near-miss): the name the scenes and the notice use
 
     static void describe(TypeBuilder<LowMemory>& t);
 

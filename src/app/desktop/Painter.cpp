@@ -10,7 +10,7 @@ namespace yt {
 
 namespace {
 SDL_Color sdl(Color c) {
-    const auto byte = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    const auto byte = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
     return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
 }
 std::uint32_t packed(Color c) {
@@ -117,7 +117,7 @@ const Painter::TextTexture* Painter::textTexture(const TextKey& key) {
 
 void Painter::text(const std::string& text, const RectF& box, float pixelSize, Color c, TextAlign align) {
     if (text.empty() || pixelSize < 4) return;
-    const TextKey key{text, static_cast<int>(pixelSize + 0.5f), packed(c), std::max(1, static_cast<int>(box.w))};
+    const TextKey key{text, static_cast<int>(std::lround(pixelSize)), packed(c), std::max(1, static_cast<int>(box.w))};
     const TextTexture* t = textTexture(key);
     if (!t || !t->texture) return;
     float x = box.x;

@@ -80,7 +80,7 @@ void PhysicsWorld::fixedStep(double step) {
 
     std::vector<Event> injected;
     injected.swap(injected_);
-    for (Event& e : injected) events.push_back(std::move(e));
+    events.insert(events.end(), injected.begin(), injected.end());
     for (const Event& e : events) dispatch(e);
 }
 
