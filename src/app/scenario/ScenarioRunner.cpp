@@ -90,8 +90,12 @@ public:
         auto parsed = ScenarioScript::read(script_, errors);
         if (!parsed) {
             out_ << "== " << label_ << "\n";
-            for (const ScriptError& e : errors)
-                out_ << "ERROR " << label_ << (e.line ? ":" + std::to_string(e.line) : "") << ": " << e.message << "\n";
+            for (const ScriptError& e : errors) {
+                // Streamed piece by piece: g++ 12 at -O3 warns (wrongly) about `":" + std::to_string(...)`.
+                out_ << "ERROR " << label_;
+                if (e.line) out_ << ":" << e.line;
+                out_ << ": " << e.message << "\n";
+            }
             out_ << "== cannot run " << label_ << "\n";
             return {2, out_.str(), 0, 0};
         }

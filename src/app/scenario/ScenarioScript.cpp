@@ -3,7 +3,10 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include <cerrno>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -137,11 +140,15 @@ const std::map<std::string, Grammar>& grammars() {
     return g;
 }
 
+// Whole-number arguments are counts (of frames, lines, events): from 0 up to
+// what a 32-bit integer holds.
 bool isNumber(const std::string& s, bool integer) {
     if (s.empty()) return false;
     char* end = nullptr;
     if (integer) {
-        (void)std::strtoll(s.c_str(), &end, 10);
+        errno = 0;
+        const long long n = std::strtoll(s.c_str(), &end, 10);
+        if (errno == ERANGE || n < 0 || n > std::numeric_limits<std::int32_t>::max()) return false;
     } else {
         const double d = std::strtod(s.c_str(), &end);
         if (!std::isfinite(d)) return false;
@@ -207,7 +214,7 @@ std::optional<ScenarioScript> ScenarioScript::parse(const std::string& text, std
                 case Arg::Int:
                     if (t.quoted || !isNumber(t.text, grammar.args[a] == Arg::Int)) {
                         errors.push_back({number, fmt::format("'{}' wants {} where it found '{}'", verb,
-                                                              grammar.args[a] == Arg::Int ? "a whole number" : "a number",
+                                                              grammar.args[a] == Arg::Int ? "a whole number of 0 or more" : "a number",
                                                               t.text)});
                         ok = false;
                     }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string_view>
 #include <thread>
 
 #include "platform/core/Engine.h"
@@ -19,16 +20,23 @@ AddressOpener& AddressOpener::of(Engine& engine) { return engine.module<AddressO
 bool AddressOpener::isWebAddress(const std::string& address) {
     std::string lower = address.substr(0, 8);
     std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-    const bool scheme = lower.rfind("http://", 0) == 0 || lower.rfind("https://", 0) == 0;
-    if (!scheme || address.size() > 4096) return false;
-    // Control characters and spaces never belong in an address.
-    return std::none_of(address.begin(), address.end(),
-                        [](unsigned char c) { return c <= 0x20 || c == 0x7f; });
+    const std::size_t schemeLength = lower.rfind("http://", 0) == 0 ? 7 : lower.rfind("https://", 0) == 0 ? 8 : 0;
+    if (schemeLength == 0 || address.size() > 4096) return false;
+    if (address.size() == schemeLength || address[schemeLength] == '/') return false;  // no host
+    // Only the characters an address may hold unescaped; spaces, quotes,
+    // backquotes, pipes, angle brackets and bytes beyond ASCII never do.
+    static constexpr std::string_view kAllowed =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-._~:/?#[]@!$&'()*+,;=%";
+    return address.find_first_not_of(kAllowed) == std::string::npos;
 }
 
 bool AddressOpener::open(const std::string& address) {
     if (!isWebAddress(address)) {
-        engine_.log().error(fmt::format("Refused to open '{}': only http and https addresses are opened", address));
+        // Quoted and escaped: an address may carry line breaks meant to forge log lines.
+        engine_.log().error(
+            fmt::format("Refused to open {:?}: only http and https addresses with a host and no spaces, quotes or "
+                        "other characters an address never holds are opened",
+                        address));
         return false;
     }
     opened_.push_back(address);

@@ -18,7 +18,7 @@ public:
     explicit AddressOpener(Engine& engine) : engine_(engine) {}
     static AddressOpener& of(Engine& engine);
 
-    // Returns false when the address was refused (not http or https, or with
+    // Returns false when the address was refused (not http or https, no host, or with
     // characters no address has).
     bool open(const std::string& address);
     const std::vector<std::string>& opened() const { return opened_; }

@@ -3,9 +3,12 @@
 #include <fmt/format.h>
 #include <stb/stb_image.h>
 
+#include <cstdint>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <thread>
+#include <utility>
 
 #include "platform/core/Engine.h"
 #include "platform/services/AddressOpener.h"
@@ -24,6 +27,29 @@ void WebDownload::registerSettings(ServiceSettings& s) {
     s.bind("web.slowLatency", settings_.slowLatency);
 }
 
+namespace {
+
+// The width and height a PNG's header claims, when the bytes start like a PNG.
+std::optional<std::pair<std::int64_t, std::int64_t>> pngClaim(const std::string& bytes) {
+    static const std::string kSignature("\x89PNG\r\n\x1a\n", 8);
+    if (bytes.size() < 24 || bytes.compare(0, 8, kSignature) != 0 || bytes.compare(12, 4, "IHDR") != 0) return std::nullopt;
+    const auto be32 = [&bytes](std::size_t at) {
+        std::int64_t v = 0;
+        for (std::size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(bytes[at + i]);
+        return v;
+    };
+    return std::pair{be32(16), be32(20)};
+}
+
+std::shared_ptr<Picture> refuseSize(std::int64_t w, std::int64_t h, std::string& error) {
+    error = w <= 0 || h <= 0 ? fmt::format("the picture claims {}x{} pixels: there is nothing to show", w, h)
+                             : fmt::format("the picture claims {}x{} pixels, more than {}x{}", w, h, WebDownload::kMaxSide,
+                                           WebDownload::kMaxSide);
+    return nullptr;
+}
+
+}  // namespace
+
 std::shared_ptr<Picture> WebDownload::decode(const std::string& bytes, const std::string& name, std::string& error) {
     if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT32_MAX)) {
         error = "the answer is not a picture";
@@ -34,13 +60,13 @@ std::shared_ptr<Picture> WebDownload::decode(const std::string& bytes, const std
     int w = 0, h = 0, channels = 0;
     // Ask for the size first: a picture that claims a huge size is not decoded at all.
     if (!stbi_info_from_memory(data, length, &w, &h, &channels)) {
+        // The decoder refuses a PNG it finds too large without telling its
+        // size; the header says what it claims.
+        if (const auto claim = pngClaim(bytes)) return refuseSize(claim->first, claim->second, error);
         error = "the answer is not a picture";
         return nullptr;
     }
-    if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) {
-        error = fmt::format("the picture claims {}x{} pixels, more than {}x{}", w, h, kMaxSide, kMaxSide);
-        return nullptr;
-    }
+    if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) return refuseSize(w, h, error);
     stbi_uc* pixels = stbi_load_from_memory(data, length, &w, &h, &channels, 4);
     if (!pixels) {
         error = std::string("the picture cannot be decoded: ") + stbi_failure_reason();

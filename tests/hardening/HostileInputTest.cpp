@@ -1,0 +1,452 @@
+// Every reader of outside input, fed hostile input: scene files, scenario
+// scripts, the remote configuration document, cross-promotion data, addresses,
+// downloaded pictures, and values in the settings store. The outcome is always
+// a clear error line (or a clear refusal) and a game that goes on running.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "ads/core/CSUtility.h"
+#include "app/scenario/ScenarioRunner.h"
+#include "game/level/GameManager.h"
+#include "platform/scenes/SceneBuilder.h"
+#include "platform/scenes/SceneFile.h"
+#include "platform/services/AddressOpener.h"
+#include "platform/services/RemoteConfig.h"
+#include "platform/services/RemoteValue.h"
+#include "platform/services/WebDownload.h"
+#include "support/GamePlayFixture.h"
+
+namespace yt::test {
+namespace {
+
+std::string repeat(const std::string& s, std::size_t n) {
+    std::string out;
+    out.reserve(s.size() * n);
+    for (std::size_t i = 0; i < n; ++i) out += s;
+    return out;
+}
+
+// A scene of one object with one component of `type` whose fields are `fields`.
+std::string sceneWith(const std::string& type, const std::string& fields) {
+    return R"({"objects": [{"name": "Probe", "components": [{"type": ")" + type + "\", " + fields + "}]}]}";
+}
+
+// `levels` objects each the only child of the one before.
+std::string nestedObjects(int levels) {
+    return R"({"objects": [)" + repeat(R"({"name": "N", "children": [)", static_cast<std::size_t>(levels)) +
+           R"({"name": "Leaf"})" + repeat("]}", static_cast<std::size_t>(levels)) + "]}";
+}
+
+// The first bytes of a PNG file whose header claims `width` by `height` pixels.
+std::string pngClaiming(std::uint32_t width, std::uint32_t height) {
+    std::string s("\x89PNG\r\n\x1a\n", 8);
+    s += std::string("\0\0\0\x0dIHDR", 8);
+    for (const std::uint32_t v : {width, height})
+        for (int shift = 24; shift >= 0; shift -= 8) s += static_cast<char>((v >> shift) & 0xff);
+    s += std::string("\x08\x06\0\0\0", 5);
+    s += std::string("\0\0\0\0", 4);  // the checksum, never reached
+    return s;
+}
+
+// A JPEG start whose frame header claims `width` by `height` pixels.
+std::string jpegClaiming(std::uint16_t width, std::uint16_t height) {
+    std::string s("\xff\xd8\xff\xc0\x00\x11\x08", 7);
+    s += static_cast<char>(height >> 8);
+    s += static_cast<char>(height & 0xff);
+    s += static_cast<char>(width >> 8);
+    s += static_cast<char>(width & 0xff);
+    s += std::string("\x03\x01\x22\x00\x02\x11\x01\x03\x11\x01", 10);
+    return s;
+}
+
+enum class Reader { Scene, Script, RemoteDocument, CrossPromotion, Address, Picture, StoredValue, LevelKey };
+
+const char* readerName(Reader r) {
+    switch (r) {
+        case Reader::Scene: return "scene";
+        case Reader::Script: return "script";
+        case Reader::RemoteDocument: return "remote";
+        case Reader::CrossPromotion: return "crosspromotion";
+        case Reader::Address: return "address";
+        case Reader::Picture: return "picture";
+        case Reader::StoredValue: return "storedvalue";
+        case Reader::LevelKey: return "levelkey";
+    }
+    return "?";
+}
+
+struct Hostile {
+    Reader reader;
+    std::string name;
+    std::function<std::string()> input;  // built when the case runs
+    bool accepted;                       // whether the reader takes the input (in a safe form)
+    std::string error;                   // text an error line must contain; "" for none
+};
+
+void PrintTo(const Hostile& h, std::ostream* os) { *os << readerName(h.reader) << " " << h.name; }
+
+// What a reader made of an input: whether it was taken, and every error line.
+struct Outcome {
+    bool accepted = false;
+    std::vector<std::string> errors;
+};
+
+const std::vector<Hostile>& cases() {
+    using R = Reader;
+    static const std::vector<Hostile> table = {
+        // Scene files.
+        {R::Scene, "json_nested_100k_deep", [] { return repeat("[", 100'000) + repeat("]", 100'000); }, false,
+         "expected an object with \"objects\""},
+        {R::Scene, "objects_nested_past_the_limit", [] { return nestedObjects(300); }, false,
+         "objects nest deeper than 200 levels"},
+        {R::Scene, "objects_nested_within_the_limit", [] { return nestedObjects(150); }, true, ""},
+        {R::Scene, "template_that_uses_itself", [] {
+             return R"({"templates": {"Loop": {"name": "L", "children": [{"template": "Loop"}]}},
+                        "objects": [{"template": "Loop"}]})";
+         }, false, "template cycle: Loop -> Loop"},
+        {R::Scene, "vector_of_a_million_numbers", [] {
+             return R"({"objects": [{"name": "P", "transform": {"position": [)" + repeat("1,", 1'000'000) + "1]}}]}";
+         }, false, "position"},
+        {R::Scene, "a_hundred_thousand_objects", [] {
+             return R"({"objects": [)" + repeat(R"({"name": "O"},)", 99'999) + R"({"name": "O"}]})";
+         }, true, ""},
+        {R::Scene, "invalid_utf8_in_a_name", [] { return std::string(R"({"objects": [{"name": "Sle)") + "\xff\xfe" + R"("}]})"; },
+         false, "syntax error"},
+        {R::Scene, "integer_beyond_32_bits", [] { return sceneWith("Text", R"("fontSize": 4294967296)"); }, false,
+         "fontSize"},
+        {R::Scene, "integer_beyond_64_bits", [] { return sceneWith("Text", R"("fontSize": 18446744073709551616)"); },
+         false, "fontSize"},
+        {R::Scene, "number_beyond_double", [] { return sceneWith("SphereCollider", R"("radius": 1e999)"); }, false,
+         "number overflow parsing '1e999'"},
+        {R::Scene, "negative_integer_beyond_32_bits", [] { return sceneWith("Text", R"("fontSize": -2147483649)"); },
+         false, "fontSize"},
+        {R::Scene, "reference_to_a_missing_object", [] {
+             return sceneWith("Button", R"("onClick": [{"target": "Nowhere/At/All", "operation": "play"}])");
+         }, false, "Nowhere/At/All"},
+        {R::Scene, "reference_by_a_huge_sibling_index", [] {
+             return sceneWith("Button", R"("onClick": [{"target": "Probe#99999999999999999999", "operation": "play"}])");
+         }, false, "Probe#99999999999999999999"},
+        {R::Scene, "reference_range_too_long", [] {
+             return R"({"objects": [{"name": "M", "components": [{"type": "GameManager",
+                        "LevelAnimations": {"refs": "Levels/Level {0-5000}/Opening"}}]}]})";
+         }, false, "at most 1000 entries"},
+        {R::Scene, "reference_range_beyond_32_bits", [] {
+             return R"({"objects": [{"name": "M", "components": [{"type": "GameManager",
+                        "LevelAnimations": {"refs": "Levels/Level {0-99999999999}/Opening"}}]}]})";
+         }, false, "\"refs\" must be a path with one range"},
+        {R::Scene, "reference_range_counting_down", [] {
+             return R"({"objects": [{"name": "M", "components": [{"type": "GameManager",
+                        "LevelAnimations": {"refs": "Levels/Level {9-0}/Opening"}}]}]})";
+         }, false, "must count up"},
+        // Scenario scripts.
+        {R::Script, "invalid_utf8_in_a_text", [] { return std::string("expect no-log \"bad \xc3\x28 text\"\n"); }, true, ""},
+        {R::Script, "frames_beyond_64_bits", [] { return std::string("frames 99999999999999999999\n"); }, false,
+         "'frames' wants a whole number of 0 or more"},
+        {R::Script, "negative_frames", [] { return std::string("frames -5\n"); }, false,
+         "'frames' wants a whole number of 0 or more"},
+        {R::Script, "wait_beyond_double", [] { return std::string("wait 1e999\n"); }, false,
+         "'wait' wants a number where it found '1e999'"},
+        {R::Script, "frametime_zero", [] { return std::string("frametime 0\n"); }, false,
+         "the frame time must be above 0"},
+        {R::Script, "pref_beyond_32_bits", [] { return std::string("prefs set SL 4294967296\n"); }, false,
+         "a setting is a 32-bit integer"},
+        {R::Script, "value_nested_100k_deep", [] {
+             return "start\nset @Text Text.text " + repeat("[", 100'000) + repeat("]", 100'000) + "\n";
+         }, false, "Text.text"},
+        {R::Script, "a_line_of_a_megabyte", [] { return "expect log \"" + std::string(1 << 20, 'x') + "\"\n"; }, false,
+         "no such line was written"},
+        // The remote configuration document.
+        {R::RemoteDocument, "not_an_object", [] { return std::string("[1, 2, 3]"); }, false, "object"},
+        {R::RemoteDocument, "nested_100k_deep", [] {
+             return R"({"SDK_CP_Data": )" + repeat("[", 100'000) + repeat("]", 100'000) + "}";
+         }, false, "it nests deeper than 64 levels"},
+        {R::RemoteDocument, "invalid_utf8", [] { return std::string("{\"AdsEnabled\": \"\xff\"}"); }, false, "syntax error"},
+        {R::RemoteDocument, "number_beyond_double", [] { return std::string(R"({"InterstitialAdTimer": 1e999})"); },
+         false, "number overflow parsing '1e999'"},
+        {R::RemoteDocument, "numbers_beyond_32_and_64_bits", [] {
+             return std::string(R"({"InterstitialAdTimer": 4294967296, "CrossPromoCount": 18446744073709551616,
+                                    "UserReviewLevelNo": "-99999999999999999999"})");
+         }, true, ""},
+        {R::RemoteDocument, "a_hundred_thousand_keys", [] {
+             std::string s = "{";
+             for (int i = 0; i < 100'000; ++i) s += fmt::format("\"k{}\": {},", i, i);
+             return s + "\"last\": 0}";
+         }, true, ""},
+        // Cross-promotion data, through the layer's own fetch.
+        {R::CrossPromotion, "not_json", [] { return std::string("<html>502 Bad Gateway</html>"); }, false,
+         "There is no CP Data to load. Check configurations."},
+        {R::CrossPromotion, "invalid_utf8", [] {
+             return std::string(R"({"iconAdsdata": [{"package": "a)") + "\xc0\xaf" + R"(", "ImageLink": "x", "id": "1"}]})";
+         }, false, "There is no CP Data to load. Check configurations."},
+        {R::CrossPromotion, "a_hundred_thousand_records", [] {
+             std::string s = R"({"InterstatialAdsdata": [)";
+             for (int i = 0; i < 100'000; ++i)
+                 s += R"({"package": "com.example.game", "ImageLink": "https://cdn.yuletide-games.example/cp/inter/snowball-fight.png", "id": "1"},)";
+             return s + R"({"package": "p"}]})";
+         }, true, ""},
+        {R::CrossPromotion, "picture_link_to_a_file", [] {
+             return std::string(R"({"iconAdsdata": [{"package": "p", "ImageLink": "file:///etc/passwd", "id": "1"}]})");
+         }, true, "only http and https addresses can be downloaded"},
+        {R::CrossPromotion, "picture_link_out_of_the_mirror", [] {
+             return std::string(
+                 R"({"iconAdsdata": [{"package": "p", "ImageLink": "https://cdn.example.com/../../../../etc/passwd", "id": "1"}]})");
+         }, true, "404 Not Found"},
+        {R::CrossPromotion, "picture_link_with_a_command", [] {
+             return std::string(
+                 R"({"iconAdsdata": [{"package": "p", "ImageLink": "https://cdn.example.com/$(reboot).png", "id": "1"}]})");
+         }, true, "404 Not Found"},
+        // Addresses handed to the browser.
+        {R::Address, "javascript_scheme", [] { return std::string("javascript:alert(1)"); }, false, "Refused to open"},
+        {R::Address, "file_scheme", [] { return std::string("file:///etc/passwd"); }, false, "Refused to open"},
+        {R::Address, "no_scheme_a_command", [] { return std::string("; rm -rf ~"); }, false, "Refused to open"},
+        {R::Address, "empty", [] { return std::string(); }, false, "Refused to open"},
+        {R::Address, "no_host", [] { return std::string("https://"); }, false, "Refused to open"},
+        {R::Address, "backquotes", [] { return std::string("https://example.com/`reboot`"); }, false, "Refused to open"},
+        {R::Address, "pipe_and_redirect", [] { return std::string("https://example.com/x|sh>out"); }, false,
+         "Refused to open"},
+        {R::Address, "space_then_an_option", [] { return std::string("https://example.com/ --new-window"); }, false,
+         "Refused to open"},
+        {R::Address, "newline_then_a_command", [] { return std::string("https://example.com/\nreboot"); }, false,
+         "Refused to open"},
+        {R::Address, "non_ascii", [] { return std::string("https://ex\xc3\xa4mple.com/"); }, false, "Refused to open"},
+        // Characters an address may hold: opened, as one argument.
+        {R::Address, "dollar_and_parentheses", [] { return std::string("https://example.com/$(id);x=1&y='2'"); }, true, ""},
+        {R::Address, "upper_case_scheme", [] { return std::string("HTTPS://PLAY.GOOGLE.COM/store?id=a%20b"); }, true, ""},
+        // Downloaded pictures.
+        {R::Picture, "png_claiming_a_huge_size", [] { return pngClaiming(100'000, 100'000); }, false,
+         "claims 100000x100000 pixels"},
+        {R::Picture, "png_claiming_the_largest_size", [] { return pngClaiming(0x7fffffff, 0x7fffffff); }, false,
+         "claims 2147483647x2147483647 pixels"},
+        {R::Picture, "jpeg_claiming_a_huge_size", [] { return jpegClaiming(65'535, 65'535); }, false,
+         "claims 65535x65535 pixels"},
+        {R::Picture, "png_claiming_no_pixels", [] { return pngClaiming(0, 0); }, false,
+         "the picture claims 0x0 pixels: there is nothing to show"},
+        {R::Picture, "truncated_png", [] { return pngClaiming(16, 16).substr(0, 20); }, false, "not a picture"},
+        {R::Picture, "html_page", [] { return std::string("<html>404</html>"); }, false, "not a picture"},
+        // Values in the settings database that the game never wrote.
+        {R::StoredValue, "integer_beyond_32_bits", [] { return std::string("i:4294967296"); }, true,
+         "beyond a 32-bit integer"},
+        {R::StoredValue, "negative_integer_beyond_32_bits", [] { return std::string("i:-9223372036854775808"); }, true,
+         "beyond a 32-bit integer"},
+        {R::StoredValue, "a_blob", [] { return std::string("b:\x01\x02"); }, true, ""},
+        {R::StoredValue, "invalid_utf8_text", [] { return std::string("t:\xff\xfe"); }, true, ""},
+        // Level keys out of range: the nearest level is set up.
+        {R::LevelKey, "sledge_level_minus_one", [] { return std::string("SledgeLevel=-1"); }, true,
+         "\"SledgeLevel\" is -1, outside the levels 0 to 9; setting up level 0"},
+        {R::LevelKey, "sledge_level_int_min", [] { return std::string("SledgeLevel=-2147483648"); }, true,
+         "\"SledgeLevel\" is -2147483648"},
+        {R::LevelKey, "truck_level_int_max", [] { return std::string("TruckLevel=2147483647"); }, true,
+         "\"TruckLevel\" is 2147483647, outside the levels 0 to 9; setting up level 9"},
+        {R::LevelKey, "racing_level_ten", [] { return std::string("RacingLevel=10"); }, true, "setting up level 9"},
+        {R::LevelKey, "fly_level_huge", [] { return std::string("FlyLevel=1000000"); }, true, "setting up level 9"},
+        {R::LevelKey, "sledge_vehicle_huge", [] { return std::string("pointer=2147483647"); }, true, "using entry 0"},
+        {R::LevelKey, "sledge_vehicle_negative", [] { return std::string("pointer=-7"); }, true, "using entry 0"},
+    };
+    return table;
+}
+
+class HostileInput : public GamePlayTest, public ::testing::WithParamInterface<Hostile> {
+protected:
+    Outcome read(const Hostile& h, const std::string& input) {
+        switch (h.reader) {
+            case Reader::Scene: return readScene(input);
+            case Reader::Script: return readScript(input);
+            case Reader::RemoteDocument: return readRemote(input);
+            case Reader::CrossPromotion: return readCrossPromotion(input);
+            case Reader::Address: return openAddress(input);
+            case Reader::Picture: return decodePicture(input);
+            case Reader::StoredValue: return readStoredValue(input);
+            case Reader::LevelKey: return playWithKey(input);
+        }
+        return {};
+    }
+
+    std::vector<std::string> logErrors() const { return log.errors(); }
+
+    Outcome readScene(const std::string& text) {
+        Outcome out;
+        SceneErrors errors;
+        std::shared_ptr<SceneDocument> doc(SceneFile::parse(text, "hostile.json", "Hostile", errors).release());
+        if (doc) {
+            engine.scenes().registerScene("Hostile", [doc, &errors](Scene& s, std::string&) {
+                return SceneBuilder::build(*doc, s, errors);
+            });
+            engine.scenes().load("Hostile");
+            out.accepted = engine.scenes().activeSceneName() == "Hostile";
+            if (out.accepted) frames(3);
+        }
+        for (const SceneError& e : errors) out.errors.push_back(e.toString());
+        for (const std::string& e : logErrors()) out.errors.push_back(e);
+        return out;
+    }
+
+    // A script is run as `yuletide run` runs it; the transcript's FAIL and
+    // ERROR lines are its error lines.
+    Outcome readScript(const std::string& text) {
+        const auto file = data.path() / "hostile.yts";
+        { std::ofstream(file, std::ios::binary) << text; }
+        ScenarioOptions options;
+        options.contentFolder = contentFolder();
+        options.dataFolder = data.path() / "script-data";
+        const ScenarioResult r = ScenarioRunner(options).run(file, "hostile.yts");
+        Outcome out;
+        out.accepted = r.exitCode == 0;
+        std::istringstream lines(r.transcript);
+        for (std::string line; std::getline(lines, line);)
+            if (line.rfind("FAIL ", 0) == 0 || line.rfind("ERROR ", 0) == 0) out.errors.push_back(line);
+        return out;
+    }
+
+    static Outcome readRemote(const std::string& text) {
+        Outcome out;
+        RemoteConfig::Values values;
+        std::string error;
+        out.accepted = RemoteConfig::parseDocument(text, values, error);
+        if (!error.empty()) out.errors.push_back(error);
+        // Every value reads as a number or nothing, never as a crash or a wrap.
+        for (const auto& [key, value] : values) {
+            const RemoteValue v(value, RemoteValue::Source::Remote);
+            EXPECT_TRUE(std::isfinite(v.doubleValue())) << key;
+            (void)v.longValue();
+            (void)v.booleanValue();
+        }
+        if (values.count("InterstitialAdTimer")) {  // the row of numbers beyond 32 and 64 bits
+            EXPECT_EQ(RemoteValue(values["InterstitialAdTimer"], RemoteValue::Source::Remote).longValue(), 4294967296);
+            EXPECT_EQ(RemoteValue(values["UserReviewLevelNo"], RemoteValue::Source::Remote).longValue(), 0)
+                << "a number beyond 64 bits reads as 0";
+        }
+        return out;
+    }
+
+    // The data is the facade's value when the splash starts the layer, as a
+    // scene or the remote configuration cache would give it.
+    Outcome readCrossPromotion(const std::string& text) {
+        CSUtility& f = loadSplash();
+        f.SDK_CP_Data = text;
+        runSeconds(8);
+        Outcome out;
+        out.accepted = !log.containsSubstring("There is no CP Data to load.");
+        // The layer writes a failed picture's download error as its line.
+        static const char* kFailures[] = {"CP Data", "addresses can be downloaded", "Not Found", "picture"};
+        for (const LogLine& l : log.lines())
+            if (l.channel == LogChannel::Error ||
+                std::any_of(std::begin(kFailures), std::end(kFailures),
+                            [&l](const char* failure) { return l.text.find(failure) != std::string::npos; }))
+                out.errors.push_back(l.text);
+        if (out.accepted && !out.errors.empty()) {
+            EXPECT_EQ(f.getIconCPData(), nullptr) << "no picture from a refused link";
+        }
+        // However long the list, the layer asks for a bounded number of pictures.
+        EXPECT_LE(WebDownload::of(engine).requests().size(), 100u);
+        return out;
+    }
+
+    Outcome openAddress(const std::string& address) {
+        AddressOpener& opener = AddressOpener::of(engine);
+        Outcome out;
+        out.accepted = opener.open(address);
+        if (out.accepted)
+            EXPECT_THAT(opener.opened(), ::testing::ElementsAre(address)) << "handed over whole, as one argument";
+        else
+            EXPECT_TRUE(opener.opened().empty());
+        out.errors = logErrors();
+        return out;
+    }
+
+    static Outcome decodePicture(const std::string& bytes) {
+        Outcome out;
+        std::string error;
+        out.accepted = WebDownload::decode(bytes, "hostile.png", error) != nullptr;
+        if (!error.empty()) out.errors.push_back(error);
+        return out;
+    }
+
+    // "i:N", "b:BYTES" or "t:TEXT" written under "SL" by another program; the
+    // store is then opened on that file.
+    Outcome readStoredValue(const std::string& input) {
+        const auto file = data.path() / "hostile.db";
+        { SettingsStore create(file, engine.log()); create.setInt("currency", 5); }
+        sqlite3* db = nullptr;
+        EXPECT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+        sqlite3_stmt* st = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO settings(key, value) VALUES ('SL', ?1)", -1, &st, nullptr),
+                  SQLITE_OK);
+        const std::string payload = input.substr(2);
+        if (input[0] == 'i') sqlite3_bind_int64(st, 1, std::stoll(payload));
+        else if (input[0] == 'b') sqlite3_bind_blob(st, 1, payload.data(), static_cast<int>(payload.size()), SQLITE_TRANSIENT);
+        else sqlite3_bind_text(st, 1, payload.data(), static_cast<int>(payload.size()), SQLITE_TRANSIENT);
+        EXPECT_EQ(sqlite3_step(st), SQLITE_DONE);
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+
+        SettingsStore store(file, engine.log());
+        Outcome out;
+        out.accepted = store.persistent();
+        EXPECT_EQ(store.getInt("SL", -1), -1) << "a value the game never wrote reads as absent";
+        EXPECT_EQ(store.getInt("currency"), 5) << "the other values are untouched";
+        if (input[0] == 't') {
+            EXPECT_EQ(store.getString("SL"), payload) << "a text comes back byte for byte";
+        }
+        store.setInt("SL", 3);
+        EXPECT_EQ(store.getInt("SL"), 3) << "and it can be written over";
+        out.errors = logErrors();
+        return out;
+    }
+
+    // "KEY=VALUE" in the store, then the level of the key's mode is played.
+    Outcome playWithKey(const std::string& input) {
+        const std::string key = input.substr(0, input.find('='));
+        const int value = std::stoi(input.substr(input.find('=') + 1));
+        AvailableMode mode = AvailableMode::SLEDGE_MODE;
+        for (AvailableMode m : {AvailableMode::SLEDGE_MODE, AvailableMode::RACING_MODE, AvailableMode::TRUCK_MODE,
+                                AvailableMode::FLY_MODE})
+            if (SavedProgress::of(m).currentLevel == key || SavedProgress::of(m).vehicle == key) mode = m;
+        const bool isLevelKey = SavedProgress::of(mode).currentLevel == key;
+        if (!isLevelKey) prefs().setInt(key, value);
+        GameManager& gm = play(mode, isLevelKey ? value : 0);
+        Outcome out;
+        out.accepted = mode == AvailableMode::FLY_MODE || gm.levelRoot() != nullptr;
+        EXPECT_NE(gm.player.get(), nullptr) << "someone to play";
+        runSeconds(2);
+        EXPECT_EQ(engine.scenes().activeSceneName(), "GamePlay");
+        out.errors = logErrors();
+        return out;
+    }
+};
+
+TEST_P(HostileInput, IsRefusedOrTakenSafelyWithAClearErrorLine) {
+    const Hostile& h = GetParam();
+    const Outcome out = read(h, h.input());
+    EXPECT_EQ(out.accepted, h.accepted);
+    if (h.error.empty()) {
+        EXPECT_THAT(out.errors, ::testing::IsEmpty());
+    } else {
+        EXPECT_THAT(out.errors, ::testing::Contains(::testing::HasSubstr(h.error)));
+    }
+    if (!h.accepted) {
+        EXPECT_THAT(out.errors, ::testing::Not(::testing::IsEmpty())) << "a refusal always says why";
+    }
+    // Whatever came in, the engine still runs frames.
+    frames(2);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryReader, HostileInput, ::testing::ValuesIn(cases()),
+                         [](const auto& p) {
+                             return std::string(readerName(p.param.reader)) + "_" + p.param.name;
+                         });
+
+}  // namespace
+}  // namespace yt::test
