@@ -78,7 +78,8 @@ constexpr const char* kCheckUsage =
     "exit status: 0 when every file is sound, 2 otherwise (each problem on stderr).\n";
 
 constexpr const char* kAutoplayUsage =
-    "usage: yuletide autoplay [--mode MODE --level N | --all] [--data-dir DIR] [--json FILE] [--log] [--content DIR]\n"
+    "usage: yuletide autoplay [--mode MODE --level N | --all] [--data-dir DIR] [--json FILE] [--log]\n"
+    "                         [--trace-writes] [--content DIR]\n"
     "\n"
     "Starts the game from its splash scene in a fresh data folder (or DIR) and lets\n"
     "the built-in player play it as a person would: through the menus, walking to\n"
@@ -90,6 +91,8 @@ constexpr const char* kAutoplayUsage =
     "  --all                  the forty levels, mode by mode (the default)\n"
     "  --json FILE            also write the report as JSON to FILE\n"
     "  --log                  also print the game's log lines\n"
+    "  --trace-writes         also print each settings change: `writing [\"key\", value]` before\n"
+    "                         it is written, `wrote [\"key\", value]` once it is committed\n"
     "\n"
     "exit status: 0 when every level was won, 1 when one was not, 2 for bad usage.\n";
 
@@ -169,6 +172,12 @@ int autoplay(const std::vector<std::string>& args, const std::optional<std::file
         std::fflush(stdout);
     };
     if (command->log) options.onLog = [](const std::string& line) { std::printf("%s\n", line.c_str()); };
+    if (command->traceWrites)
+        options.onWrite = [](const std::string& line) {
+            // Flushed at once: a watcher that kills the game knows what it was told.
+            std::printf("%s\n", line.c_str());
+            std::fflush(stdout);
+        };
     const yt::AutoplayResult result = yt::Autoplay::run(options);
     std::printf("\n%s", result.report.text().c_str());
     if (command->json) {

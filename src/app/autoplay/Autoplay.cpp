@@ -3,13 +3,17 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <string_view>
+#include <variant>
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include "ads/core/CSUtility.h"
 #include "app/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/services/AdService.h"
+#include "platform/store/SettingsStore.h"
 
 namespace yt {
 
@@ -68,6 +72,8 @@ std::optional<AutoplayCommand> Autoplay::parse(const std::vector<std::string>& a
             all = true;
         } else if (a == "--log") {
             command.log = true;
+        } else if (a == "--trace-writes") {
+            command.traceWrites = true;
         } else if (a == "--mode") {
             if (!value) return needs("sledge, truck, fly or racing");
             mode = modeFromShortName(*value);
@@ -121,6 +127,14 @@ AutoplayResult Autoplay::run(const AutoplayOptions& options) {
                                       line.channel == LogChannel::Error ? "error" : "log", line.text));
         });
     Application::setUp(engine, data, options.contentFolder);
+    if (options.onWrite)
+        SettingsStore::of(engine).setWriteObserver(
+            [&options](std::string_view key, const SettingsStore::Stored* value, bool committed) {
+                nlohmann::json change = nlohmann::json::array({std::string(key), nullptr});
+                if (value) std::visit([&change](const auto& v) { change[1] = v; }, *value);
+                options.onWrite((committed ? "wrote " : "writing ") +
+                                change.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+            });
     if (!Application::addScenes(engine, options.contentFolder / "scenes")) {
         result.stages = "the content's scenes cannot be read\n";
         return result;

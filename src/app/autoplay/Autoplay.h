@@ -23,6 +23,10 @@ struct AutoplayOptions {
     double maximumSeconds = 0;  // real seconds of the run before giving up; 0: as the plan needs
     std::function<void(const std::string&)> onStage;  // each stage line as it happens
     std::function<void(const std::string&)> onLog;    // each log line of the game, when wanted
+    // Each change to the settings database, when wanted: `writing ["key", value]`
+    // before it is written and `wrote ["key", value]` once it is committed
+    // (the value null for a deleted key).
+    std::function<void(const std::string&)> onWrite;
 };
 
 struct AutoplayResult {
@@ -39,6 +43,7 @@ struct AutoplayCommand {
     std::optional<std::filesystem::path> json;  // --json FILE
     bool help = false;
     bool log = false;  // --log
+    bool traceWrites = false;  // --trace-writes
 };
 
 class Autoplay {

@@ -288,13 +288,7 @@ void SettingsStore::write(std::string_view key, const Stored& value) {
         const std::string& s = std::get<std::string>(value);
         sqlite3_bind_text(upsert_, 2, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
     }
-    const int rc = sqlite3_step(upsert_);
-    sqlite3_reset(upsert_);
-    sqlite3_clear_bindings(upsert_);
-    if (rc != SQLITE_DONE)
-        reportWriteFailure(key, sqlite3_errmsg(db_));
-    else
-        writeFailing_ = false;
+    finishStatement(upsert_, key, &value);
 }
 
 void SettingsStore::deleteKey(std::string_view key) {
@@ -302,13 +296,22 @@ void SettingsStore::deleteKey(std::string_view key) {
     if (it != cache_.end()) cache_.erase(it);
     if (!writable_) return;
     sqlite3_bind_text(remove_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    const int rc = sqlite3_step(remove_);
-    sqlite3_reset(remove_);
-    sqlite3_clear_bindings(remove_);
-    if (rc != SQLITE_DONE)
+    finishStatement(remove_, key, nullptr);
+}
+
+// Runs a bound upsert or delete (one statement: its own transaction, committed
+// when it is done) and reports how it went.
+void SettingsStore::finishStatement(sqlite3_stmt* statement, std::string_view key, const Stored* value) {
+    if (observer_) observer_(key, value, false);
+    const int rc = sqlite3_step(statement);
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    if (rc != SQLITE_DONE) {
         reportWriteFailure(key, sqlite3_errmsg(db_));
-    else
-        writeFailing_ = false;
+        return;
+    }
+    writeFailing_ = false;
+    if (observer_) observer_(key, value, true);
 }
 
 void SettingsStore::reportWriteFailure(std::string_view key, const char* what) {

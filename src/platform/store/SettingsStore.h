@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -53,12 +54,19 @@ public:
     void setString(std::string_view key, std::string_view value);
     void deleteKey(std::string_view key);
 
+    // A stored value: what setInt (as 64 bits), setFloat and setString write.
+    using Stored = std::variant<std::int64_t, double, std::string>;
+    // Told of each change to the database: before it is written (`committed`
+    // false) and once it is committed (true; not told when the write fails).
+    // A deleted key has no value. For tracing what reached the disk.
+    using WriteObserver = std::function<void(std::string_view key, const Stored* value, bool committed)>;
+    void setWriteObserver(WriteObserver observer) { observer_ = std::move(observer); }
+
     // False when changes are not being saved (no database, or it cannot be written).
     bool persistent() const { return writable_; }
     const std::filesystem::path& file() const { return file_; }
 
 private:
-    using Stored = std::variant<std::int64_t, double, std::string>;
     enum class OpenResult { Ok, Damaged, NotWritable };
 
     OpenResult tryOpen(bool readOnly, std::string& why);
@@ -69,6 +77,7 @@ private:
     bool exec(const char* sql, std::string& why);
     void write(std::string_view key, const Stored& value);
     void reportWriteFailure(std::string_view key, const char* what);
+    void finishStatement(sqlite3_stmt* statement, std::string_view key, const Stored* value);
 
     Log& log_;
     std::filesystem::path file_;
@@ -78,6 +87,7 @@ private:
     bool writable_ = false;
     bool writeFailing_ = false;
     std::map<std::string, Stored, std::less<>> cache_;
+    WriteObserver observer_;
 };
 
 }  // namespace yt

@@ -1,8 +1,12 @@
+#include <fmt/format.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
 #include <fstream>
+#include <variant>
+#include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -69,6 +73,29 @@ TEST(SettingsStore, EachWriteIsCommittedBeforeItReturns) {
     EXPECT_EQ(readWithSqlite(file, "RacingLevel"), "3");
     store.setInt("RacingLevel", 4);
     EXPECT_EQ(readWithSqlite(file, "RacingLevel"), "4");
+}
+
+// The observer hears of a change before it is written and once it is on disk;
+// a read by another connection at that moment already sees it.
+TEST(SettingsStore, TheWriteObserverHearsOfEachChangeBeforeAndOnceCommitted) {
+    TempDir dir;
+    Log log;
+    const auto file = dir / "settings.db";
+    SettingsStore store(file, log);
+    std::vector<std::string> heard;
+    std::vector<std::string> onDiskWhenCommitted;
+    store.setWriteObserver([&](std::string_view key, const SettingsStore::Stored* value, bool committed) {
+        std::string v = "deleted";
+        if (value) v = std::visit([](const auto& x) { return fmt::format("{}", x); }, *value);
+        heard.push_back(fmt::format("{} {} {}", committed ? "wrote" : "writing", key, v));
+        if (committed) onDiskWhenCommitted.push_back(readWithSqlite(file, std::string(key)));
+    });
+    store.setInt("SL", 4);
+    store.setString("name", "Holly");
+    store.deleteKey("SL");
+    EXPECT_THAT(heard, ::testing::ElementsAre("writing SL 4", "wrote SL 4", "writing name Holly", "wrote name Holly",
+                                              "writing SL deleted", "wrote SL deleted"));
+    EXPECT_THAT(onDiskWhenCommitted, ::testing::ElementsAre("4", "Holly", "<absent>"));
 }
 
 TEST(SettingsStore, ADamagedFileIsMovedAsideWithOneErrorLineAndTheStoreStartsEmpty) {

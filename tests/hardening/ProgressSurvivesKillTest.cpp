@@ -1,0 +1,266 @@
+// The player's progress against the worst a machine does to a game: the game
+// (the built-in player, in a child process) is killed with SIGKILL at many
+// moments of a run, and every value it reported saved must be in the store,
+// whole. A disk that fills up and a data folder that cannot be made give a
+// clear error line, and the game plays on.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+#include <cerrno>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/core/Log.h"
+#include "platform/store/SettingsStore.h"
+#include "support/TempDir.h"
+
+namespace yt::test {
+namespace {
+
+using nlohmann::json;
+
+// A running `yuletide` with its standard output (and error) on a pipe.
+class Game {
+public:
+    // `fileSizeLimit` > 0: the child may write files up to that many bytes,
+    // as on a disk with that little room (writes beyond fail with EFBIG).
+    explicit Game(const std::vector<std::string>& args, rlim_t fileSizeLimit = 0) {
+        std::vector<std::string> argv = {YT_GAME_EXE};
+        argv.insert(argv.end(), args.begin(), args.end());
+        std::vector<char*> raw;
+        for (std::string& a : argv) raw.push_back(a.data());
+        raw.push_back(nullptr);
+        int fds[2];
+        if (::pipe(fds) != 0) throw std::runtime_error("pipe failed");
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            // Only async-signal-safe calls between fork and exec.
+            ::dup2(fds[1], STDOUT_FILENO);
+            ::dup2(fds[1], STDERR_FILENO);
+            ::close(fds[0]);
+            ::close(fds[1]);
+            if (fileSizeLimit > 0) {
+                const rlimit limit{fileSizeLimit, fileSizeLimit};
+                ::setrlimit(RLIMIT_FSIZE, &limit);
+                ::signal(SIGXFSZ, SIG_IGN);
+            }
+            ::execv(raw[0], raw.data());
+            ::_exit(127);
+        }
+        ::close(fds[1]);
+        out_ = fds[0];
+    }
+    ~Game() {
+        if (pid_ > 0 && !reaped_) {
+            ::kill(pid_, SIGKILL);
+            wait();
+        }
+        if (out_ >= 0) ::close(out_);
+    }
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    // The next line of output; nothing at the end of it.
+    std::optional<std::string> line() {
+        for (;;) {
+            if (const auto nl = buffer_.find('\n'); nl != std::string::npos) {
+                std::string l = buffer_.substr(0, nl);
+                buffer_.erase(0, nl + 1);
+                return l;
+            }
+            char chunk[4096];
+            const ssize_t n = ::read(out_, chunk, sizeof chunk);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return std::nullopt;
+            buffer_.append(chunk, static_cast<std::size_t>(n));
+        }
+    }
+    void kill() { ::kill(pid_, SIGKILL); }
+    // The wait status once the child has ended.
+    int wait() {
+        int status = 0;
+        while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+        }
+        reaped_ = true;
+        return status;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int out_ = -1;
+    bool reaped_ = false;
+    std::string buffer_;
+};
+
+// What the child reported of its settings writes.
+struct WriteTrace {
+    std::map<std::string, json> committed;  // the last committed value of each key (null: deleted)
+    std::optional<std::pair<std::string, json>> pending;  // begun and not reported committed
+    int commits = 0;
+
+    // Takes one line of output; true when it was a committed write.
+    bool take(const std::string& line) {
+        const bool writing = line.rfind("writing ", 0) == 0;
+        const bool wrote = line.rfind("wrote ", 0) == 0;
+        if (!writing && !wrote) return false;
+        const json change = json::parse(line.substr(line.find(' ') + 1));
+        const std::string key = change.at(0).get<std::string>();
+        if (writing) {
+            pending = std::pair{key, change.at(1)};
+            return false;
+        }
+        committed[key] = change.at(1);
+        pending.reset();
+        ++commits;
+        return true;
+    }
+};
+
+std::string integrityCheck(const std::filesystem::path& file) {
+    sqlite3* db = nullptr;
+    std::string result = "cannot open";
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW)
+            result = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return result;
+}
+
+// Whether the store holds `value` (as the trace writes it) under `key`.
+bool holds(const SettingsStore& store, const std::string& key, const json& value) {
+    if (value.is_null()) return !store.hasKey(key);
+    if (!store.hasKey(key)) return false;
+    // Two defaults: a value of another type would read as the default.
+    if (value.is_number_integer())
+        return store.getInt(key, 0) == value.get<std::int32_t>() && store.getInt(key, 1) == value.get<std::int32_t>();
+    if (value.is_number_float()) return store.getFloat(key, -1e30f) == value.get<float>();
+    return store.getString(key, "\x01") == value.get<std::string>();
+}
+
+std::vector<std::string> autoplayAll(const std::filesystem::path& data) {
+    return {"autoplay", "--all", "--trace-writes", "--data-dir", data.string()};
+}
+
+// Plays forty levels (about 490 committed writes) and kills the game after the
+// N-th reported commit, for Ns spread over the whole run.
+TEST(ProgressSurvivesKill, EveryReportedWriteIsThereAfterEachKillAndTheStoreIsWhole) {
+    std::mt19937 random(20261224);  // fixed: the same moments every run
+    std::uniform_int_distribution<int> commitsBeforeKill(1, 470);
+    constexpr int kKills = 30;
+    TempDir root;
+    int kills = 0;
+    for (int k = 0; k < kKills; ++k) {
+        const int killAfter = k == 0 ? 1 : commitsBeforeKill(random);
+        SCOPED_TRACE("killed after commit " + std::to_string(killAfter));
+        const auto data = root / ("run" + std::to_string(k));
+        WriteTrace trace;
+        Game game(autoplayAll(data));
+        while (const auto line = game.line())
+            if (trace.take(*line) && trace.commits == killAfter) break;
+        game.kill();
+        // What the game wrote to its output before it died is still in the pipe.
+        while (const auto line = game.line()) trace.take(*line);
+        const int status = game.wait();
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the run ended before its kill";
+        ++kills;
+
+        EXPECT_EQ(integrityCheck(data / "settings.db"), "ok");
+        Log log;
+        LogCapture capture(log);
+        SettingsStore store(data / "settings.db", log);
+        EXPECT_TRUE(store.persistent());
+        EXPECT_THAT(capture.errors(), ::testing::IsEmpty());
+        ASSERT_FALSE(trace.committed.empty());
+        for (const auto& [key, value] : trace.committed) {
+            // The write under way at the kill may or may not have been committed.
+            const bool pendingHere = trace.pending && trace.pending->first == key;
+            EXPECT_TRUE(holds(store, key, value) || (pendingHere && holds(store, key, trace.pending->second)))
+                << key << " reported as " << value.dump();
+        }
+    }
+    EXPECT_EQ(kills, kKills);
+}
+
+// A game killed mid-run starts again on what it left and plays on.
+TEST(ProgressSurvivesKill, TheGameStartsAgainOnAKilledStore) {
+    TempDir root;
+    const auto data = root / "data";
+    {
+        WriteTrace trace;
+        Game game(autoplayAll(data));
+        while (const auto line = game.line())
+            if (trace.take(*line) && trace.committed.count("SL") && trace.committed["SL"] == 1) break;
+        game.kill();
+        game.wait();
+    }
+    std::int32_t coinsLeft = 0;
+    {
+        Log log;
+        coinsLeft = SettingsStore(data / "settings.db", log).getInt("currency");
+    }
+    ASSERT_GT(coinsLeft, 0);
+    Game again({"autoplay", "--mode", "sledge", "--level", "1", "--log", "--data-dir", data.string()});
+    std::string output;
+    while (const auto line = again.line()) output += *line + "\n";
+    const int status = again.wait();
+    ASSERT_TRUE(WIFEXITED(status)) << output;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << output;
+    EXPECT_THAT(output, ::testing::Not(::testing::HasSubstr("Settings store")));
+    Log log;
+    SettingsStore store(data / "settings.db", log);
+    EXPECT_EQ(store.getInt("SL"), 1) << "the progress the killed run saved";
+    EXPECT_GT(store.getInt("currency"), coinsLeft) << "the coins of level 1 on top of those the killed run saved";
+}
+
+// The disk fills up while the game plays: each failing write is reported
+// (one line per run of failures), the level is still won, and the store on
+// disk stays sound.
+TEST(ProgressSurvivesKill, AFullDiskGivesAClearErrorAndTheGamePlaysOn) {
+    TempDir root;
+    const auto data = root / "data";
+    // Room for the store and its shared-memory file, not for a growing journal.
+    Game game({"autoplay", "--mode", "sledge", "--level", "2", "--log", "--data-dir", data.string()}, 40 * 1024);
+    std::string output;
+    while (const auto line = game.line()) output += *line + "\n";
+    const int status = game.wait();
+    ASSERT_TRUE(WIFEXITED(status)) << output;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << output;
+    EXPECT_THAT(output, ::testing::HasSubstr("won"));
+    EXPECT_THAT(output, ::testing::ContainsRegex("error Settings store .*settings.db: could not save '[A-Za-z]+' "
+                                                 "\\(.*\\); the value holds for this run only"));
+    EXPECT_EQ(integrityCheck(data / "settings.db"), "ok");
+}
+
+// A data folder that cannot be made (its parent is a file): the game says so
+// once and plays with settings in memory.
+TEST(ProgressSurvivesKill, ADataFolderThatCannotBeMadeGivesAClearErrorAndTheGamePlaysOn) {
+    TempDir root;
+    const auto file = root / "a-file";
+    std::ofstream(file) << "not a folder";
+    Game game({"autoplay", "--mode", "truck", "--level", "0", "--log", "--data-dir", (file / "data").string()});
+    std::string output;
+    while (const auto line = game.line()) output += *line + "\n";
+    const int status = game.wait();
+    ASSERT_TRUE(WIFEXITED(status)) << output;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << output;
+    EXPECT_THAT(output, ::testing::HasSubstr("Settings store: cannot create the folder"));
+    EXPECT_THAT(output, ::testing::HasSubstr("settings are kept in memory only and will not be saved"));
+}
+
+}  // namespace
+}  // namespace yt::test
