@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include <cerrno>
@@ -156,44 +157,59 @@ std::vector<std::string> autoplayAll(const std::filesystem::path& data) {
     return {"autoplay", "--all", "--trace-writes", "--data-dir", data.string()};
 }
 
-// Plays forty levels (about 490 committed writes) and kills the game after the
-// N-th reported commit, for Ns spread over the whole run.
-TEST(ProgressSurvivesKill, EveryReportedWriteIsThereAfterEachKillAndTheStoreIsWhole) {
-    std::mt19937 random(20261224);  // fixed: the same moments every run
-    std::uniform_int_distribution<int> commitsBeforeKill(1, 470);
-    constexpr int kKills = 30;
-    TempDir root;
-    int kills = 0;
-    for (int k = 0; k < kKills; ++k) {
-        const int killAfter = k == 0 ? 1 : commitsBeforeKill(random);
-        SCOPED_TRACE("killed after commit " + std::to_string(killAfter));
-        const auto data = root / ("run" + std::to_string(k));
-        WriteTrace trace;
-        Game game(autoplayAll(data));
-        while (const auto line = game.line())
-            if (trace.take(*line) && trace.commits == killAfter) break;
-        game.kill();
-        // What the game wrote to its output before it died is still in the pipe.
-        while (const auto line = game.line()) trace.take(*line);
-        const int status = game.wait();
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the run ended before its kill";
-        ++kills;
+// One kill: `args` run until the `killAfter`-th reported commit, then SIGKILL;
+// the store is then checked against what the game reported.
+void killAndCheck(const std::vector<std::string>& args, int killAfter, const std::filesystem::path& data) {
+    WriteTrace trace;
+    Game game(args);
+    while (const auto line = game.line())
+        if (trace.take(*line) && trace.commits == killAfter) break;
+    game.kill();
+    // What the game wrote to its output before it died is still in the pipe.
+    while (const auto line = game.line()) trace.take(*line);
+    const int status = game.wait();
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the run ended before its kill";
 
-        EXPECT_EQ(integrityCheck(data / "settings.db"), "ok");
-        Log log;
-        LogCapture capture(log);
-        SettingsStore store(data / "settings.db", log);
-        EXPECT_TRUE(store.persistent());
-        EXPECT_THAT(capture.errors(), ::testing::IsEmpty());
-        ASSERT_FALSE(trace.committed.empty());
-        for (const auto& [key, value] : trace.committed) {
-            // The write under way at the kill may or may not have been committed.
-            const bool pendingHere = trace.pending && trace.pending->first == key;
-            EXPECT_TRUE(holds(store, key, value) || (pendingHere && holds(store, key, trace.pending->second)))
-                << key << " reported as " << value.dump();
-        }
+    EXPECT_EQ(integrityCheck(data / "settings.db"), "ok");
+    Log log;
+    LogCapture capture(log);
+    SettingsStore store(data / "settings.db", log);
+    EXPECT_TRUE(store.persistent());
+    EXPECT_THAT(capture.errors(), ::testing::IsEmpty());
+    ASSERT_FALSE(trace.committed.empty());
+    for (const auto& [key, value] : trace.committed) {
+        // The write under way at the kill may or may not have been committed.
+        const bool pendingHere = trace.pending && trace.pending->first == key;
+        EXPECT_TRUE(holds(store, key, value) || (pendingHere && holds(store, key, trace.pending->second)))
+            << key << " reported as " << value.dump();
     }
-    EXPECT_EQ(kills, kKills);
+}
+
+// Each of the forty levels played alone (11 to 19 commits: the first-run
+// coins, the chosen vehicle and level, the coins picked up) is killed once,
+// and the forty-level run (about 490 commits, with the progress and unlock
+// keys of each win) six times in its first quarter, at moments drawn from a
+// fixed seed: the same moments every run.
+TEST(ProgressSurvivesKill, EveryReportedWriteIsThereAfterEachKillAndTheStoreIsWhole) {
+    std::mt19937 random(20261224);
+    std::uniform_int_distribution<int> inOneLevel(1, 10);
+    std::uniform_int_distribution<int> inTheFirstLevels(20, 130);
+    TempDir root;
+    for (const char* mode : {"sledge", "truck", "fly", "racing"})
+        for (int level = 0; level < 10; ++level) {
+            const int killAfter = inOneLevel(random);
+            SCOPED_TRACE(fmt::format("{} {} killed after commit {}", mode, level, killAfter));
+            const auto data = root / fmt::format("{}{}", mode, level);
+            killAndCheck({"autoplay", "--mode", mode, "--level", std::to_string(level), "--trace-writes", "--data-dir",
+                          data.string()},
+                         killAfter, data);
+        }
+    for (int k = 0; k < 6; ++k) {
+        const int killAfter = inTheFirstLevels(random);
+        SCOPED_TRACE(fmt::format("all levels killed after commit {}", killAfter));
+        const auto data = root / fmt::format("all{}", k);
+        killAndCheck(autoplayAll(data), killAfter, data);
+    }
 }
 
 // A game killed mid-run starts again on what it left and plays on.
