@@ -88,6 +88,14 @@ public:
         }
     }
     void kill() { ::kill(pid_, SIGKILL); }
+    // Reads the output to its end and expects the game to have ended well.
+    std::string playToTheEnd() {
+        std::string output;
+        while (const auto l = line()) output += *l + "\n";
+        const int status = wait();
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status << "\n" << output;
+        return output;
+    }
     // The wait status once the child has ended.
     int wait() {
         int status = 0;
@@ -231,11 +239,7 @@ TEST(ProgressSurvivesKill, TheGameStartsAgainOnAKilledStore) {
     }
     ASSERT_GT(coinsLeft, 0);
     Game again({"autoplay", "--mode", "sledge", "--level", "1", "--log", "--data-dir", data.string()});
-    std::string output;
-    while (const auto line = again.line()) output += *line + "\n";
-    const int status = again.wait();
-    ASSERT_TRUE(WIFEXITED(status)) << output;
-    EXPECT_EQ(WEXITSTATUS(status), 0) << output;
+    const std::string output = again.playToTheEnd();
     EXPECT_THAT(output, ::testing::Not(::testing::HasSubstr("Settings store")));
     Log log;
     SettingsStore store(data / "settings.db", log);
@@ -251,11 +255,7 @@ TEST(ProgressSurvivesKill, AFullDiskGivesAClearErrorAndTheGamePlaysOn) {
     const auto data = root / "data";
     // Room for the store and its shared-memory file, not for a growing journal.
     Game game({"autoplay", "--mode", "sledge", "--level", "2", "--log", "--data-dir", data.string()}, 40 * 1024);
-    std::string output;
-    while (const auto line = game.line()) output += *line + "\n";
-    const int status = game.wait();
-    ASSERT_TRUE(WIFEXITED(status)) << output;
-    EXPECT_EQ(WEXITSTATUS(status), 0) << output;
+    const std::string output = game.playToTheEnd();
     EXPECT_THAT(output, ::testing::HasSubstr("won"));
     EXPECT_THAT(output, ::testing::ContainsRegex("error Settings store .*settings.db: could not save '[A-Za-z]+' "
                                                  "\\(.*\\); the value holds for this run only"));
@@ -269,11 +269,7 @@ TEST(ProgressSurvivesKill, ADataFolderThatCannotBeMadeGivesAClearErrorAndTheGame
     const auto file = root / "a-file";
     std::ofstream(file) << "not a folder";
     Game game({"autoplay", "--mode", "truck", "--level", "0", "--log", "--data-dir", (file / "data").string()});
-    std::string output;
-    while (const auto line = game.line()) output += *line + "\n";
-    const int status = game.wait();
-    ASSERT_TRUE(WIFEXITED(status)) << output;
-    EXPECT_EQ(WEXITSTATUS(status), 0) << output;
+    const std::string output = game.playToTheEnd();
     EXPECT_THAT(output, ::testing::HasSubstr("Settings store: cannot create the folder"));
     EXPECT_THAT(output, ::testing::HasSubstr("settings are kept in memory only and will not be saved"));
 }
