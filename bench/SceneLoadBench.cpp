@@ -1,13 +1,18 @@
 // Loading a scene file of 5,000 objects, against nlohmann-json parsing the
 // same text: reading, checking and building should cost a small multiple of
-// the parse alone.
+// the parse alone. The same for the real gameplay scene (all forty levels):
+// its load should cost at most 3 times the parse of its text.
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 
-#include <nlohmann/json.hpp>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 
+#include "app/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/physics/PhysicsTypes.h"
@@ -98,5 +103,80 @@ void BM_LoadSceneOf5000Objects(benchmark::State& state) {
     state.counters["objects"] = static_cast<double>(objects);
 }
 BENCHMARK(BM_LoadSceneOf5000Objects)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+const std::string& gamePlayText() {
+    static const std::string text = [] {
+        std::ifstream in(std::filesystem::path(YT_SOURCE_DIR) / "content" / "scenes" / "GamePlay.json",
+                         std::ios::binary);
+        std::ostringstream buffer;
+        buffer << in.rdbuf();
+        return buffer.str();
+    }();
+    return text;
+}
+
+// The baseline: nlohmann-json's parse of the text alone (comments allowed, as the file has them).
+void BM_ParseGamePlayJsonOnly(benchmark::State& state) {
+    const std::string& text = gamePlayText();
+    for (auto _ : state) benchmark::DoNotOptimize(nlohmann::json::parse(text, nullptr, true, true));
+    state.counters["bytes"] = static_cast<double>(text.size());
+}
+BENCHMARK(BM_ParseGamePlayJsonOnly)->Unit(benchmark::kMillisecond);
+
+// The parse the loader itself makes, keeping members in file order (so errors
+// are listed in the order they were written): the floor of its load.
+void BM_ParseGamePlayOrderedJson(benchmark::State& state) {
+    const std::string& text = gamePlayText();
+    for (auto _ : state) benchmark::DoNotOptimize(nlohmann::ordered_json::parse(text, nullptr, true, true));
+}
+BENCHMARK(BM_ParseGamePlayOrderedJson)->Unit(benchmark::kMillisecond);
+
+// Reading and checking only: the parse, templates, fields and references.
+void BM_ReadGamePlayDocument(benchmark::State& state) {
+    Application::registerTypes();
+    const std::string& text = gamePlayText();
+    for (auto _ : state) {
+        SceneErrors errors;
+        auto doc = SceneFile::parse(text, "GamePlay.json", "GamePlay", errors);
+        if (!doc) {
+            state.SkipWithError(errors.empty() ? "GamePlay.json refused" : errors.front().toString().c_str());
+            return;
+        }
+        state.PauseTiming();
+        doc.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ReadGamePlayDocument)->Unit(benchmark::kMillisecond);
+
+// The whole load of the gameplay scene: read, check, and build every object
+// and component; state.range(0) 1 counts the scene's teardown too.
+void BM_LoadGamePlayScene(benchmark::State& state) {
+    Application::registerTypes();
+    const std::string& text = gamePlayText();
+    const bool withTeardown = state.range(0) == 1;
+    Engine engine;
+    std::size_t objects = 0;
+    for (auto _ : state) {
+        SceneErrors errors;
+        auto doc = SceneFile::parse(text, "GamePlay.json", "GamePlay", errors);
+        if (!doc) {
+            state.SkipWithError(errors.empty() ? "GamePlay.json refused" : errors.front().toString().c_str());
+            return;
+        }
+        auto scene = std::make_unique<Scene>(engine, "GamePlay");
+        if (!SceneBuilder::build(*doc, *scene, errors)) {
+            state.SkipWithError(errors.front().toString().c_str());
+            return;
+        }
+        objects = scene->objectCount();
+        if (!withTeardown) state.PauseTiming();
+        scene.reset();
+        doc.reset();
+        if (!withTeardown) state.ResumeTiming();
+    }
+    state.counters["objects"] = static_cast<double>(objects);
+}
+BENCHMARK(BM_LoadGamePlayScene)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
