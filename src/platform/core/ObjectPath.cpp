@@ -19,6 +19,16 @@ std::vector<std::string> ObjectPath::split(std::string_view path) {
     return parts;
 }
 
+void ObjectPath::split(std::string_view path, std::vector<std::string_view>& parts) {
+    parts.clear();
+    std::size_t start = 0;
+    for (std::size_t slash = path.find('/'); slash != std::string_view::npos; slash = path.find('/', start)) {
+        parts.push_back(path.substr(start, slash - start));
+        start = slash + 1;
+    }
+    parts.push_back(path.substr(start));
+}
+
 std::optional<ObjectPath::Indexed> ObjectPath::indexed(const std::string& segment) {
     const auto hash = segment.rfind('#');
     // At most six digits: an index, not a number that overflows.

@@ -19,6 +19,9 @@ public:
     };
 
     static std::vector<std::string> split(std::string_view path);
+    // The same segments as views into `path` (valid as long as it is), in
+    // `parts`: no allocation once `parts` has grown, for lookups made often.
+    static void split(std::string_view path, std::vector<std::string_view>& parts);
     // "Coin#3" -> {"Coin", 3}; nothing for a segment without a trailing "#digits".
     static std::optional<Indexed> indexed(const std::string& segment);
 };

@@ -94,10 +94,19 @@ void SceneObject::setParent(SceneObject* newParent, bool keepWorldPosition) {
 }
 
 Component& SceneObject::attach(std::unique_ptr<Component> component, std::uint32_t hooks) {
+    const TypeInfo* type = TypeRegistry::global().find(std::type_index(typeid(*component)));
+    return attach(std::move(component), hooks, type);
+}
+
+Component& SceneObject::attach(std::unique_ptr<Component> component, const TypeInfo& type) {
+    return attach(std::move(component), type.hooks(), &type);
+}
+
+Component& SceneObject::attach(std::unique_ptr<Component> component, std::uint32_t hooks, const TypeInfo* type) {
     Component& c = *component;
     c.object_ = this;
     c.hooks_ = hooks;
-    c.type_ = TypeRegistry::global().find(std::type_index(typeid(c)));
+    c.type_ = type;
     components_.push_back(std::move(component));
     if (scene_->isLive() && activeInHierarchy_ && !destroying_) engine().componentAdded(c);
     return c;

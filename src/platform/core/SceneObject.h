@@ -18,6 +18,7 @@ namespace yt {
 
 class Engine;
 class Scene;
+class TypeInfo;
 
 class SceneObject final : public Object {
 public:
@@ -62,6 +63,9 @@ public:
     }
     // For components made by the type registry; `hooks` as hooksOverriddenBy<T>().
     Component& attach(std::unique_ptr<Component> component, std::uint32_t hooks);
+    // The same for a component made by `type` (its hooks are the type's), which
+    // spares looking the type up again.
+    Component& attach(std::unique_ptr<Component> component, const TypeInfo& type);
 
     template <class T>
     T* getComponent() const {
@@ -102,6 +106,8 @@ public:
 private:
     friend class Engine;
     friend class Scene;
+
+    Component& attach(std::unique_ptr<Component> component, std::uint32_t hooks, const TypeInfo* type);
 
     Scene* scene_;
     std::string name_;

@@ -41,7 +41,7 @@ public:
         f.type = FieldCodec<M>::type();
         f.get = [member](const Component& c) { return FieldCodec<M>::get(static_cast<const T&>(c).*member); };
         f.set = [member](Component& c, const Value& v) { return FieldCodec<M>::set(static_cast<T&>(c).*member, v); };
-        info_.fields_.push_back(std::move(f));
+        info_.addField(std::move(f));
         return *this;
     }
 
@@ -81,7 +81,7 @@ public:
             }
             return type.describe();
         };
-        info_.fields_.push_back(std::move(f));
+        info_.addField(std::move(f));
         return *this;
     }
 
@@ -93,7 +93,7 @@ public:
         f.type = std::move(type);
         f.get = get;
         f.set = set;
-        info_.fields_.push_back(std::move(f));
+        info_.addField(std::move(f));
         return *this;
     }
 
@@ -129,7 +129,7 @@ public:
     template <class Base>
         requires std::is_base_of_v<Base, T>
     TypeBuilder& inherits(const TypeInfo& base) {
-        for (const FieldInfo& f : base.fields()) info_.fields_.push_back(f);
+        for (const FieldInfo& f : base.fields()) info_.addField(f);
         for (const OperationInfo& o : base.operations()) info_.operations_.push_back(o);
         for (const BindingListInfo& b : base.bindingLists()) info_.bindingLists_.push_back(b);
         info_.bases_.push_back(&base);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -80,6 +81,7 @@ public:
     const std::vector<OperationInfo>& operations() const { return operations_; }
     const std::vector<BindingListInfo>& bindingLists() const { return bindingLists_; }
     const BindingListInfo* bindingList(std::string_view name) const;
+    // The first field of that name (a type may repeat an inherited one).
     const FieldInfo* field(std::string_view name) const;
     const OperationInfo* operation(std::string_view name) const;
     // True when this type is `base` or was registered as inheriting from it.
@@ -89,12 +91,17 @@ private:
     template <class T>
     friend class TypeBuilder;
 
+    void addField(FieldInfo f);
+
     std::string name_;
     std::type_index type_;
     int executionOrder_ = 0;
     std::uint32_t hooks_ = 0;
     std::function<std::unique_ptr<Component>()> create_;
     std::vector<FieldInfo> fields_;
+    // Index of the first field of each name: scene files name every field they
+    // set, and some types have eighty.
+    std::map<std::string, std::size_t, std::less<>> fieldIndex_;
     std::vector<OperationInfo> operations_;
     std::vector<BindingListInfo> bindingLists_;
     std::vector<const TypeInfo*> bases_;

@@ -56,10 +56,14 @@ std::string FieldType::describe() const {
 
 std::unique_ptr<Component> TypeInfo::create() const { return create_ ? create_() : nullptr; }
 
+void TypeInfo::addField(FieldInfo f) {
+    fieldIndex_.try_emplace(f.name, fields_.size());
+    fields_.push_back(std::move(f));
+}
+
 const FieldInfo* TypeInfo::field(std::string_view name) const {
-    for (const FieldInfo& f : fields_)
-        if (f.name == name) return &f;
-    return nullptr;
+    const auto it = fieldIndex_.find(name);
+    return it == fieldIndex_.end() ? nullptr : &fields_[it->second];
 }
 
 const OperationInfo* TypeInfo::operation(std::string_view name) const {

@@ -2,7 +2,8 @@
 
 #include <fmt/format.h>
 
-#include <unordered_map>
+#include <cmath>
+#include <vector>
 
 #include "platform/core/Binding.h"
 #include "platform/core/Scene.h"
@@ -14,60 +15,80 @@ namespace {
 
 class Builder {
 public:
-    Builder(const SceneDocument& doc, Scene& scene, SceneErrors& errors) : doc_(doc), scene_(scene), errors_(errors) {
-        objects_.reserve(doc.objectCount);
-    }
+    Builder(const SceneDocument& doc, Scene& scene, SceneErrors& errors)
+        : doc_(doc), scene_(scene), errors_(errors), before_(errors.size()), objects_(doc.objectCount),
+          components_(doc.componentCount) {}
 
     bool run() {
         for (const auto& r : doc_.roots) make(*r, nullptr);
+        if (errors_.size() != before_) return false;
         for (const auto& r : doc_.roots) wire(*r);
         return errors_.empty();
     }
 
 private:
     void make(const ObjectSpec& spec, SceneObject* parent) {
+        if (spec.index >= objects_.size() || objects_[spec.index]) {
+            errors_.push_back(
+                {doc_.file, spec.path(), "the document's objects are not numbered (read it with SceneFile)"});
+            return;
+        }
         SceneObject& o = scene_.createObject(spec.name, parent);
         o.setTag(spec.tag);
         o.setActive(spec.active);
         Transform& t = o.transform();
         t.setLocalPosition(spec.position);
-        t.setLocalEulerAngles(spec.rotation);
+        // A new transform is unrotated already, as are most objects in a file
+        // (a rotation of -0 degrees is still set: its quaternion keeps the sign).
+        const Vector3& r = spec.rotation;
+        if (r != Vector3{} || std::signbit(r.x) || std::signbit(r.y) || std::signbit(r.z)) t.setLocalEulerAngles(r);
         t.setLocalScale(spec.scale);
-        objects_[&spec] = &o;
+        objects_[spec.index] = &o;
         for (const ComponentSpec& c : spec.components) {
-            Component& made = o.attach(c.type->create(), c.type->hooks());
+            if (c.index >= components_.size() || components_[c.index]) {
+                errors_.push_back({doc_.file, spec.path() + ": " + c.type->name(),
+                                   "the document's components are not numbered (read it with SceneFile)"});
+                return;
+            }
+            Component& made = o.attach(c.type->create(), *c.type);
             made.setEnabled(c.enabled);
-            components_[&c] = &made;
+            components_[c.index] = &made;
         }
         for (const auto& ch : spec.children) make(*ch, &o);
     }
 
+    // Every reference of a read document resolved to one of its own objects,
+    // so its index has a slot filled by make().
     Object* target(const RefSpec& r) const {
-        if (r.targetComponent) return components_.at(r.targetComponent);
-        return objects_.at(r.target);
+        if (r.targetComponent) return components_.at(r.targetComponent->index);
+        return objects_.at(r.target->index);
     }
 
     void wire(const ObjectSpec& spec) {
         for (const ComponentSpec& c : spec.components) {
-            Component& comp = *components_.at(&c);
+            Component& comp = *components_.at(c.index);
             for (const FieldSpec& f : c.fields) {
-                Value v = f.value;
+                // Only references differ from build to build; other values are set as read.
+                std::string problem;
                 if (f.isReference) {
-                    v = f.ref ? Value(Ref<Object>(target(*f.ref))) : Value();
+                    problem = f.field->set(comp, f.ref ? Value(Ref<Object>(target(*f.ref))) : Value());
                 } else if (!f.listRefs.empty()) {
                     Value::List list = *f.value.asList();
                     for (const auto& [index, ref] : f.listRefs)
-                        list[index] = ref ? Value(Ref<Object>(target(*ref))) : Value(Ref<Object>());
-                    v = std::move(list);
+                        list[index] = Value(Ref<Object>(ref ? target(*ref) : nullptr));
+                    const Value filled(std::move(list));
+                    problem = f.field->set(comp, filled);
+                } else {
+                    problem = f.field->set(comp, f.value);
                 }
-                if (std::string problem = f.field->set(comp, v); !problem.empty())
+                if (!problem.empty())
                     errors_.push_back({doc_.file, f.place, "expected " + problem});
             }
             for (const BindingListSpec& b : c.bindings) {
                 std::vector<Binding>& list = b.list->list(comp);
                 for (const CallSpec& call : b.calls) {
                     Binding made;
-                    auto* targetComp = static_cast<Component*>(components_.at(call.target.targetComponent));
+                    Component* targetComp = components_.at(call.target.targetComponent->index);
                     if (std::string problem = Binding::make(*targetComp, call.operation, call.argument, made);
                         !problem.empty())
                         errors_.push_back({doc_.file, call.place, problem});
@@ -82,8 +103,9 @@ private:
     const SceneDocument& doc_;
     Scene& scene_;
     SceneErrors& errors_;
-    std::unordered_map<const ObjectSpec*, SceneObject*> objects_;
-    std::unordered_map<const ComponentSpec*, Component*> components_;
+    std::size_t before_;  // the errors there were before this build
+    std::vector<SceneObject*> objects_;    // by ObjectSpec::index
+    std::vector<Component*> components_;   // by ComponentSpec::index
 };
 
 }  // namespace

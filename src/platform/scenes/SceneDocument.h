@@ -55,7 +55,7 @@ struct ComponentSpec {
     bool enabled = true;  // the component's own switch
     std::vector<FieldSpec> fields;
     std::vector<BindingListSpec> bindings;
-    std::string place;  // "Canvas/Play: Button"
+    std::size_t index = 0;  // its place among the document's components, in reading order
 };
 
 struct ObjectSpec {
@@ -68,6 +68,7 @@ struct ObjectSpec {
     std::vector<ComponentSpec> components;
     std::vector<std::unique_ptr<ObjectSpec>> children;
     ObjectSpec* parent = nullptr;
+    std::size_t index = 0;  // its place among the document's objects, parents before children
 
     std::string path() const;
 };
@@ -76,7 +77,8 @@ struct SceneDocument {
     std::string name;  // the file name without ".json"
     std::string file;
     std::vector<std::unique_ptr<ObjectSpec>> roots;
-    std::size_t objectCount = 0;
+    std::size_t objectCount = 0;     // the indexes of the objects run from 0 to objectCount - 1
+    std::size_t componentCount = 0;  // ... and those of the components to componentCount - 1
 };
 
 }  // namespace yt

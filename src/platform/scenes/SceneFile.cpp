@@ -18,12 +18,40 @@ namespace yt {
 
 namespace {
 
+using namespace std::string_view_literals;
+
 // Deeper than any scene needs; stops a hostile file from exhausting the stack.
 constexpr int kMaxDepth = 200;
 constexpr std::size_t kMaxErrors = 50;
 
+// Where an object was written, for messages. Nearly every object is read
+// without one, so the text is only made when an error needs it.
+struct Where {
+    enum class Form { Root, Child, Template };
+    Form form = Form::Root;
+    const std::string* text = nullptr;  // the parent's place, or the template's name
+    std::size_t index = 0;
+
+    std::string str() const {
+        switch (form) {
+            case Form::Root: return fmt::format("objects[{}]", index);
+            case Form::Child: return fmt::format("{}/children[{}]", *text, index);
+            case Form::Template: return fmt::format("template '{}'", *text);
+        }
+        return {};
+    }
+};
+
+// The member `key` of a JSON object, or null: one walk of the members, where
+// contains() and then operator[] would make two.
+const Json* member(const Json& j, std::string_view key) {
+    if (!j.is_object()) return nullptr;
+    const auto it = j.find(key);
+    return it == j.end() ? nullptr : &*it;
+}
+
 const ObjectSpec* walkPath(const std::vector<std::unique_ptr<ObjectSpec>>& roots, const ObjectSpec* at,
-                           const std::vector<std::string>& parts, std::size_t i);
+                           const std::vector<std::string_view>& parts, std::size_t i);
 
 class Reader {
 public:
@@ -36,21 +64,39 @@ private:
         if (errors_.size() < kMaxErrors) errors_.push_back({file_, place, message});
     }
 
-    std::unique_ptr<ObjectSpec> readObject(const Json& j, ObjectSpec* parent, const std::string& where, int depth);
-    bool readTransform(const Json& j, ObjectSpec& spec, const std::string& place);
-    void readComponent(const Json& j, ObjectSpec& owner);
-    bool readField(const FieldInfo& field, std::size_t order, const Json& j, ObjectSpec& base, const std::string& place,
+    // `parentPlace` is the parent's path as its own read made it (null for a
+    // root), so a child's path is not walked up again for every object.
+    std::unique_ptr<ObjectSpec> readObject(const Json& j, ObjectSpec* parent, const std::string* parentPlace,
+                                           const Where& where, int depth);
+    // `place()` gives the place for a message; it is only asked for one.
+    template <class Place>
+    bool readTransform(const Json& j, ObjectSpec& spec, const Place& place);
+    void readComponent(const Json& j, ObjectSpec& owner, const std::string& where);
+    bool readField(const FieldInfo& field, std::size_t order, const Json& j, ObjectSpec& base, std::string place,
                    FieldSpec& out);
-    bool readRef(const Json& j, ObjectSpec& base, const std::string& place, std::optional<RefSpec>& out);
+    // `entry`: the place is that of a list, and the reference is this entry of it.
+    bool readRef(const Json& j, ObjectSpec& base, const std::string& place, std::optional<RefSpec>& out,
+                 std::optional<std::size_t> entry = std::nullopt);
     bool readCalls(const BindingListInfo& list, const Json& j, ObjectSpec& base, const std::string& place,
                    BindingListSpec& out);
     void applyOverrides(const Json& set, ObjectSpec& instance, const std::string& place);
+    // A template's tree for an instance: read from its text the first time,
+    // then copied, since a template read without error reads the same wherever
+    // it is placed, but for the start of its places (references are resolved
+    // later, in the finished tree).
+    std::unique_ptr<ObjectSpec> instantiate(const Json& body, const std::string& name, ObjectSpec* parent,
+                                            const std::string* parentPlace, int depth);
     void setField(ComponentSpec& comp, std::size_t order, FieldSpec spec);
+
+    // Gives each object and component its index, once the tree is complete.
+    static void number(ObjectSpec& o, SceneDocument& doc);
 
     // Reference resolution, once the whole tree is read.
     void resolveAll(std::vector<std::unique_ptr<ObjectSpec>>& roots);
     void resolveObject(ObjectSpec& o);
-    bool resolve(RefSpec& ref, const std::string& place, const FieldType* type);
+    // `entry`: the place is that of a list, and the reference is this entry of it.
+    bool resolve(RefSpec& ref, const std::string& place, const FieldType* type,
+                 std::optional<std::size_t> entry = std::nullopt);
     const ObjectSpec* findPath(const std::string& path, const ObjectSpec* base) const;
     const ComponentSpec* findComponent(const ObjectSpec& o, const std::string& typeAndIndex, std::string& why) const;
 
@@ -58,8 +104,17 @@ private:
     SceneErrors& errors_;
     const Json* templates_ = nullptr;
     std::vector<std::string> templateStack_;
+
+    struct CachedTemplate {
+        std::unique_ptr<ObjectSpec> tree;  // without a parent; places without the parent's place
+        int height = 0;                    // how many levels it nests below its root
+    };
+    std::map<std::string, CachedTemplate, std::less<>> templateCache_;
+    int deepest_ = 0;                   // the deepest object read so far
+    std::size_t overridesOutside_ = 0;  // "set" paths that left their instance ("..")
     const std::vector<std::unique_ptr<ObjectSpec>>* roots_ = nullptr;
-    std::size_t objects_ = 0;
+    mutable std::vector<std::string_view> pathParts_;  // findPath's segments, kept for their room
+    std::vector<std::string_view> overridePath_;        // the same for applyOverrides
 };
 
 std::unique_ptr<SceneDocument> Reader::read(const Json& root, const std::string& sceneName) {
@@ -86,75 +141,101 @@ std::unique_ptr<SceneDocument> Reader::read(const Json& root, const std::string&
     }
     const Json& objects = root["objects"];
     for (std::size_t i = 0; i < objects.size(); ++i) {
-        auto spec = readObject(objects[i], nullptr, fmt::format("objects[{}]", i), 0);
+        auto spec = readObject(objects[i], nullptr, nullptr, Where{Where::Form::Root, nullptr, i}, 0);
         if (spec) doc->roots.push_back(std::move(spec));
     }
     if (!errors_.empty()) return nullptr;
     roots_ = &doc->roots;
     resolveAll(doc->roots);
     if (!errors_.empty()) return nullptr;
-    doc->objectCount = objects_;
+    for (const auto& r : doc->roots) number(*r, *doc);
     return doc;
 }
 
-std::unique_ptr<ObjectSpec> Reader::readObject(const Json& j, ObjectSpec* parent, const std::string& where, int depth) {
+void Reader::number(ObjectSpec& o, SceneDocument& doc) {
+    o.index = doc.objectCount++;
+    for (ComponentSpec& c : o.components) c.index = doc.componentCount++;
+    for (auto& ch : o.children) number(*ch, doc);
+}
+
+std::unique_ptr<ObjectSpec> Reader::readObject(const Json& j, ObjectSpec* parent, const std::string* parentPlace,
+                                               const Where& where, int depth) {
+    deepest_ = std::max(deepest_, depth);
     if (depth > kMaxDepth) {
-        error(where, fmt::format("objects nest deeper than {} levels", kMaxDepth));
+        error(where.str(), fmt::format("objects nest deeper than {} levels", kMaxDepth));
         return nullptr;
     }
     if (!j.is_object()) {
-        error(where, "expected an object, found " + JsonValueReader::describe(j));
+        error(where.str(), "expected an object, found " + JsonValueReader::describe(j));
         return nullptr;
+    }
+    // The keys that shape the object, found in one pass over its members.
+    const Json* templateKey = nullptr;
+    const Json* nameKey = nullptr;
+    const Json* transformKey = nullptr;
+    const Json* componentsKey = nullptr;
+    const Json* childrenKey = nullptr;
+    const Json* setKey = nullptr;
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const std::string& key = it.key();
+        if (key == "template"sv) templateKey = &*it;
+        else if (key == "name"sv) nameKey = &*it;
+        else if (key == "transform"sv) transformKey = &*it;
+        else if (key == "components"sv) componentsKey = &*it;
+        else if (key == "children"sv) childrenKey = &*it;
+        else if (key == "set"sv) setKey = &*it;
     }
 
     std::unique_ptr<ObjectSpec> spec;
-    if (j.contains("template")) {
-        const Json& t = j["template"];
+    if (templateKey) {
+        const Json& t = *templateKey;
         if (!t.is_string()) {
-            error(where, "\"template\" must name a template");
+            error(where.str(), "\"template\" must name a template");
             return nullptr;
         }
-        const std::string name = t.get<std::string>();
-        if (!templates_->contains(name)) {
-            error(where, fmt::format("no template named '{}'", name));
+        const std::string& name = t.get_ref<const std::string&>();
+        const Json* body = member(*templates_, name);
+        if (!body) {
+            error(where.str(), fmt::format("no template named '{}'", name));
             return nullptr;
         }
         if (std::find(templateStack_.begin(), templateStack_.end(), name) != templateStack_.end()) {
             std::string chain;
             for (const std::string& s : templateStack_) chain += s + " -> ";
-            error(where, fmt::format("template cycle: {}{}", chain, name));
+            error(where.str(), fmt::format("template cycle: {}{}", chain, name));
             return nullptr;
         }
         templateStack_.push_back(name);
-        spec = readObject((*templates_)[name], parent, fmt::format("template '{}'", name), depth + 1);
+        spec = instantiate(*body, name, parent, parentPlace, depth + 1);
         templateStack_.pop_back();
         if (!spec) return nullptr;
         // The instance's own keys override the template root's.
         for (const auto& [key, value] : j.items()) {
-            if (key == "template" || key == "set" || key == "components" || key == "children" || key == "transform")
+            if (key == "template"sv || key == "set"sv || key == "components"sv || key == "children"sv ||
+                key == "transform"sv)
                 continue;
-            if (key == "name" && value.is_string())
+            if (key == "name"sv && value.is_string())
                 spec->name = value.get<std::string>();
-            else if (key == "tag" && value.is_string())
+            else if (key == "tag"sv && value.is_string())
                 spec->tag = value.get<std::string>();
-            else if (key == "active" && value.is_boolean())
+            else if (key == "active"sv && value.is_boolean())
                 spec->active = value.get<bool>();
             else
-                error(where, fmt::format("unknown or ill-typed key '{}' on a template instance", key));
+                error(where.str(), fmt::format("unknown or ill-typed key '{}' on a template instance", key));
         }
     } else {
         spec = std::make_unique<ObjectSpec>();
         spec->parent = parent;
-        if (!j.contains("name") || !j["name"].is_string()) {
-            error(where, "an object needs a \"name\" (a text)");
+        if (!nameKey || !nameKey->is_string()) {
+            error(where.str(), "an object needs a \"name\" (a text)");
             return nullptr;
         }
-        spec->name = j["name"].get<std::string>();
+        spec->name = nameKey->get<std::string>();
         for (const auto& [key, value] : j.items()) {
-            if (key == "name" || key == "components" || key == "children" || key == "transform") continue;
-            if (key == "tag" && value.is_string())
+            if (key == "name"sv || key == "components"sv || key == "children"sv || key == "transform"sv) continue;
+            if (key == "tag"sv && value.is_string())
                 spec->tag = value.get<std::string>();
-            else if (key == "active" && value.is_boolean())
+            else if (key == "active"sv && value.is_boolean())
                 spec->active = value.get<bool>();
             else
                 error(spec->path(), fmt::format("unknown or ill-typed key '{}' (expected name, tag, active, transform, "
@@ -163,35 +244,45 @@ std::unique_ptr<ObjectSpec> Reader::readObject(const Json& j, ObjectSpec* parent
         }
     }
     spec->parent = parent;
-    ++objects_;
-    const std::string place = spec->path();
-
-    if (j.contains("transform")) readTransform(j["transform"], *spec, place);
-    if (j.contains("components")) {
-        const Json& cs = j["components"];
-        if (!cs.is_array())
-            error(place, "\"components\" must be a list");
-        else
-            for (const Json& c : cs) readComponent(c, *spec);
+    // The same text as spec->path(): the parent's place was made from the
+    // names its ancestors bear now.
+    std::string place;
+    if (parentPlace) {
+        place.reserve(parentPlace->size() + 1 + spec->name.size());
+        place.append(*parentPlace).append(1, '/');
     }
-    if (j.contains("children")) {
-        const Json& ch = j["children"];
+    place.append(spec->name);
+
+    if (transformKey) readTransform(*transformKey, *spec, [&]() -> const std::string& { return place; });
+    if (componentsKey) {
+        const Json& cs = *componentsKey;
+        if (!cs.is_array()) {
+            error(place, "\"components\" must be a list");
+        } else {
+            spec->components.reserve(spec->components.size() + cs.size());
+            for (const Json& c : cs) readComponent(c, *spec, place);
+        }
+    }
+    if (childrenKey) {
+        const Json& ch = *childrenKey;
         if (!ch.is_array()) {
             error(place, "\"children\" must be a list");
         } else {
+            spec->children.reserve(spec->children.size() + ch.size());
             for (std::size_t i = 0; i < ch.size(); ++i) {
-                auto child = readObject(ch[i], spec.get(), fmt::format("{}/children[{}]", place, i), depth + 1);
+                auto child = readObject(ch[i], spec.get(), &place, Where{Where::Form::Child, &place, i}, depth + 1);
                 if (child) spec->children.push_back(std::move(child));
             }
         }
     }
-    if (j.contains("template") && j.contains("set")) applyOverrides(j["set"], *spec, place);
+    if (templateKey && setKey) applyOverrides(*setKey, *spec, place);
     return spec;
 }
 
-bool Reader::readTransform(const Json& j, ObjectSpec& spec, const std::string& place) {
+template <class Place>
+bool Reader::readTransform(const Json& j, ObjectSpec& spec, const Place& place) {
     if (!j.is_object()) {
-        error(place, "\"transform\" must be an object with position, rotation and scale");
+        error(place(), "\"transform\" must be an object with position, rotation and scale");
         return false;
     }
     bool ok = true;
@@ -201,14 +292,14 @@ bool Reader::readTransform(const Json& j, ObjectSpec& spec, const std::string& p
                           : key == "scale"    ? &spec.scale
                                               : nullptr;
         if (!target) {
-            error(place, fmt::format("transform: unknown key '{}' (expected position, rotation, scale)", key));
+            error(place(), fmt::format("transform: unknown key '{}' (expected position, rotation, scale)", key));
             ok = false;
             continue;
         }
         std::string why;
         auto v = JsonValueReader::read(value, Value::Kind::Vector3, FieldType::of(Value::Kind::Vector3), why);
         if (!v) {
-            error(place, "transform." + key + ": " + why);
+            error(place(), "transform." + key + ": " + why);
             ok = false;
             continue;
         }
@@ -217,13 +308,13 @@ bool Reader::readTransform(const Json& j, ObjectSpec& spec, const std::string& p
     return ok;
 }
 
-void Reader::readComponent(const Json& j, ObjectSpec& owner) {
-    const std::string where = owner.path();
-    if (!j.is_object() || !j.contains("type") || !j["type"].is_string()) {
+void Reader::readComponent(const Json& j, ObjectSpec& owner, const std::string& where) {
+    const Json* typeKey = member(j, "type");
+    if (!typeKey || !typeKey->is_string()) {
         error(where, "a component is an object with a \"type\" (a registered component type)");
         return;
     }
-    const std::string typeName = j["type"].get<std::string>();
+    const std::string& typeName = typeKey->get_ref<const std::string&>();
     const TypeInfo* type = TypeRegistry::global().find(typeName);
     if (!type) {
         error(where, fmt::format("unknown component type '{}'", typeName));
@@ -235,13 +326,19 @@ void Reader::readComponent(const Json& j, ObjectSpec& owner) {
     }
     ComponentSpec comp;
     comp.type = type;
-    comp.place = where + ": " + typeName;
+    comp.fields.reserve(j.size() - 1);
     owner.components.push_back(std::move(comp));
     const std::size_t index = owner.components.size() - 1;
+    // The start of each field's place: "Canvas/Play: Button".
+    std::string prefix;
+    prefix.reserve(where.size() + 2 + typeName.size());
+    prefix.append(where).append(": ").append(typeName);
     for (const auto& [key, value] : j.items()) {
-        if (key == "type") continue;
-        const std::string place = where + ": " + typeName + "." + key;
-        if (key == "enabled") {
+        if (key == "type"sv) continue;
+        std::string place;
+        place.reserve(prefix.size() + 1 + key.size());
+        place.append(prefix).append(1, '.').append(key);
+        if (key == "enabled"sv) {
             if (value.is_boolean()) owner.components[index].enabled = value.get<bool>();
             else error(place, "expected true or false");
             continue;
@@ -251,17 +348,15 @@ void Reader::readComponent(const Json& j, ObjectSpec& owner) {
             if (readCalls(*list, value, owner, place, b)) owner.components[index].bindings.push_back(std::move(b));
             continue;
         }
-        const auto& fields = type->fields();
-        auto it = std::find_if(fields.begin(), fields.end(), [&name = key](const FieldInfo& f) { return f.name == name; });
-        if (it == fields.end()) {
-            error(where + ": " + typeName, fmt::format("{} has no field '{}'", typeName, key));
+        const FieldInfo* field = type->field(key);
+        if (!field) {
+            error(prefix, fmt::format("{} has no field '{}'", typeName, key));
             continue;
         }
         FieldSpec f;
-        if (readField(*it, static_cast<std::size_t>(it - fields.begin()), value, owner, place, f)) {
-            const std::size_t order = f.order;  // read before the spec is moved into place
+        const auto order = static_cast<std::size_t>(field - type->fields().data());
+        if (readField(*field, order, value, owner, std::move(place), f))
             setField(owner.components[index], order, std::move(f));
-        }
     }
 }
 
@@ -276,24 +371,27 @@ void Reader::setField(ComponentSpec& comp, std::size_t order, FieldSpec spec) {
     comp.fields.insert(pos, std::move(spec));
 }
 
-bool Reader::readRef(const Json& j, ObjectSpec& base, const std::string& place, std::optional<RefSpec>& out) {
+bool Reader::readRef(const Json& j, ObjectSpec& base, const std::string& placeOfList, std::optional<RefSpec>& out,
+                     std::optional<std::size_t> entry) {
+    auto place = [&] { return entry ? fmt::format("{}[{}]", placeOfList, *entry) : placeOfList; };
     if (j.is_null()) {
         out.reset();
         return true;
     }
-    if (!j.is_object() || !j.contains("ref") || !j["ref"].is_string()) {
-        error(place, "expected a reference {\"ref\": \"path\"} or null, found " + JsonValueReader::describe(j));
+    const Json* path = member(j, "ref");
+    if (!path || !path->is_string()) {
+        error(place(), "expected a reference {\"ref\": \"path\"} or null, found " + JsonValueReader::describe(j));
         return false;
     }
     RefSpec r;
-    r.path = j["ref"].get<std::string>();
+    r.path = path->get<std::string>();
     r.base = &base;
     for (const auto& [key, value] : j.items()) {
-        if (key == "ref") continue;
-        if (key == "component" && value.is_string()) {
+        if (key == "ref"sv) continue;
+        if (key == "component"sv && value.is_string()) {
             r.component = value.get<std::string>();
         } else {
-            error(place, fmt::format("unknown key '{}' in a reference (expected ref, component)", key));
+            error(place(), fmt::format("unknown key '{}' in a reference (expected ref, component)", key));
             return false;
         }
     }
@@ -302,10 +400,11 @@ bool Reader::readRef(const Json& j, ObjectSpec& base, const std::string& place, 
 }
 
 bool Reader::readField(const FieldInfo& field, std::size_t order, const Json& j, ObjectSpec& base,
-                       const std::string& place, FieldSpec& out) {
+                       std::string placeText, FieldSpec& out) {
     out.field = &field;
     out.order = order;
-    out.place = place;
+    out.place = std::move(placeText);
+    const std::string& place = out.place;
     const FieldType& t = field.type;
     if (t.kind == Value::Kind::Object) {
         out.isReference = true;
@@ -346,7 +445,7 @@ bool Reader::readField(const FieldInfo& field, std::size_t order, const Json& j,
         Value::List entries;
         for (std::size_t i = 0; i < j.size(); ++i) {
             std::optional<RefSpec> r;
-            if (!readRef(j[i], base, fmt::format("{}[{}]", place, i), r)) return false;
+            if (!readRef(j[i], base, place, r, i)) return false;
             out.listRefs.emplace_back(i, std::move(r));
             entries.emplace_back(Ref<Object>());
         }
@@ -412,48 +511,64 @@ void Reader::applyOverrides(const Json& set, ObjectSpec& instance, const std::st
         return;
     }
     for (const auto& [path, changes] : set.items()) {
-        const std::string where = place + ": set[\"" + path + "\"]";
+        // For messages only, so made when one needs it.
+        std::string whereText;
+        auto where = [&]() -> const std::string& {
+            if (whereText.empty()) whereText = place + ": set[\"" + path + "\"]";
+            return whereText;
+        };
         // Paths inside the instance, from its root.
-        ObjectSpec* target = const_cast<ObjectSpec*>(walkPath({}, &instance, ObjectPath::split(path), 0));
+        ObjectPath::split(path, overridePath_);
+        ObjectSpec* target = const_cast<ObjectSpec*>(walkPath({}, &instance, overridePath_, 0));
         if (!target) {
-            error(where, fmt::format("no object '{}' inside the instance", path));
+            error(where(), fmt::format("no object '{}' inside the instance", path));
             continue;
         }
+        const ObjectSpec* up = target;
+        while (up && up != &instance) up = up->parent;
+        if (!up) ++overridesOutside_;  // what it changed depends on where the instance is
         if (!changes.is_object()) {
-            error(where, "expected an object of changes");
+            error(where(), "expected an object of changes");
             continue;
         }
+        // The target's path as it is now, made when a field's place needs it.
+        std::string targetPath;
         for (const auto& [key, value] : changes.items()) {
-            if (key == "active" || key == "tag" || key == "name") {
-                if (key == "active" && value.is_boolean())
+            if (key == "active"sv || key == "tag"sv || key == "name"sv) {
+                if (key == "active"sv && value.is_boolean()) {
                     target->active = value.get<bool>();
-                else if (key == "tag" && value.is_string())
+                } else if (key == "tag"sv && value.is_string()) {
                     target->tag = value.get<std::string>();
-                else if (key == "name" && value.is_string())
+                } else if (key == "name"sv && value.is_string()) {
                     target->name = value.get<std::string>();
-                else
-                    error(where, fmt::format("'{}' has the wrong type", key));
+                    targetPath.clear();  // its path has changed
+                } else {
+                    error(where(), fmt::format("'{}' has the wrong type", key));
+                }
                 continue;
             }
-            if (key == "transform") {
+            if (key == "transform"sv) {
                 readTransform(value, *target, where);
                 continue;
             }
             std::string why;
             const ComponentSpec* found = findComponent(*target, key, why);
             if (!found) {
-                error(where, why);
+                error(where(), why);
                 continue;
             }
             auto& comp = const_cast<ComponentSpec&>(*found);
             if (!value.is_object()) {
-                error(where + ": " + key, "expected an object of fields");
+                error(where() + ": " + key, "expected an object of fields");
                 continue;
             }
-            const std::string typeName = comp.type->name();
+            const std::string& typeName = comp.type->name();
             for (const auto& [fieldName, fieldValue] : value.items()) {
-                const std::string fplace = target->path() + ": " + typeName + "." + fieldName;
-                if (fieldName == "enabled") {
+                if (targetPath.empty()) targetPath = target->path();
+                std::string fplace;
+                fplace.reserve(targetPath.size() + 3 + typeName.size() + fieldName.size());
+                fplace.append(targetPath).append(": ").append(typeName).append(1, '.').append(fieldName);
+                if (fieldName == "enabled"sv) {
                     if (fieldValue.is_boolean()) comp.enabled = fieldValue.get<bool>();
                     else error(fplace, "expected true or false");
                     continue;
@@ -465,20 +580,127 @@ void Reader::applyOverrides(const Json& set, ObjectSpec& instance, const std::st
                     comp.bindings.push_back(std::move(b));
                     continue;
                 }
-                const auto& fields = comp.type->fields();
-                auto it = std::find_if(fields.begin(), fields.end(), [&name = fieldName](const FieldInfo& f) { return f.name == name; });
-                if (it == fields.end()) {
-                    error(where, fmt::format("{} has no field '{}'", typeName, fieldName));
+                const FieldInfo* field = comp.type->field(fieldName);
+                if (!field) {
+                    error(where(), fmt::format("{} has no field '{}'", typeName, fieldName));
                     continue;
                 }
                 FieldSpec f;
-                if (readField(*it, static_cast<std::size_t>(it - fields.begin()), fieldValue, *target, fplace, f)) {
+                if (readField(*field, static_cast<std::size_t>(field - comp.type->fields().data()), fieldValue,
+                              *target, fplace, f)) {
                     const std::size_t order = f.order;
                     setField(comp, order, std::move(f));
                 }
             }
         }
     }
+}
+
+// Copies of a template's tree. A place is written from the path of the object,
+// so each copy's places are the tree's with the start `cut` characters
+// replaced by `prefix`; a reference starts at the object whose component holds it.
+std::string rebased(const std::string& place, std::string_view prefix, std::size_t cut) {
+    std::string out;
+    out.reserve(prefix.size() + place.size() - cut);
+    out.append(prefix).append(place, cut, std::string::npos);
+    return out;
+}
+
+RefSpec copyRef(const RefSpec& from, const ObjectSpec* base) {
+    RefSpec r;
+    r.path = from.path;
+    r.component = from.component;
+    r.base = base;
+    r.target = from.target;
+    r.targetComponent = from.targetComponent;
+    return r;
+}
+
+std::unique_ptr<ObjectSpec> copyTree(const ObjectSpec& from, ObjectSpec* parent, std::string_view prefix,
+                                     std::size_t cut) {
+    auto o = std::make_unique<ObjectSpec>();
+    o->name = from.name;
+    o->tag = from.tag;
+    o->active = from.active;
+    o->position = from.position;
+    o->rotation = from.rotation;
+    o->scale = from.scale;
+    o->parent = parent;
+    o->components.reserve(from.components.size());
+    for (const ComponentSpec& fc : from.components) {
+        ComponentSpec& c = o->components.emplace_back();
+        c.type = fc.type;
+        c.enabled = fc.enabled;
+        c.fields.reserve(fc.fields.size());
+        for (const FieldSpec& ff : fc.fields) {
+            FieldSpec& f = c.fields.emplace_back();
+            f.field = ff.field;
+            f.order = ff.order;
+            f.value = ff.value;
+            f.isReference = ff.isReference;
+            if (ff.ref) f.ref = copyRef(*ff.ref, o.get());
+            f.listRefs.reserve(ff.listRefs.size());
+            for (const auto& [index, ref] : ff.listRefs)
+                f.listRefs.emplace_back(index, ref ? std::optional<RefSpec>(copyRef(*ref, o.get())) : std::nullopt);
+            f.place = rebased(ff.place, prefix, cut);
+        }
+        c.bindings.reserve(fc.bindings.size());
+        for (const BindingListSpec& fb : fc.bindings) {
+            BindingListSpec& b = c.bindings.emplace_back();
+            b.list = fb.list;
+            b.calls.reserve(fb.calls.size());
+            for (const CallSpec& fcall : fb.calls) {
+                CallSpec& call = b.calls.emplace_back();
+                call.target = copyRef(fcall.target, o.get());
+                call.operation = fcall.operation;
+                call.argument = fcall.argument;
+                call.place = rebased(fcall.place, prefix, cut);
+            }
+        }
+    }
+    o->children.reserve(from.children.size());
+    for (const auto& ch : from.children) o->children.push_back(copyTree(*ch, o.get(), prefix, cut));
+    return o;
+}
+
+// Whether copyTree gives back what reading did: every place starts with
+// `prefix` and every reference starts at its own object.
+bool copiesFaithfully(const ObjectSpec& o, std::string_view prefix) {
+    auto placed = [&](const std::string& place) { return place.compare(0, prefix.size(), prefix) == 0; };
+    for (const ComponentSpec& c : o.components) {
+        for (const FieldSpec& f : c.fields) {
+            if (!placed(f.place) || (f.ref && f.ref->base != &o)) return false;
+            for (const auto& [index, ref] : f.listRefs)
+                if (ref && ref->base != &o) return false;
+        }
+        for (const BindingListSpec& b : c.bindings)
+            for (const CallSpec& call : b.calls)
+                if (!placed(call.place) || call.target.base != &o) return false;
+    }
+    return std::all_of(o.children.begin(), o.children.end(),
+                       [&](const auto& ch) { return copiesFaithfully(*ch, prefix); });
+}
+
+std::unique_ptr<ObjectSpec> Reader::instantiate(const Json& body, const std::string& name, ObjectSpec* parent,
+                                                const std::string* parentPlace, int depth) {
+    std::string prefix;
+    if (parentPlace) prefix.append(*parentPlace).append(1, '/');
+    if (auto it = templateCache_.find(name); it != templateCache_.end() && depth + it->second.height <= kMaxDepth) {
+        // Read once without error, it has no cycle: nothing on the stack can be inside it.
+        deepest_ = std::max(deepest_, depth + it->second.height);
+        return copyTree(*it->second.tree, parent, prefix, 0);
+    }
+    const bool cleanBefore = errors_.empty();
+    const std::size_t outsideBefore = overridesOutside_;
+    const int deepestBefore = deepest_;
+    deepest_ = depth;
+    auto spec = readObject(body, parent, parentPlace, Where{Where::Form::Template, &name, 0}, depth);
+    const int height = deepest_ - depth;
+    deepest_ = std::max(deepest_, deepestBefore);
+    if (spec && cleanBefore && errors_.empty() && overridesOutside_ == outsideBefore &&
+        copiesFaithfully(*spec, prefix))
+        templateCache_[name] = {copyTree(*spec, nullptr, "", prefix.size()), height};
+    return spec;
 }
 
 // ---------------------------------------------------------------------------
@@ -489,16 +711,16 @@ void Reader::applyOverrides(const Json& set, ObjectSpec& instance, const std::st
 // object has literally picks the N-th of the siblings with the name before it.
 // Among siblings sharing a name the first one that has the rest of the path wins.
 const ObjectSpec* walkPath(const std::vector<std::unique_ptr<ObjectSpec>>& roots, const ObjectSpec* at,
-                           const std::vector<std::string>& parts, std::size_t i) {
+                           const std::vector<std::string_view>& parts, std::size_t i) {
     if (i == parts.size()) return at;
-    const std::string& seg = parts[i];
+    const std::string_view seg = parts[i];
     if (seg.empty() || seg == ".") return walkPath(roots, at, parts, i + 1);
     if (seg == "..") return at ? walkPath(roots, at->parent, parts, i + 1) : nullptr;
     const auto& level = at ? at->children : roots;
     for (const auto& o : level)
         if (o->name == seg)
             if (const ObjectSpec* f = walkPath(roots, o.get(), parts, i + 1)) return f;
-    const auto idx = ObjectPath::indexed(seg);
+    const auto idx = ObjectPath::indexed(std::string(seg));
     if (!idx) return nullptr;
     std::size_t seen = 0;
     for (const auto& o : level)
@@ -508,7 +730,8 @@ const ObjectSpec* walkPath(const std::vector<std::unique_ptr<ObjectSpec>>& roots
 
 const ObjectSpec* Reader::findPath(const std::string& path, const ObjectSpec* base) const {
     if (path.empty()) return nullptr;
-    const std::vector<std::string> parts = ObjectPath::split(path);
+    std::vector<std::string_view>& parts = pathParts_;
+    ObjectPath::split(path, parts);
     const bool relative = parts[0] == "." || parts[0] == "..";
     return walkPath(*roots_, relative ? base : nullptr, parts, 0);
 }
@@ -530,10 +753,13 @@ const ComponentSpec* Reader::findComponent(const ObjectSpec& o, const std::strin
     return nullptr;
 }
 
-bool Reader::resolve(RefSpec& ref, const std::string& place, const FieldType* type) {
+bool Reader::resolve(RefSpec& ref, const std::string& placeOfList, const FieldType* type,
+                     std::optional<std::size_t> entry) {
+    // Made only for a message: most references resolve.
+    auto place = [&] { return entry ? fmt::format("{}[{}]", placeOfList, *entry) : placeOfList; };
     ref.target = findPath(ref.path, ref.base);
     if (!ref.target) {
-        error(place, fmt::format("no object at '{}'{}", ref.path,
+        error(place(), fmt::format("no object at '{}'{}", ref.path,
                                  ref.path.rfind('.', 0) == 0 ? fmt::format(" (from '{}')", ref.base->path()) : ""));
         return false;
     }
@@ -541,7 +767,7 @@ bool Reader::resolve(RefSpec& ref, const std::string& place, const FieldType* ty
         std::string why;
         ref.targetComponent = findComponent(*ref.target, ref.component, why);
         if (!ref.targetComponent) {
-            error(place, why);
+            error(place(), why);
             return false;
         }
     }
@@ -553,7 +779,7 @@ bool Reader::resolve(RefSpec& ref, const std::string& place, const FieldType* ty
                                 : std::any_of(ref.target->components.begin(), ref.target->components.end(),
                                               [&](const ComponentSpec& c) { return c.type->isA(*wanted); });
             if (!ok) {
-                error(place, fmt::format("'{}' has no {}", ref.target->path(), wanted->name()));
+                error(place(), fmt::format("'{}' has no {}", ref.target->path(), wanted->name()));
                 return false;
             }
         }
@@ -567,7 +793,7 @@ void Reader::resolveObject(ObjectSpec& o) {
             if (f.isReference && f.ref) resolve(*f.ref, f.place, &f.field->type);
             for (std::size_t k = 0; k < f.listRefs.size(); ++k) {
                 auto& [index, ref] = f.listRefs[k];
-                if (ref) resolve(*ref, fmt::format("{}[{}]", f.place, index), &f.field->type);
+                if (ref) resolve(*ref, f.place, &f.field->type, index);
             }
         }
         for (BindingListSpec& b : c.bindings) {
