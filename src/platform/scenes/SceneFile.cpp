@@ -513,8 +513,8 @@ void Reader::applyOverrides(const Json& set, ObjectSpec& instance, const std::st
     for (const auto& [path, changes] : set.items()) {
         // For messages only, so made when one needs it.
         std::string whereText;
-        auto where = [&]() -> const std::string& {
-            if (whereText.empty()) whereText = place + ": set[\"" + path + "\"]";
+        auto where = [&, &key = path]() -> const std::string& {
+            if (whereText.empty()) whereText = place + ": set[\"" + key + "\"]";
             return whereText;
         };
         // Paths inside the instance, from its root.
