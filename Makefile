@@ -8,12 +8,16 @@ FUZZ_SECONDS ?= 60
 CMAKE_FLAGS ?=
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps build play test test-asan test-tsan memcheck tidy fuzz bench clean
+.PHONY: all deps deps-tools build play test test-asan test-tsan memcheck tidy fuzz bench clean
 
 all: build
 
 deps:
 	@scripts/install-deps
+
+# The checking tools' packages as well (clang, clang-tidy, valgrind).
+deps-tools:
+	@scripts/install-deps tools
 
 $(BUILD)/build.ninja: CMakeLists.txt
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DYT_WERROR=ON $(CMAKE_FLAGS)
@@ -43,19 +47,19 @@ test-tsan: deps
 	TSAN_OPTIONS=halt_on_error=1 $(BUILD_TSAN)/tests/yt_platform_core_tests
 
 # Valgrind's memcheck on the built-in player through one level.
-memcheck: build
+memcheck: deps-tools build
 	valgrind --quiet --error-exitcode=1 --leak-check=full --errors-for-leak-kinds=definite \
 		$(BUILD)/src/app/yuletide autoplay --mode truck --level 8 > /dev/null
 
 # clang-tidy with the checks of .clang-tidy, on the project's own sources.
-tidy: build
+tidy: deps-tools build
 	run-clang-tidy -quiet -p $(BUILD) -j $(JOBS) -extra-arg=-Wno-error -extra-arg=-Wno-double-promotion \
 		'$(CURDIR)/(src|fuzz)/.*\.cpp$$' > $(BUILD)/tidy.log 2>&1 || true
 	@if grep -E '(warning|error):' $(BUILD)/tidy.log; then echo "clang-tidy found problems (above)"; exit 1; fi
 	@echo "clang-tidy: no problems"
 
 # libFuzzer targets built with clang, each run for FUZZ_SECONDS.
-fuzz: deps
+fuzz: deps-tools
 	FUZZ_SECONDS=$(FUZZ_SECONDS) scripts/fuzz
 
 bench: build
