@@ -131,17 +131,21 @@ void BM_ParseGamePlayOrderedJson(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseGamePlayOrderedJson)->Unit(benchmark::kMillisecond);
 
+// Reads the gameplay scene's text; on a refusal the benchmark is skipped with the first error.
+std::unique_ptr<SceneDocument> readGamePlay(benchmark::State& state, const std::string& text, SceneErrors& errors) {
+    auto doc = SceneFile::parse(text, "GamePlay.json", "GamePlay", errors);
+    if (!doc) state.SkipWithError(errors.empty() ? "GamePlay.json refused" : errors.front().toString().c_str());
+    return doc;
+}
+
 // Reading and checking only: the parse, templates, fields and references.
 void BM_ReadGamePlayDocument(benchmark::State& state) {
     Application::registerTypes();
     const std::string& text = gamePlayText();
     for (auto _ : state) {
         SceneErrors errors;
-        auto doc = SceneFile::parse(text, "GamePlay.json", "GamePlay", errors);
-        if (!doc) {
-            state.SkipWithError(errors.empty() ? "GamePlay.json refused" : errors.front().toString().c_str());
-            return;
-        }
+        auto doc = readGamePlay(state, text, errors);
+        if (!doc) return;
         state.PauseTiming();
         doc.reset();
         state.ResumeTiming();
@@ -159,11 +163,8 @@ void BM_LoadGamePlayScene(benchmark::State& state) {
     std::size_t objects = 0;
     for (auto _ : state) {
         SceneErrors errors;
-        auto doc = SceneFile::parse(text, "GamePlay.json", "GamePlay", errors);
-        if (!doc) {
-            state.SkipWithError(errors.empty() ? "GamePlay.json refused" : errors.front().toString().c_str());
-            return;
-        }
+        auto doc = readGamePlay(state, text, errors);
+        if (!doc) return;
         auto scene = std::make_unique<Scene>(engine, "GamePlay");
         if (!SceneBuilder::build(*doc, *scene, errors)) {
             state.SkipWithError(errors.front().toString().c_str());
