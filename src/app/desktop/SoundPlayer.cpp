@@ -31,12 +31,12 @@ const std::vector<std::int16_t>* SoundPlayer::clip(const std::string& name) {
     std::vector<std::int16_t>& samples = clips_[name];
     // A clip the content has no file for stays silent.
     const std::filesystem::path file = folder_ / (name + ".wav");
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec fileFormat{};
     Uint8* data = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV(file.c_str(), &spec, &data, &length)) return nullptr;
+    if (!SDL_LoadWAV(file.c_str(), &fileFormat, &data, &length)) return nullptr;
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 1, kRate) >= 0) {
+    if (SDL_BuildAudioCVT(&cvt, fileFormat.format, fileFormat.channels, fileFormat.freq, AUDIO_S16SYS, 1, kRate) >= 0) {
         std::vector<Uint8> buffer(static_cast<std::size_t>(length) * static_cast<std::size_t>(std::max(1, cvt.len_mult)));
         std::memcpy(buffer.data(), data, length);
         cvt.buf = buffer.data();

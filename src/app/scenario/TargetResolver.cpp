@@ -52,9 +52,9 @@ TargetResult byPath(const std::vector<const Scene*>& scenes, const std::string& 
     return {found.front(), {}};
 }
 
-TargetResult byType(const std::vector<const Scene*>& scenes, const std::string& spec, bool live) {
+TargetResult byType(const std::vector<const Scene*>& scenes, const std::string& written, bool live) {
     // @Type[#N][.field[[I]]]
-    std::string rest = spec.substr(1);
+    std::string rest = written.substr(1);
     std::string fieldPart;
     if (auto dot = rest.find('.'); dot != std::string::npos) {
         fieldPart = rest.substr(dot + 1);
@@ -91,11 +91,11 @@ TargetResult byType(const std::vector<const Scene*>& scenes, const std::string& 
 
     long entry = -1;
     if (auto open = fieldPart.find('['); open != std::string::npos) {
-        if (fieldPart.back() != ']') return {nullptr, fmt::format("'{}': a list entry is written field[I]", spec)};
+        if (fieldPart.back() != ']') return {nullptr, fmt::format("'{}': a list entry is written field[I]", written)};
         const std::string digits = fieldPart.substr(open + 1, fieldPart.size() - open - 2);
         if (digits.empty() || digits.size() > 6 ||
             !std::all_of(digits.begin(), digits.end(), [](unsigned char c) { return std::isdigit(c); }))
-            return {nullptr, fmt::format("'{}': the list index must be a whole number", spec)};
+            return {nullptr, fmt::format("'{}': the list index must be a whole number", written)};
         entry = std::stol(digits);
         fieldPart = fieldPart.substr(0, open);
     }
@@ -112,10 +112,10 @@ TargetResult byType(const std::vector<const Scene*>& scenes, const std::string& 
     }
     if (!v.isObjectReference()) return {nullptr, fmt::format("{}.{} is not a reference", typeName, fieldPart)};
     Object* o = v.asObject();
-    if (!o) return {nullptr, fmt::format("{} refers to nothing", spec)};
+    if (!o) return {nullptr, fmt::format("{} refers to nothing", written)};
     if (auto* so = dynamic_cast<SceneObject*>(o)) return {so, {}};
     if (auto* c = dynamic_cast<Component*>(o)) return {&c->object(), {}};
-    return {nullptr, fmt::format("{} refers to nothing", spec)};
+    return {nullptr, fmt::format("{} refers to nothing", written)};
 }
 
 }  // namespace

@@ -27,26 +27,26 @@ public:
     }
 
 private:
-    void make(const ObjectSpec& spec, SceneObject* parent) {
-        if (spec.index >= objects_.size() || objects_[spec.index]) {
+    void make(const ObjectSpec& node, SceneObject* parent) {
+        if (node.index >= objects_.size() || objects_[node.index]) {
             errors_.push_back(
-                {doc_.file, spec.path(), "the document's objects are not numbered (read it with SceneFile)"});
+                {doc_.file, node.path(), "the document's objects are not numbered (read it with SceneFile)"});
             return;
         }
-        SceneObject& o = scene_.createObject(spec.name, parent);
-        o.setTag(spec.tag);
-        o.setActive(spec.active);
+        SceneObject& o = scene_.createObject(node.name, parent);
+        o.setTag(node.tag);
+        o.setActive(node.active);
         Transform& t = o.transform();
-        t.setLocalPosition(spec.position);
+        t.setLocalPosition(node.position);
         // A new transform is unrotated already, as are most objects in a file
         // (a rotation of -0 degrees is still set: its quaternion keeps the sign).
-        const Vector3& r = spec.rotation;
+        const Vector3& r = node.rotation;
         if (r != Vector3{} || std::signbit(r.x) || std::signbit(r.y) || std::signbit(r.z)) t.setLocalEulerAngles(r);
-        t.setLocalScale(spec.scale);
-        objects_[spec.index] = &o;
-        for (const ComponentSpec& c : spec.components) {
+        t.setLocalScale(node.scale);
+        objects_[node.index] = &o;
+        for (const ComponentSpec& c : node.components) {
             if (c.index >= components_.size() || components_[c.index]) {
-                errors_.push_back({doc_.file, spec.path() + ": " + c.type->name(),
+                errors_.push_back({doc_.file, node.path() + ": " + c.type->name(),
                                    "the document's components are not numbered (read it with SceneFile)"});
                 return;
             }
@@ -54,7 +54,7 @@ private:
             made.setEnabled(c.enabled);
             components_[c.index] = &made;
         }
-        for (const auto& ch : spec.children) make(*ch, &o);
+        for (const auto& ch : node.children) make(*ch, &o);
     }
 
     // Every reference of a read document resolved to one of its own objects,
@@ -64,8 +64,8 @@ private:
         return objects_.at(r.target->index);
     }
 
-    void wire(const ObjectSpec& spec) {
-        for (const ComponentSpec& c : spec.components) {
+    void wire(const ObjectSpec& node) {
+        for (const ComponentSpec& c : node.components) {
             Component& comp = *components_.at(c.index);
             for (const FieldSpec& f : c.fields) {
                 // Only references differ from build to build; other values are set as read.
@@ -97,7 +97,7 @@ private:
                 }
             }
         }
-        for (const auto& ch : spec.children) wire(*ch);
+        for (const auto& ch : node.children) wire(*ch);
     }
 
     const SceneDocument& doc_;

@@ -70,7 +70,7 @@ private:
                                            const Where& where, int depth);
     // `place()` gives the place for a message; it is only asked for one.
     template <class Place>
-    bool readTransform(const Json& j, ObjectSpec& spec, const Place& place);
+    bool readTransform(const Json& j, ObjectSpec& node, const Place& place);
     void readComponent(const Json& j, ObjectSpec& owner, const std::string& where);
     bool readField(const FieldInfo& field, std::size_t order, const Json& j, ObjectSpec& base, std::string place,
                    FieldSpec& out);
@@ -86,7 +86,7 @@ private:
     // later, in the finished tree).
     std::unique_ptr<ObjectSpec> instantiate(const Json& body, const std::string& name, ObjectSpec* parent,
                                             const std::string* parentPlace, int depth);
-    void setField(ComponentSpec& comp, std::size_t order, FieldSpec spec);
+    void setField(ComponentSpec& comp, std::size_t order, FieldSpec node);
 
     // Gives each object and component its index, once the tree is complete.
     static void number(ObjectSpec& o, SceneDocument& doc);
@@ -141,8 +141,8 @@ std::unique_ptr<SceneDocument> Reader::read(const Json& root, const std::string&
     }
     const Json& objects = root["objects"];
     for (std::size_t i = 0; i < objects.size(); ++i) {
-        auto spec = readObject(objects[i], nullptr, nullptr, Where{Where::Form::Root, nullptr, i}, 0);
-        if (spec) doc->roots.push_back(std::move(spec));
+        auto node = readObject(objects[i], nullptr, nullptr, Where{Where::Form::Root, nullptr, i}, 0);
+        if (node) doc->roots.push_back(std::move(node));
     }
     if (!errors_.empty()) return nullptr;
     roots_ = &doc->roots;
@@ -186,7 +186,7 @@ std::unique_ptr<ObjectSpec> Reader::readObject(const Json& j, ObjectSpec* parent
         else if (key == "set"sv) setKey = &*it;
     }
 
-    std::unique_ptr<ObjectSpec> spec;
+    std::unique_ptr<ObjectSpec> node;
     if (templateKey) {
         const Json& t = *templateKey;
         if (!t.is_string()) {
@@ -206,61 +206,61 @@ std::unique_ptr<ObjectSpec> Reader::readObject(const Json& j, ObjectSpec* parent
             return nullptr;
         }
         templateStack_.push_back(name);
-        spec = instantiate(*body, name, parent, parentPlace, depth + 1);
+        node = instantiate(*body, name, parent, parentPlace, depth + 1);
         templateStack_.pop_back();
-        if (!spec) return nullptr;
+        if (!node) return nullptr;
         // The instance's own keys override the template root's.
         for (const auto& [key, value] : j.items()) {
             if (key == "template"sv || key == "set"sv || key == "components"sv || key == "children"sv ||
                 key == "transform"sv)
                 continue;
             if (key == "name"sv && value.is_string())
-                spec->name = value.get<std::string>();
+                node->name = value.get<std::string>();
             else if (key == "tag"sv && value.is_string())
-                spec->tag = value.get<std::string>();
+                node->tag = value.get<std::string>();
             else if (key == "active"sv && value.is_boolean())
-                spec->active = value.get<bool>();
+                node->active = value.get<bool>();
             else
                 error(where.str(), fmt::format("unknown or ill-typed key '{}' on a template instance", key));
         }
     } else {
-        spec = std::make_unique<ObjectSpec>();
-        spec->parent = parent;
+        node = std::make_unique<ObjectSpec>();
+        node->parent = parent;
         if (!nameKey || !nameKey->is_string()) {
             error(where.str(), "an object needs a \"name\" (a text)");
             return nullptr;
         }
-        spec->name = nameKey->get<std::string>();
+        node->name = nameKey->get<std::string>();
         for (const auto& [key, value] : j.items()) {
             if (key == "name"sv || key == "components"sv || key == "children"sv || key == "transform"sv) continue;
             if (key == "tag"sv && value.is_string())
-                spec->tag = value.get<std::string>();
+                node->tag = value.get<std::string>();
             else if (key == "active"sv && value.is_boolean())
-                spec->active = value.get<bool>();
+                node->active = value.get<bool>();
             else
-                error(spec->path(), fmt::format("unknown or ill-typed key '{}' (expected name, tag, active, transform, "
+                error(node->path(), fmt::format("unknown or ill-typed key '{}' (expected name, tag, active, transform, "
                                                 "components, children)",
                                                 key));
         }
     }
-    spec->parent = parent;
-    // The same text as spec->path(): the parent's place was made from the
+    node->parent = parent;
+    // The same text as node->path(): the parent's place was made from the
     // names its ancestors bear now.
     std::string place;
     if (parentPlace) {
-        place.reserve(parentPlace->size() + 1 + spec->name.size());
+        place.reserve(parentPlace->size() + 1 + node->name.size());
         place.append(*parentPlace).append(1, '/');
     }
-    place.append(spec->name);
+    place.append(node->name);
 
-    if (transformKey) readTransform(*transformKey, *spec, [&]() -> const std::string& { return place; });
+    if (transformKey) readTransform(*transformKey, *node, [&]() -> const std::string& { return place; });
     if (componentsKey) {
         const Json& cs = *componentsKey;
         if (!cs.is_array()) {
             error(place, "\"components\" must be a list");
         } else {
-            spec->components.reserve(spec->components.size() + cs.size());
-            for (const Json& c : cs) readComponent(c, *spec, place);
+            node->components.reserve(node->components.size() + cs.size());
+            for (const Json& c : cs) readComponent(c, *node, place);
         }
     }
     if (childrenKey) {
@@ -268,28 +268,28 @@ std::unique_ptr<ObjectSpec> Reader::readObject(const Json& j, ObjectSpec* parent
         if (!ch.is_array()) {
             error(place, "\"children\" must be a list");
         } else {
-            spec->children.reserve(spec->children.size() + ch.size());
+            node->children.reserve(node->children.size() + ch.size());
             for (std::size_t i = 0; i < ch.size(); ++i) {
-                auto child = readObject(ch[i], spec.get(), &place, Where{Where::Form::Child, &place, i}, depth + 1);
-                if (child) spec->children.push_back(std::move(child));
+                auto child = readObject(ch[i], node.get(), &place, Where{Where::Form::Child, &place, i}, depth + 1);
+                if (child) node->children.push_back(std::move(child));
             }
         }
     }
-    if (templateKey && setKey) applyOverrides(*setKey, *spec, place);
-    return spec;
+    if (templateKey && setKey) applyOverrides(*setKey, *node, place);
+    return node;
 }
 
 template <class Place>
-bool Reader::readTransform(const Json& j, ObjectSpec& spec, const Place& place) {
+bool Reader::readTransform(const Json& j, ObjectSpec& node, const Place& place) {
     if (!j.is_object()) {
         error(place(), "\"transform\" must be an object with position, rotation and scale");
         return false;
     }
     bool ok = true;
     for (const auto& [key, value] : j.items()) {
-        Vector3* target = key == "position" ? &spec.position
-                          : key == "rotation" ? &spec.rotation
-                          : key == "scale"    ? &spec.scale
+        Vector3* target = key == "position" ? &node.position
+                          : key == "rotation" ? &node.rotation
+                          : key == "scale"    ? &node.scale
                                               : nullptr;
         if (!target) {
             error(place(), fmt::format("transform: unknown key '{}' (expected position, rotation, scale)", key));
@@ -360,15 +360,15 @@ void Reader::readComponent(const Json& j, ObjectSpec& owner, const std::string& 
     }
 }
 
-void Reader::setField(ComponentSpec& comp, std::size_t order, FieldSpec spec) {
+void Reader::setField(ComponentSpec& comp, std::size_t order, FieldSpec node) {
     for (FieldSpec& existing : comp.fields)
         if (existing.order == order) {
-            existing = std::move(spec);
+            existing = std::move(node);
             return;
         }
     // Kept in declaration order, so dependent fields (a range, then a value) set right.
     auto pos = std::find_if(comp.fields.begin(), comp.fields.end(), [&](const FieldSpec& f) { return f.order > order; });
-    comp.fields.insert(pos, std::move(spec));
+    comp.fields.insert(pos, std::move(node));
 }
 
 bool Reader::readRef(const Json& j, ObjectSpec& base, const std::string& placeOfList, std::optional<RefSpec>& out,
@@ -694,13 +694,13 @@ std::unique_ptr<ObjectSpec> Reader::instantiate(const Json& body, const std::str
     const std::size_t outsideBefore = overridesOutside_;
     const int deepestBefore = deepest_;
     deepest_ = depth;
-    auto spec = readObject(body, parent, parentPlace, Where{Where::Form::Template, &name, 0}, depth);
+    auto node = readObject(body, parent, parentPlace, Where{Where::Form::Template, &name, 0}, depth);
     const int height = deepest_ - depth;
     deepest_ = std::max(deepest_, deepestBefore);
-    if (spec && cleanBefore && errors_.empty() && overridesOutside_ == outsideBefore &&
-        copiesFaithfully(*spec, prefix))
-        templateCache_[name] = {copyTree(*spec, nullptr, "", prefix.size()), height};
-    return spec;
+    if (node && cleanBefore && errors_.empty() && overridesOutside_ == outsideBefore &&
+        copiesFaithfully(*node, prefix))
+        templateCache_[name] = {copyTree(*node, nullptr, "", prefix.size()), height};
+    return node;
 }
 
 // ---------------------------------------------------------------------------
