@@ -606,15 +606,9 @@ std::string rebased(const std::string& place, std::string_view prefix, std::size
     return out;
 }
 
-RefSpec copyRef(const RefSpec& from, const ObjectSpec* base) {
-    RefSpec r;
-    r.path = from.path;
-    r.component = from.component;
-    r.base = base;
-    r.target = from.target;
-    r.targetComponent = from.targetComponent;
-    return r;
-}
+// References are resolved once the whole file is read, so a copy made while
+// reading has no target yet.
+RefSpec copyRef(const RefSpec& from, const ObjectSpec* base) { return RefSpec{from.path, from.component, base}; }
 
 std::unique_ptr<ObjectSpec> copyTree(const ObjectSpec& from, ObjectSpec* parent, std::string_view prefix,
                                      std::size_t cut) {
