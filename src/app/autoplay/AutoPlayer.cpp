@@ -248,7 +248,7 @@ void AutoPlayer::finishLevel(const std::string& result, GameManager* gm) {
 void AutoPlayer::stepLevel() {
     GameManager& gm = *GameManager::instance();
     if (visible("Canvas/Win_Panel")) return finishLevel("won", &gm);
-    if (visible("Canvas/Fail_Panel")) return finishLevel(gm.levelTime() <= 0 ? "timed out" : "lost to an opponent", &gm);
+    if (visible("Canvas/Fail_Panel")) return finishLevel(gm.outcome() == LevelOutcome::RivalFirst ? "lost to an opponent" : "timed out", &gm);
 
     // The objective: its close control, then a second page's.
     if (press("Canvas/objectivePanel/obj/Close") || press("Canvas/objectivePanel/obj1/Close") ||

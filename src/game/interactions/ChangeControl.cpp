@@ -25,6 +25,7 @@ void ChangeControl::onTriggerStay(Collider& other) {
     GameManager* gm = GameManager::instance();
     const AvailableMode mode = ModeSelection::selected();
     if (!gm || mode == AvailableMode::FLY_MODE || !other.object().compareTag("Player")) return;
+    if (gm->levelLost()) return;  // a lost level gives no controls back
     // No latch: applied again on every physics step while Santa stays.
     setAll(SantaControls, false);
     setAll(DriveControls, true);
@@ -38,7 +39,7 @@ Sequence ChangeControl::waitForSomeSeconds() {
     co_await WaitSeconds{kRacingStartSeconds};
     if (!ModeSelection::isSelected(AvailableMode::RACING_MODE)) co_return;
     GameManager* gm = GameManager::instance();
-    if (!gm) co_return;
+    if (!gm || gm->levelLost()) co_return;
     setAll(SantaControls, false);
     setAll(DriveControls, true);
     showRoute(*gm, AvailableMode::RACING_MODE);

@@ -38,12 +38,6 @@ void DeerChange::holdPlayer(GameManager& gm) {
     setActive(gm.ControlPanel, false);
 }
 
-void DeerChange::releasePlayer(GameManager& gm) {
-    setActive(gm.ControlPanel, true);
-    setAll(gm.PauseBtn, true);
-    gm.setPlayerFrozen(false);
-}
-
 void DeerChange::switchDirections(GameManager& gm, AvailableMode mode, std::int32_t level) {
     const GameManager::ModeLists lists = gm.lists(mode);
     if (SceneObject* o = gm.entry(*lists.startDirections, level, lists.startDirectionsName)) o->setActive(false);
@@ -106,7 +100,7 @@ void DeerChange::Wait() {
         break;
     case AvailableMode::FLY_MODE: return;
     }
-    releasePlayer(*gm);
+    gm->restoreControls(true);
     gm->setLevelAudio(true);
     object().destroy();
 }
@@ -119,7 +113,7 @@ void DeerChange::restoreStation(Ref<SceneObject> GameManager::*cutScene) {
     GameManager* gm = GameManager::instance();
     if (!gm) return;
     setActive(gm->*cutScene, false);
-    releasePlayer(*gm);
+    gm->restoreControls(true);
     gm->setLevelAudio(true);
     object().destroy();
 }

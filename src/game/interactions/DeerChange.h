@@ -34,7 +34,6 @@ private:
     void stopDriving(GameManager& gm, AvailableMode mode);  // sledge and racing
     void stopTruck(GameManager& gm);
     void holdPlayer(GameManager& gm);
-    void releasePlayer(GameManager& gm);
     void switchDirections(GameManager& gm, AvailableMode mode, std::int32_t level);
     void restoreStation(Ref<SceneObject> GameManager::*cutScene);  // truck level 8
 };

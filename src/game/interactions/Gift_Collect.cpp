@@ -75,25 +75,20 @@ void Gift_Collect::Wait() {
         case AvailableMode::SLEDGE_MODE:
         case AvailableMode::RACING_MODE:
             setActive(gm->currentLevelIndex() == 4 ? gm->Deer_CutScene : gm->PickUp_CutScene, false);
-            setActive(gm->ControlPanel, true);
-            setAll(gm->PauseBtn, true);
-            gm->setPlayerFrozen(false);
+            gm->restoreControls(true);
             gm->setLevelAudio(true);
             break;
         case AvailableMode::TRUCK_MODE:
             if (SceneObject* o = gm->entry(gm->Truck_LevelMiddleCutScenes, gm->currentLevelIndex(),
                                            "Truck_LevelMiddleCutScenes"))
                 o->setActive(false);
-            setActive(gm->ControlPanel, true);
-            setAll(gm->PauseBtn, true);
+            gm->restoreControls(true);
             gm->setLevelAudio(true);
-            gm->setPlayerFrozen(false);
             break;
         case AvailableMode::FLY_MODE:
             setActive(gm->Fade_Panel, false);
             setActive(gm->FlyBack_Gift, true);
-            setAll(gm->PauseBtn, true);
-            gm->setPlayerFrozen(false);
+            gm->restoreControls(false);
             break;
         }
     }

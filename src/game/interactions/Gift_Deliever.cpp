@@ -9,7 +9,8 @@ namespace yt {
 
 void Gift_Deliever::onTriggerEnter(Collider& other) {
     GameManager* gm = GameManager::instance();
-    if (!gm || isOk) return;
+    // A level lost to the clock stays lost: arriving afterwards wins nothing.
+    if (!gm || isOk || gm->levelLost()) return;
     const bool player = other.object().compareTag("Player");
     switch (const AvailableMode mode = ModeSelection::selected()) {
     case AvailableMode::SLEDGE_MODE:
@@ -29,6 +30,7 @@ void Gift_Deliever::onTriggerEnter(Collider& other) {
 void Gift_Deliever::deliver(GameManager& gm, AvailableMode mode) {
     const GameManager::ModeLists lists = gm.lists(mode);
     isOk = true;
+    gm.reportDelivery();
     gm.setPlayerFrozen(true);
     setAll(*lists.endingCutScenes, false);
     if (SceneObject* o = gm.entry(*lists.endingCutScenes, gm.currentLevelIndex(), lists.endingCutScenesName))
@@ -43,6 +45,7 @@ void Gift_Deliever::deliver(GameManager& gm, AvailableMode mode) {
 
 void Gift_Deliever::deliverFlying(GameManager& gm) {
     isOk = true;
+    gm.reportDelivery();
     gm.setPlayerFrozen(true);
     setActive(gm.Map, false);
     setActive(gm.FlyControlPanel, false);
@@ -61,6 +64,7 @@ void Gift_Deliever::loseRace(GameManager& gm) {
     setAll(gm.PauseBtn, false);
     gm.setLevelAudio(false);
     setActive(gm.Fail_Panel, true);
+    gm.loseLevel(LevelOutcome::RivalFirst);
 }
 
 void Gift_Deliever::Wait() {

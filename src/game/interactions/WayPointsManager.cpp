@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "game/interactions/WaypointRoute.h"
+#include "game/level/ModeSelection.h"
 #include "game/level/SavedProgress.h"
 #include "platform/core/Engine.h"
 #include "platform/store/SettingsStore.h"
@@ -30,10 +31,10 @@ void WayPointsManager::update() {
 }
 
 void WayPointsManager::arrive() {
-    // The cut-scenes of the sledge levels use walkers; the level being played
-    // picks how the arrival goes.
-    const SavedProgress::ModeKeys& sledge = SavedProgress::of(AvailableMode::SLEDGE_MODE);
-    const std::int32_t level = SettingsStore::of(engine()).getInt(sledge.currentLevel);
+    // The level being played picks how the arrival goes: the sledge and the
+    // racing endings both have walkers, so the key is the selected mode's.
+    const SavedProgress::ModeKeys& keys = SavedProgress::of(ModeSelection::selected());
+    const std::int32_t level = SettingsStore::of(engine()).getInt(keys.currentLevel);
     Animator* boyAnimator = boy ? boy->getComponent<Animator>() : nullptr;
     Animator* ownAnimator = object().getComponent<Animator>();
     const auto putTheGiftDown = [this] {

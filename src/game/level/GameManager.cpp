@@ -110,8 +110,31 @@ void GameManager::setLevelAudio(bool enabled) {
 }
 
 void GameManager::setPlayerFrozen(bool frozen) {
+    if (!frozen && levelLost()) return;
     if (SceneObject* p = player.get())
         if (PhysicsBody* body = p->getComponent<PhysicsBody>()) body->isKinematic = frozen;
+}
+
+void GameManager::reportDelivery() {
+    if (outcome_ == LevelOutcome::Undecided) outcome_ = LevelOutcome::Delivered;
+}
+
+void GameManager::loseLevel(LevelOutcome how) {
+    if (outcome_ != LevelOutcome::Undecided) return;
+    outcome_ = how;
+    if (Text* title = failTitle.get()) title->text = how == LevelOutcome::RivalFirst ? rivalFirstTitle : outOfTimeTitle;
+    setPlayerFrozen(true);
+    for (const Ref<SceneObject>* o : {&ControlPanel, &FlyControlPanel, &SantaControl, &objectivePanel, &Map})
+        setActive(*o, false);
+    setAll(PauseBtn, false);
+    setActive(Fail_Panel, true);
+}
+
+void GameManager::restoreControls(bool drivingControls) {
+    if (levelLost()) return;
+    if (drivingControls) setActive(ControlPanel, true);
+    setAll(PauseBtn, true);
+    setPlayerFrozen(false);
 }
 
 void GameManager::askForInterstitial() {
@@ -221,6 +244,9 @@ void GameManager::InstantiateTaxi() {
         *c.levelRoot = root;
     }
     setActive(NextBtn, k < SavedProgress::kLastLevel);
+    // The skip reward moves a racing level on and nothing else, so it is
+    // offered only there, and not on the last level.
+    setActive(skipButton, mode == AvailableMode::RACING_MODE && k < SavedProgress::kLastLevel);
 }
 
 // ---- Opening and objective ------------------------------------------------------
@@ -315,6 +341,8 @@ void GameManager::SkipButton() {
     const SavedProgress::ModeKeys& k = SavedProgress::of(AvailableMode::RACING_MODE);
     SavedProgress::raise(store(), k.progress);
     SavedProgress::unlockVehiclesAt(store(), SavedProgress::raise(store(), k.currentLevel));
+    // The player skipped to play the next level: take him there.
+    setActive(LoadingToGameplay_Panel, true);
 }
 
 // ---- Every frame: coins and timer -----------------------------------------------
@@ -334,7 +362,10 @@ void GameManager::GameTimer() {
     const std::string shown = twoDigits(minutes) + ":" + twoDigits(seconds);
     for (const Ref<Text>& display : timer)
         if (Text* t = display.get()) t->text = shown;
-    if (LevelTime <= 0) {
+    // A delivered level cannot run out of time; a failed one shows its panel
+    // again on every frame as the count goes on below zero.
+    if (LevelTime <= 0 && outcome_ != LevelOutcome::Delivered) {
+        loseLevel(LevelOutcome::OutOfTime);
         setActive(Fail_Panel, true);
         setActive(Map, false);
     }
@@ -470,6 +501,10 @@ void GameManager::describe(TypeBuilder<GameManager>& t) {
         .field("LoadingToGameplay_Panel", &G::LoadingToGameplay_Panel)
         .field("LoadingToMain_Panel", &G::LoadingToMain_Panel)
         .field("NextBtn", &G::NextBtn)
+        .field("skipButton", &G::skipButton)
+        .field("failTitle", &G::failTitle)
+        .field("outOfTimeTitle", &G::outOfTimeTitle)
+        .field("rivalFirstTitle", &G::rivalFirstTitle)
         .field("Coins", &G::Coins)
         .field("timer", &G::timer)
         .field("objectivePanel", &G::objectivePanel)

@@ -23,6 +23,10 @@ class SettingsStore;
 class Text;
 
 
+// How a level ended, once it has: a handled delivery ("Player" or "AI") or
+// the time running out decides it, and the first decision is final.
+enum class LevelOutcome { Undecided = 0, Delivered = 1, OutOfTime = 2, RivalFirst = 3 };
+
 class GameManager final : public Component {
 public:
     // Player, cameras and map.
@@ -102,6 +106,12 @@ public:
     Ref<SceneObject> LoadingToGameplay_Panel;
     Ref<SceneObject> LoadingToMain_Panel;
     Ref<SceneObject> NextBtn;
+    // The fail panel's skip control and title (the title says how the level
+    // was lost).
+    Ref<SceneObject> skipButton;
+    Ref<Text> failTitle;
+    std::string outOfTimeTitle = "Out of time!";
+    std::string rivalFirstTitle = "A rival got there first!";
     std::vector<Ref<Text>> Coins;
     std::vector<Ref<Text>> timer;
     Ref<SceneObject> objectivePanel;
@@ -181,7 +191,23 @@ public:
     ModeLists lists(AvailableMode mode);
 
     // Freezing holds the player in place: its physics body becomes kinematic.
+    // Once the level is lost the player stays frozen: unfreezing does nothing.
     void setPlayerFrozen(bool frozen);
+
+    // A level has one outcome. The delivery reports a handled "Player" entry
+    // (from then on a time-out fails nothing) and a rival arriving first;
+    // running out of time is found by the timer.
+    LevelOutcome outcome() const { return outcome_; }
+    bool levelLost() const { return outcome_ == LevelOutcome::OutOfTime || outcome_ == LevelOutcome::RivalFirst; }
+    void reportDelivery();
+    // Decides a lost level: titles the fail panel, freezes the player and
+    // hides the level's controls, which no restore step gives back. Does
+    // nothing once the level is decided.
+    void loseLevel(LevelOutcome how);
+    // The end of a cut-scene: the driving controls (unless `drivingControls`
+    // is false, as in fly mode) and the pause controls come back and the
+    // player is unfrozen; nothing comes back once the level is lost.
+    void restoreControls(bool drivingControls);
     // Enables or disables the level audio of the selected mode (fly mode has none).
     void setLevelAudio(bool enabled);
 
@@ -199,6 +225,7 @@ private:
 
     float LevelTime = 180;
     bool reportedLevelKey_ = false;
+    LevelOutcome outcome_ = LevelOutcome::Undecided;
 
     static RunStatic<Ref<GameManager>> instance_;
 };

@@ -7,6 +7,7 @@
 #include "platform/kits/FollowCamera.h"
 #include "platform/kits/MiniMap.h"
 #include "platform/kits/PlayerInput.h"
+#include "platform/kits/RouteGuide.h"
 #include "platform/kits/TouchControl.h"
 #include "platform/kits/WalkingController.h"
 
@@ -19,6 +20,7 @@ void registerKitTypes(TypeRegistry& registry) {
     registry.add<DrivingController>("DrivingController");
     registry.add<FlyingController>("FlyingController");
     registry.add<AIRacer>("AIRacer");
+    registry.add<RouteGuide>("RouteGuide");
     registry.add<FollowCamera>("FollowCamera");
     registry.add<TouchControl>("TouchControl");
 }

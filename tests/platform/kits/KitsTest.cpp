@@ -6,8 +6,10 @@
 #include "platform/kits/DrivingController.h"
 #include "platform/kits/FlyingController.h"
 #include "platform/kits/FollowCamera.h"
+#include "platform/kits/RouteGuide.h"
 #include "platform/kits/WalkingController.h"
 #include "platform/physics/PhysicsBody.h"
+#include "platform/ui/Look.h"
 #include "support/TestScene.h"
 
 namespace yt {
@@ -182,6 +184,39 @@ TEST_F(KitsTest, TheCameraFollowsTheFirstTargetOnScreen) {
     santa->setActive(false);  // Santa takes the wheel
     seconds(0.1);
     EXPECT_NEAR(camera->object().transform().position().x, 100, 1e-3);
+}
+
+TEST_F(KitsTest, TheRouteArrowLeadsToTheLastGoalShowingAndKeepsItsTargetWhenNoneIs) {
+    Look* arrow = nullptr;
+    SceneObject* stop = nullptr;
+    SceneObject* gift = nullptr;
+    SceneObject* door = nullptr;
+    test::loadScene(engine, "Route", [&](Scene& s) {
+        stop = &s.createObject("Stop");
+        gift = &s.createObject("Gift");
+        door = &s.createObject("Door");
+        SceneObject& marker = s.createObject("Marker");
+        arrow = &marker.addComponent<Look>();
+        arrow->pointsAt = door;
+        marker.addComponent<RouteGuide>().goals = {stop, gift, door};
+    });
+    // Nothing revealed yet: the scene's own target stays.
+    stop->setActive(false);
+    gift->setActive(false);
+    door->setActive(false);
+    seconds(0.05);
+    EXPECT_EQ(arrow->pointsAt.get(), door);
+
+    stop->setActive(true);
+    seconds(0.05);
+    EXPECT_EQ(arrow->pointsAt.get(), stop);
+    gift->setActive(true);  // the stop reveals the gift and stays while its cut-scene plays
+    seconds(0.05);
+    EXPECT_EQ(arrow->pointsAt.get(), gift);
+    stop->destroy();
+    door->setActive(true);
+    seconds(0.05);
+    EXPECT_EQ(arrow->pointsAt.get(), door);
 }
 
 }  // namespace
