@@ -58,6 +58,25 @@ TEST_F(ScenarioRunnerTest, AScriptThatCannotBeReadRunsNothingAndExitsWithTwo) {
     EXPECT_NE(missing.transcript.find("ERROR none.yts: cannot be read"), std::string::npos);
 }
 
+TEST_F(ScenarioRunnerTest, AFolderADeviceOrAnOversizedFileIsNotAScript) {
+    const auto big = dir / "big.yts";
+    { std::ofstream(big) << std::string(ScenarioScript::kMaxBytes + 1, '#'); }
+    const struct {
+        std::filesystem::path path;
+        const char* error;
+    } cases[] = {
+        {dir.path(), "is not a script file (a folder, device or pipe)"},
+        {"/dev/zero", "is not a script file (a folder, device or pipe)"},
+        {big, "is larger than 8388608 bytes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.string());
+        ScenarioResult r = runner.run(c.path, "s.yts");
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_NE(r.transcript.find(std::string("ERROR s.yts: ") + c.error), std::string::npos) << r.transcript;
+    }
+}
+
 TEST_F(ScenarioRunnerTest, MissingAndAmbiguousTargetsFailWithAClearMessage) {
     ScenarioResult r = runText(
         "scenes scenes/Buttons.json\n"

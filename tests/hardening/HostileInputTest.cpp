@@ -123,6 +123,16 @@ const std::vector<Hostile>& cases() {
         {R::Scene, "a_hundred_thousand_objects", [] {
              return R"({"objects": [)" + repeat(R"({"name": "O"},)", 99'999) + R"({"name": "O"}]})";
          }, true, ""},
+        {R::Scene, "template_fan_out_of_a_billion", [] {
+             // Nine templates, each holding ten instances of the next: 2 KB asking for 10^9 objects.
+             std::string t = R"({"templates": {"T9": {"name": "Leaf"})";
+             for (int level = 8; level >= 0; --level) {
+                 t += fmt::format(R"(, "T{}": {{"name": "N", "children": [)", level);
+                 for (int i = 0; i < 10; ++i) t += fmt::format(R"({}{{"template": "T{}"}})", i ? "," : "", level + 1);
+                 t += "]}";
+             }
+             return t + R"(}, "objects": [{"template": "T0"}]})";
+         }, false, "more than 250000 objects (template chain: T0 -> T1 -> T2 -> T3 -> T4"},
         {R::Scene, "invalid_utf8_in_a_name", [] { return std::string(R"({"objects": [{"name": "Sle)") + "\xff\xfe" + R"("}]})"; },
          false, "syntax error"},
         {R::Scene, "integer_beyond_32_bits", [] { return sceneWith("Text", R"("fontSize": 4294967296)"); }, false,
@@ -159,6 +169,10 @@ const std::vector<Hostile>& cases() {
          "'frames' wants a whole number of 0 or more"},
         {R::Script, "wait_beyond_double", [] { return std::string("wait 1e999\n"); }, false,
          "'wait' wants a number where it found '1e999'"},
+        {R::Script, "wait_below_double", [] { return std::string("wait 1e-400\n"); }, false,
+         "'wait' wants a number where it found '1e-400'"},
+        {R::Script, "frametime_below_double", [] { return std::string("frametime 5e-324\n"); }, false,
+         "'frametime' wants a number where it found '5e-324'"},
         {R::Script, "frametime_zero", [] { return std::string("frametime 0\n"); }, false,
          "the frame time must be above 0"},
         {R::Script, "pref_beyond_32_bits", [] { return std::string("prefs set SL 4294967296\n"); }, false,

@@ -150,8 +150,11 @@ bool isNumber(const std::string& s, bool integer) {
         const long long n = std::strtoll(s.c_str(), &end, 10);
         if (errno == ERANGE || n < 0 || n > std::numeric_limits<std::int32_t>::max()) return false;
     } else {
+        // Beyond a double either way (1e999, 1e-400) is refused here rather
+        // than found out by the runner.
+        errno = 0;
         const double d = std::strtod(s.c_str(), &end);
-        if (!std::isfinite(d)) return false;
+        if (errno == ERANGE || !std::isfinite(d)) return false;
     }
     return end && *end == '\0';
 }
@@ -258,14 +261,28 @@ std::optional<ScenarioScript> ScenarioScript::parse(const std::string& text, std
 }
 
 std::optional<ScenarioScript> ScenarioScript::read(const std::filesystem::path& path, std::vector<ScriptError>& errors) {
+    // A folder, a device or a pipe is not a script (and /dev/zero never ends).
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        errors.push_back({0, std::filesystem::exists(path, ec) ? "is not a script file (a folder, device or pipe)"
+                                                               : "cannot be read"});
+        return std::nullopt;
+    }
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec || size > kMaxBytes) {
+        errors.push_back({0, ec ? "cannot be read" : fmt::format("is larger than {} bytes", kMaxBytes)});
+        return std::nullopt;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         errors.push_back({0, "cannot be read"});
         return std::nullopt;
     }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    return parse(buffer.str(), errors);
+    // What the file held when it was measured, should it grow meanwhile.
+    std::string text(static_cast<std::size_t>(size), '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    return parse(text, errors);
 }
 
 }  // namespace yt

@@ -26,6 +26,8 @@ struct ScriptError {
 
 class ScenarioScript {
 public:
+    static constexpr std::size_t kMaxBytes = 8u << 20;  // far beyond any script written by hand
+
     // Reads and checks the script; empty with `errors` set when it cannot be run.
     static std::optional<ScenarioScript> read(const std::filesystem::path& path, std::vector<ScriptError>& errors);
     static std::optional<ScenarioScript> parse(const std::string& text, std::vector<ScriptError>& errors);

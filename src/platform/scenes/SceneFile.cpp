@@ -23,6 +23,9 @@ using namespace std::string_view_literals;
 // Deeper than any scene needs; stops a hostile file from exhausting the stack.
 constexpr int kMaxDepth = 200;
 constexpr std::size_t kMaxErrors = 50;
+// Templates nest, so a small file can ask for millions of objects; the game's
+// scenes hold a few thousand.
+constexpr std::size_t kMaxObjects = 250'000;
 
 // Where an object was written, for messages. Nearly every object is read
 // without one, so the text is only made when an error needs it.
@@ -108,9 +111,15 @@ private:
     struct CachedTemplate {
         std::unique_ptr<ObjectSpec> tree;  // without a parent; places without the parent's place
         int height = 0;                    // how many levels it nests below its root
+        std::size_t objects = 0;           // how many objects a copy makes
     };
+    // Counts `n` more objects; false (with one error line naming the
+    // template chain) once the file asks for more than the cap.
+    bool makeObjects(std::size_t n, const Where& where);
     std::map<std::string, CachedTemplate, std::less<>> templateCache_;
     int deepest_ = 0;                   // the deepest object read so far
+    std::size_t objects_ = 0;           // objects made so far
+    bool tooMany_ = false;
     std::size_t overridesOutside_ = 0;  // "set" paths that left their instance ("..")
     const std::vector<std::unique_ptr<ObjectSpec>>* roots_ = nullptr;
     mutable std::vector<std::string_view> pathParts_;  // findPath's segments, kept for their room
@@ -156,6 +165,20 @@ void Reader::number(ObjectSpec& o, SceneDocument& doc) {
     o.index = doc.objectCount++;
     for (ComponentSpec& c : o.components) c.index = doc.componentCount++;
     for (auto& ch : o.children) number(*ch, doc);
+}
+
+bool Reader::makeObjects(std::size_t n, const Where& where) {
+    if (tooMany_) return false;
+    if (objects_ + n <= kMaxObjects) {
+        objects_ += n;
+        return true;
+    }
+    tooMany_ = true;
+    std::string chain;
+    for (const std::string& s : templateStack_) chain += (chain.empty() ? "" : " -> ") + s;
+    error(where.str(), fmt::format("the file asks for more than {} objects (template chain: {}); refused", kMaxObjects,
+                                   chain.empty() ? "none" : chain));
+    return false;
 }
 
 std::unique_ptr<ObjectSpec> Reader::readObject(const Json& j, ObjectSpec* parent, const std::string* parentPlace,
@@ -224,6 +247,7 @@ std::unique_ptr<ObjectSpec> Reader::readObject(const Json& j, ObjectSpec* parent
                 error(where.str(), fmt::format("unknown or ill-typed key '{}' on a template instance", key));
         }
     } else {
+        if (!makeObjects(1, where)) return nullptr;
         node = std::make_unique<ObjectSpec>();
         node->parent = parent;
         if (!nameKey || !nameKey->is_string()) {
@@ -681,19 +705,21 @@ std::unique_ptr<ObjectSpec> Reader::instantiate(const Json& body, const std::str
     if (parentPlace) prefix.append(*parentPlace).append(1, '/');
     if (auto it = templateCache_.find(name); it != templateCache_.end() && depth + it->second.height <= kMaxDepth) {
         // Read once without error, it has no cycle: nothing on the stack can be inside it.
+        if (!makeObjects(it->second.objects, Where{Where::Form::Template, &name, 0})) return nullptr;
         deepest_ = std::max(deepest_, depth + it->second.height);
         return copyTree(*it->second.tree, parent, prefix, 0);
     }
     const bool cleanBefore = errors_.empty();
     const std::size_t outsideBefore = overridesOutside_;
     const int deepestBefore = deepest_;
+    const std::size_t objectsBefore = objects_;
     deepest_ = depth;
     auto node = readObject(body, parent, parentPlace, Where{Where::Form::Template, &name, 0}, depth);
     const int height = deepest_ - depth;
     deepest_ = std::max(deepest_, deepestBefore);
     if (node && cleanBefore && errors_.empty() && overridesOutside_ == outsideBefore &&
         copiesFaithfully(*node, prefix))
-        templateCache_[name] = {copyTree(*node, nullptr, "", prefix.size()), height};
+        templateCache_[name] = {copyTree(*node, nullptr, "", prefix.size()), height, objects_ - objectsBefore};
     return node;
 }
 
