@@ -112,7 +112,8 @@ int runScripts(const std::vector<std::string>& args) {
             return 0;
         }
         if (a == "--data-dir" || a == "--content") {
-            if (i + 1 == args.size()) return usageError(a + " needs a folder", "run ");
+            // An empty name would mean the working folder.
+            if (i + 1 == args.size() || args[i + 1].empty()) return usageError(a + " needs a folder", "run ");
             if (a == "--data-dir")
                 options.dataFolder = args[++i];
             else
@@ -248,16 +249,18 @@ int main(int argc, char** argv) {
                                 args[0] == "--size")) {
         const std::string option = args[0], value = args[1];
         args.erase(args.begin(), args.begin() + 2);
-        if (option == "--data-dir") dataDir = value;
-        else if (option == "--screenshot") screenshot = value;
+        if (option == "--data-dir") {
+            if (value.empty()) return usageError("--data-dir needs a folder", "");
+            dataDir = value;
+        } else if (option == "--screenshot") screenshot = value;
         else if (option == "--at") {
             char* end = nullptr;
             const double seconds = std::strtod(value.c_str(), &end);
             if (end == value.c_str() || *end || !(seconds >= 0) || seconds > 36000)
                 return usageError("--at needs seconds from 0 to 36000, not '" + value + "'", "");
             at = seconds;
-        } else if (std::sscanf(value.c_str(), "%dx%d", &width, &height) != 2 || width < 160 || height < 160 ||
-                   width > 4096 || height > 4096) {
+        } else if (char rest = 0; std::sscanf(value.c_str(), "%dx%d%c", &width, &height, &rest) != 2 || width < 160 ||
+                                  height < 160 || width > 4096 || height > 4096) {
             return usageError("--size needs WIDTHxHEIGHT from 160 to 4096, not '" + value + "'", "");
         }
     }

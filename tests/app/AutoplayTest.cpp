@@ -91,6 +91,7 @@ TEST(AutoplayCommand, BadArgumentsAreRefusedWithAOneLineReason) {
         {{"--mode", "fly"}, "--mode and --level go together"},
         {{"--all", "--mode", "fly", "--level", "2"}, "--all plays every level: leave out --mode and --level"},
         {{"--json"}, "--json needs a file"},
+        {{"--data-dir", ""}, "--data-dir needs a folder"},
         {{"--fast"}, "unknown option '--fast'"},
     };
     for (const BadArguments& c : cases) {

@@ -91,7 +91,8 @@ std::optional<AutoplayCommand> Autoplay::parse(const std::vector<std::string>& a
             level = (*value)[0] - '0';
             ++i;
         } else if (a == "--json" || a == "--data-dir" || a == "--content") {
-            if (!value) return needs(a == "--json" ? "a file" : "a folder");
+            // An empty name would mean the working folder.
+            if (!value || value->empty()) return needs(a == "--json" ? "a file" : "a folder");
             if (a == "--json") command.json = *value;
             else if (a == "--data-dir") command.options.dataFolder = *value;
             else command.options.contentFolder = *value;

@@ -13,6 +13,7 @@
 #include "app/desktop/SoundPlayer.h"
 #include "app/scenario/ScenarioRunner.h"
 #include "platform/core/Engine.h"
+#include "platform/services/AddressOpener.h"
 #include "platform/services/Screen.h"
 #include "platform/services/ServiceSettings.h"
 
@@ -50,6 +51,9 @@ void DesktopApp::configureForPerson(Engine& engine) {
     // a rewarded one rewards at the end of the countdown.
     s.set("ads.showDuration", 1e6);
     s.set("ads.rewardAfter", 5.0);
+    // "More games", the cross-promotion and the rating prompt open the
+    // system's browser for a person; headless runs only record the address.
+    AddressOpener::of(engine).setLaunchBrowser(true);
 }
 
 int DesktopApp::play(const DesktopOptions& options) {

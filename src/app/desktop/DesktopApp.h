@@ -42,7 +42,8 @@ public:
                                   const std::optional<std::filesystem::path>& script, const DesktopOptions& options);
 
     // The stand-in services as a person meets them in a window: the consent
-    // form, the review sheet and full-screen ads wait for the person.
+    // form, the review sheet and full-screen ads wait for the person, and
+    // addresses open in the system browser.
     static void configureForPerson(Engine& engine);
     static std::filesystem::path fontFile();
 };

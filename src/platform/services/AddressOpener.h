@@ -25,6 +25,7 @@ public:
 
     // The desktop front end switches this on; headless runs leave it off.
     void setLaunchBrowser(bool launch) { launch_ = launch; }
+    bool launchesBrowser() const { return launch_; }
 
     static bool isWebAddress(const std::string& address);
 
