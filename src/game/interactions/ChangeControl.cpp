@@ -16,8 +16,8 @@ void ChangeControl::start() {
 
 void ChangeControl::showRoute(GameManager& gm, AvailableMode mode) {
     const GameManager::ModeLists lists = gm.lists(mode);
-    setAll(*lists.startDirections, false);
-    if (SceneObject* o = gm.entry(*lists.startDirections, gm.currentLevelIndex(), lists.startDirectionsName))
+    setAll(*lists.startDirections.list, false);
+    if (SceneObject* o = gm.entry(lists.startDirections, gm.currentLevelIndex()))
         o->setActive(true);
 }
 

@@ -40,8 +40,8 @@ void DeerChange::holdPlayer(GameManager& gm) {
 
 void DeerChange::switchDirections(GameManager& gm, AvailableMode mode, std::int32_t level) {
     const GameManager::ModeLists lists = gm.lists(mode);
-    if (SceneObject* o = gm.entry(*lists.startDirections, level, lists.startDirectionsName)) o->setActive(false);
-    if (SceneObject* o = gm.entry(*lists.endingDirections, level, lists.endingDirectionsName)) o->setActive(true);
+    if (SceneObject* o = gm.entry(lists.startDirections, level)) o->setActive(false);
+    if (SceneObject* o = gm.entry(lists.endingDirections, level)) o->setActive(true);
 }
 
 void DeerChange::stopDriving(GameManager& gm, AvailableMode mode) {

@@ -38,8 +38,8 @@ void Gift_Collect::pickUpDriving(GameManager& gm, AvailableMode mode) {
     setActive(gm.ControlPanel, false);
     payForTheGift();
     invoke("Wait", 5);
-    if (SceneObject* o = gm.entry(*lists.startDirections, level, lists.startDirectionsName)) o->setActive(false);
-    if (SceneObject* o = gm.entry(*lists.endingDirections, level, lists.endingDirectionsName)) o->setActive(true);
+    if (SceneObject* o = gm.entry(lists.startDirections, level)) o->setActive(false);
+    if (SceneObject* o = gm.entry(lists.endingDirections, level)) o->setActive(true);
     gm.setLevelAudio(false);
     setActive(giftDeliever, true);
 }

@@ -32,8 +32,8 @@ void Gift_Deliever::deliver(GameManager& gm, AvailableMode mode) {
     isOk = true;
     gm.reportDelivery();
     gm.setPlayerFrozen(true);
-    setAll(*lists.endingCutScenes, false);
-    if (SceneObject* o = gm.entry(*lists.endingCutScenes, gm.currentLevelIndex(), lists.endingCutScenesName))
+    setAll(*lists.endingCutScenes.list, false);
+    if (SceneObject* o = gm.entry(lists.endingCutScenes, gm.currentLevelIndex()))
         o->setActive(true);
     setActive(gm.Map, false);
     setActive(gm.ControlPanel, false);
@@ -69,7 +69,7 @@ void Gift_Deliever::loseRace(GameManager& gm) {
 
 void Gift_Deliever::Wait() {
     if (GameManager* gm = GameManager::instance()) {
-        setAll(*gm->lists(ModeSelection::selected()).endingCutScenes, false);
+        setAll(*gm->lists(ModeSelection::selected()).endingCutScenes.list, false);
         setActive(gm->Win_Panel, true);
     }
     object().destroy(0.5);

@@ -32,30 +32,56 @@ std::string twoDigits(std::int64_t value) {
 GameManager::ModeLists GameManager::lists(AvailableMode mode) {
     switch (mode) {
     case AvailableMode::SLEDGE_MODE:
-        return {&LevelAnimations, "LevelAnimations", &Objectives, "Objectives", &LevelStartDirections,
-                "LevelStartDirections", &LevelEndingDirections, "LevelEndingDirections", &Ending_CutScene,
-                "Ending_CutScene", &vehicles, "vehicles", &startPosition, "startPosition", &SantaStartPosition,
-                "SantaStartPosition", &Levels, "Levels", &currentLevel};
+        return {.openings = {&LevelAnimations, "LevelAnimations"},
+                .objectives = {&Objectives, "Objectives"},
+                .startDirections = {&LevelStartDirections, "LevelStartDirections"},
+                .endingDirections = {&LevelEndingDirections, "LevelEndingDirections"},
+                .endingCutScenes = {&Ending_CutScene, "Ending_CutScene"},
+                .vehicles = {&vehicles, "vehicles"},
+                .startPositions = {&startPosition, "startPosition"},
+                .santaStartPositions = {&SantaStartPosition, "SantaStartPosition"},
+                .levelsParent = &Levels,
+                .levelsParentName = "Levels",
+                .levelRoot = &currentLevel};
     case AvailableMode::RACING_MODE:
-        return {&RacingLevelAnimations, "RacingLevelAnimations", &RacingObjectives, "RacingObjectives",
-                &RacingLevelStartDirections, "RacingLevelStartDirections", &RacingLevelEndingDirections,
-                "RacingLevelEndingDirections", &RacingEnding_CutScene, "RacingEnding_CutScene", &Racingvehicles,
-                "Racingvehicles", &RacingstartPosition, "RacingstartPosition", &RacingSantaStartPosition,
-                "RacingSantaStartPosition", &RacingLevels, "RacingLevels", &RacingcurrentLevel};
+        return {.openings = {&RacingLevelAnimations, "RacingLevelAnimations"},
+                .objectives = {&RacingObjectives, "RacingObjectives"},
+                .startDirections = {&RacingLevelStartDirections, "RacingLevelStartDirections"},
+                .endingDirections = {&RacingLevelEndingDirections, "RacingLevelEndingDirections"},
+                .endingCutScenes = {&RacingEnding_CutScene, "RacingEnding_CutScene"},
+                .vehicles = {&Racingvehicles, "Racingvehicles"},
+                .startPositions = {&RacingstartPosition, "RacingstartPosition"},
+                .santaStartPositions = {&RacingSantaStartPosition, "RacingSantaStartPosition"},
+                .levelsParent = &RacingLevels,
+                .levelsParentName = "RacingLevels",
+                .levelRoot = &RacingcurrentLevel};
     case AvailableMode::TRUCK_MODE:
-        return {&Truck_LevelStartCutScenes, "Truck_LevelStartCutScenes", &Truck_Level_Objectives,
-                "Truck_Level_Objectives", &Truck_LevelStartDirections, "Truck_LevelStartDirections",
-                &Truck_LevelEndingDirections, "Truck_LevelEndingDirections", &Truck_LevelEndingCutScenes,
-                "Truck_LevelEndingCutScenes", &Truck_vehicles, "Truck_vehicles", &Truck_StartPosition,
-                "Truck_StartPosition", &Truck_Santa_startPosition, "Truck_Santa_startPosition", &TruckLevels,
-                "TruckLevels", &currentLevel_Truck};
+        return {.openings = {&Truck_LevelStartCutScenes, "Truck_LevelStartCutScenes"},
+                .objectives = {&Truck_Level_Objectives, "Truck_Level_Objectives"},
+                .startDirections = {&Truck_LevelStartDirections, "Truck_LevelStartDirections"},
+                .endingDirections = {&Truck_LevelEndingDirections, "Truck_LevelEndingDirections"},
+                .endingCutScenes = {&Truck_LevelEndingCutScenes, "Truck_LevelEndingCutScenes"},
+                .vehicles = {&Truck_vehicles, "Truck_vehicles"},
+                .startPositions = {&Truck_StartPosition, "Truck_StartPosition"},
+                .santaStartPositions = {&Truck_Santa_startPosition, "Truck_Santa_startPosition"},
+                .levelsParent = &TruckLevels,
+                .levelsParentName = "TruckLevels",
+                .levelRoot = &currentLevel_Truck};
     case AvailableMode::FLY_MODE:
         break;
     }
     static const ObjectList kNone;
-    return {&FlyStarting_CutScene, "FlyStarting_CutScene", &FlyObjectives, "FlyObjectives", &kNone, "",
-            &kNone, "", &FlyEnding_CutScene, "FlyEnding_CutScene", nullptr, "", &Fly_StartPosition,
-            "Fly_StartPosition", nullptr, "", &FlyLevels, "FlyLevels", &currentLevel_Fly};
+    return {.openings = {&FlyStarting_CutScene, "FlyStarting_CutScene"},
+            .objectives = {&FlyObjectives, "FlyObjectives"},
+            .startDirections = {&kNone, ""},
+            .endingDirections = {&kNone, ""},
+            .endingCutScenes = {&FlyEnding_CutScene, "FlyEnding_CutScene"},
+            .vehicles = {},
+            .startPositions = {&Fly_StartPosition, "Fly_StartPosition"},
+            .santaStartPositions = {},
+            .levelsParent = &FlyLevels,
+            .levelsParentName = "FlyLevels",
+            .levelRoot = &currentLevel_Fly};
 }
 
 RunStatic<Ref<GameManager>> GameManager::instance_;
@@ -158,11 +184,11 @@ void GameManager::start() {
 }
 
 void GameManager::setUpDrivingLevel(const ModeLists& c, std::int32_t k) {
-    setAll(*c.openings, false);
-    setAll(*c.startDirections, false);
-    setAll(*c.endingDirections, false);
-    if (SceneObject* opening = entry(*c.openings, k, c.openingsName)) opening->setActive(true);
-    setAll(*c.objectives, false);
+    setAll(*c.openings.list, false);
+    setAll(*c.startDirections.list, false);
+    setAll(*c.endingDirections.list, false);
+    if (SceneObject* opening = entry(c.openings, k)) opening->setActive(true);
+    setAll(*c.objectives.list, false);
     setAll(PauseBtn, false);
     for (const Ref<SceneObject>* o : {&PickUp_CutScene, &Deer_CutScene, &DeerWater_CutScene, &objectivePanel,
                                       &ControlPanel, &SantaControl, &Fade_Panel, &Map})
@@ -205,33 +231,33 @@ void GameManager::InstantiateTaxi() {
     const std::int32_t k = currentLevelIndex();
 
     setActive(MainCam, mode != AvailableMode::FLY_MODE);
-    if (c.vehicles) {
+    if (c.vehicles.list) {
         const std::string_view key = SavedProgress::of(mode).vehicle;
         std::int32_t chosen = store().getInt(key);
-        if (chosen < 0 || static_cast<std::size_t>(chosen) >= c.vehicles->size()) {
+        if (chosen < 0 || static_cast<std::size_t>(chosen) >= c.vehicles.list->size()) {
             // A vehicle index the list does not have (a menu with more vehicles
             // than the level): drive the first one rather than none.
             engine().log().error(fmt::format("GameManager: \"{}\" is {} but {} has {} entries; using entry 0", key,
-                                             chosen, c.vehiclesName, c.vehicles->size()));
+                                             chosen, c.vehicles.name, c.vehicles.list->size()));
             chosen = 0;
         }
-        player = c.vehicles->empty() ? Ref<SceneObject>() : (*c.vehicles)[static_cast<std::size_t>(chosen)];
+        player = c.vehicles.list->empty() ? Ref<SceneObject>() : (*c.vehicles.list)[static_cast<std::size_t>(chosen)];
     } else {
         player = playerFly;
     }
     if (yt::MiniMap* map = MiniMap.get()) map->target = player;
-    if (c.vehicles) {
-        setAll(*c.vehicles, false);
+    if (c.vehicles.list) {
+        setAll(*c.vehicles.list, false);
         setActive(player, true);
     }
     SceneObject* body = player.get();
-    if (SceneObject* start = entry(*c.startPositions, k, c.startPositionsName); start && body) {
+    if (SceneObject* start = entry(c.startPositions, k); start && body) {
         body->transform().setPosition(start->transform().position());
         body->transform().setRotation(start->transform().rotation());
     }
-    if (c.santaStartPositions) {
+    if (c.santaStartPositions.list) {
         SceneObject* santa = Santa.get();
-        if (SceneObject* start = entry(*c.santaStartPositions, k, c.santaStartPositionsName); start && santa) {
+        if (SceneObject* start = entry(c.santaStartPositions, k); start && santa) {
             santa->transform().setPosition(start->transform().position());
             santa->transform().setRotation(start->transform().rotation());
         }
@@ -260,9 +286,9 @@ Sequence GameManager::AnimWait() {
         co_await WaitSeconds{1};
         setActive(Rcc_Camera, false);
         co_await WaitSeconds{mode == AvailableMode::SLEDGE_MODE ? 5.0 : 7.0};
-        setAll(*c.openings, false);
+        setAll(*c.openings.list, false);
         setActive(objectivePanel, true);
-        if (SceneObject* o = entry(*c.objectives, currentLevelIndex(), c.objectivesName)) o->setActive(true);
+        if (SceneObject* o = entry(c.objectives, currentLevelIndex())) o->setActive(true);
         break;
     case AvailableMode::TRUCK_MODE:
         co_await WaitSeconds{0.6};

@@ -163,32 +163,29 @@ public:
     // line naming the list when the scene's list is too short.
     SceneObject* entry(const ObjectList& list, std::int32_t index, std::string_view listName) const;
 
-    // What the four modes call by other names, with the names for error
-    // lines. Fly mode has no vehicle list, no Santa start and no direction
-    // markers (vehicles and santaStartPositions are nullptr, the marker lists
-    // empty).
+    // What the four modes call by other names, each list with its name for
+    // error lines. Fly mode has no vehicle list, no Santa start and no
+    // direction markers (vehicles and santaStartPositions have no list, the
+    // marker lists are empty).
+    struct NamedList {
+        const ObjectList* list = nullptr;
+        const char* name = "";
+    };
     struct ModeLists {
-        const ObjectList* openings;
-        const char* openingsName;
-        const ObjectList* objectives;
-        const char* objectivesName;
-        const ObjectList* startDirections;
-        const char* startDirectionsName;
-        const ObjectList* endingDirections;
-        const char* endingDirectionsName;
-        const ObjectList* endingCutScenes;
-        const char* endingCutScenesName;
-        const ObjectList* vehicles;
-        const char* vehiclesName;
-        const ObjectList* startPositions;
-        const char* startPositionsName;
-        const ObjectList* santaStartPositions;
-        const char* santaStartPositionsName;
-        const Ref<SceneObject>* levelsParent;
-        const char* levelsParentName;
-        Ref<SceneObject>* levelRoot;
+        NamedList openings;
+        NamedList objectives;
+        NamedList startDirections;
+        NamedList endingDirections;
+        NamedList endingCutScenes;
+        NamedList vehicles;
+        NamedList startPositions;
+        NamedList santaStartPositions;
+        const Ref<SceneObject>* levelsParent = nullptr;
+        const char* levelsParentName = "";
+        Ref<SceneObject>* levelRoot = nullptr;
     };
     ModeLists lists(AvailableMode mode);
+    SceneObject* entry(const NamedList& list, std::int32_t index) const { return entry(*list.list, index, list.name); }
 
     // Freezing holds the player in place: its physics body becomes kinematic.
     // Once the level is lost the player stays frozen: unfreezing does nothing.
