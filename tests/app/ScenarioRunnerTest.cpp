@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <fstream>
 
 #include "app/Application.h"
@@ -25,12 +23,13 @@ struct ScenarioRunnerTest : ::testing::Test {
     test::TempDir dir;
 
     ScenarioResult runText(const std::string& text) {
-        // Written next to the fixture scenes, so "scenes scenes/..." finds them.
-        const auto path = kScenarios / ("tmp-" + std::to_string(::getpid()) + ".yts");
+        // Beside a link to the fixture scenes, so "scenes scenes/..." finds them
+        // and the source tree is left as it is.
+        std::error_code ec;
+        std::filesystem::create_directory_symlink(kScenarios / "scenes", dir / "scenes", ec);
+        const auto path = dir / "t.yts";
         { std::ofstream(path) << text; }
-        ScenarioResult r = runner.run(path, "t.yts");
-        std::filesystem::remove(path);
-        return r;
+        return runner.run(path, "t.yts");
     }
 };
 
