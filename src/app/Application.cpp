@@ -1,8 +1,5 @@
 #include "app/Application.h"
 
-#include <unistd.h>
-
-#include <cstdlib>
 #include <vector>
 
 #include <fmt/format.h>
@@ -73,19 +70,6 @@ void Application::registerTypes() {
 
 void Application::addTypeRegistration(std::function<void(TypeRegistry&)> registration) {
     extraRegistrations().push_back(std::move(registration));
-}
-
-std::filesystem::path Application::findContentFolder() {
-    if (const char* env = std::getenv("YULETIDE_CONTENT"); env && *env) return env;
-    std::error_code ec;
-    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        for (std::filesystem::path dir = exe.parent_path(); !dir.empty(); dir = dir.parent_path()) {
-            if (std::filesystem::is_directory(dir / "content" / "scenes", ec)) return dir / "content";
-            if (dir == dir.root_path()) break;
-        }
-    }
-    return std::filesystem::current_path(ec) / "content";
 }
 
 void Application::setUp(Engine& engine, const std::filesystem::path& dataFolder,

@@ -1,6 +1,6 @@
 // Application: what every way of running the game shares: the component
-// types, the content and data folders, the set-up of an engine for the game,
-// and the start from the first scene.
+// types, the set-up of an engine for the game from its content and data
+// folders (ContentFolder finds the content), and the start from the first scene.
 #pragma once
 
 #include <filesystem>
@@ -20,10 +20,6 @@ public:
     static void registerTypes();
     // Adds a registration for types that only some builds carry (test fixtures).
     static void addTypeRegistration(std::function<void(TypeRegistry&)> registration);
-
-    // $YULETIDE_CONTENT, else the nearest "content" folder at or above the
-    // executable's folder, else ./content.
-    static std::filesystem::path findContentFolder();
 
     // Makes `engine` ready for the game: the settings store in `dataFolder`, the
     // stand-in services with their settings from the content's

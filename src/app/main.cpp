@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "app/Application.h"
+#include "app/ContentFolder.h"
 #include "app/Version.h"
 #include "app/autoplay/Autoplay.h"
 #include "app/desktop/DesktopApp.h"
@@ -36,7 +37,7 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: yuletide [--help] [--version] [--data-dir DIR] [COMMAND ...]\n"
+    "usage: yuletide [--help] [--version] [--data-dir DIR] [--content DIR] [COMMAND ...]\n"
     "\n"
     "Yuletide, a Christmas driving and flying game.\n"
     "\n"
@@ -50,6 +51,8 @@ constexpr const char* kUsage =
     "  --help                 show this help (also after a command) and exit\n"
     "  --version              show the version and exit\n"
     "  --data-dir DIR         keep saved values in DIR (default $XDG_DATA_HOME/yuletide)\n"
+    "  --content DIR          the game's content (default $YULETIDE_CONTENT, else a content folder\n"
+    "                         next to or above the executable, else the source tree's)\n"
     "  --size WxH             the window's size (default 1280x720)\n"
     "  --fps                  print the window's frame rate and frame cost every 5 seconds\n"
     "  --screenshot FILE --at SECONDS [SCRIPT]\n"
@@ -101,9 +104,16 @@ int usageError(const std::string& why, const char* command) {
     return 2;
 }
 
-int runScripts(const std::vector<std::string>& args) {
+// The content folder, `named` or looked for; without one, the reason on stderr.
+std::optional<std::filesystem::path> findContent(const std::optional<std::filesystem::path>& named) {
+    const yt::ContentFolder::Found found = yt::ContentFolder::find(yt::ContentFolder::fromThisProcess(named));
+    if (!found.folder.empty()) return found.folder;
+    std::fprintf(stderr, "yuletide: %s\n", found.error.c_str());
+    return std::nullopt;
+}
+
+int runScripts(const std::vector<std::string>& args, std::optional<std::filesystem::path> content) {
     yt::ScenarioOptions options;
-    options.contentFolder = yt::Application::findContentFolder();
     std::vector<std::string> scripts;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -117,13 +127,16 @@ int runScripts(const std::vector<std::string>& args) {
             if (a == "--data-dir")
                 options.dataFolder = args[++i];
             else
-                options.contentFolder = args[++i];
+                content = args[++i];
             continue;
         }
         if (a.rfind("--", 0) == 0) return usageError("unknown option '" + a + "'", "run ");
         scripts.push_back(a);
     }
     if (scripts.empty()) return usageError("run needs at least one script", "run ");
+    const std::optional<std::filesystem::path> found = findContent(content);
+    if (!found) return 2;
+    options.contentFolder = *found;
     int status = 0;
     const yt::ScenarioRunner runner(options);
     for (const std::string& s : scripts) {
@@ -138,13 +151,13 @@ int runScripts(const std::vector<std::string>& args) {
 // Without a display to open a window on, playing lets the built-in player
 // play the first sledge level headless, with a line per stage, in a fresh data
 // folder unless one is given.
-int playHeadless(const std::optional<std::filesystem::path>& dataDir) {
+int playHeadless(const std::optional<std::filesystem::path>& dataDir, const std::filesystem::path& content) {
     std::printf("yuletide %s: there is no display here ($DISPLAY is not set), so the built-in player plays sledge "
                 "level 0 headless (yuletide autoplay --help for more).\n"
                 "To play yourself, run `make play` (or yuletide) on a desktop, or under Xvfb: xvfb-run make play\n\n",
                 YULETIDE_VERSION);
     yt::AutoplayOptions options;
-    options.contentFolder = yt::Application::findContentFolder();
+    options.contentFolder = content;
     options.dataFolder = dataDir;
     options.plan = {{yt::AvailableMode::SLEDGE_MODE, 0}};
     options.onStage = [](const std::string& line) {
@@ -156,9 +169,9 @@ int playHeadless(const std::optional<std::filesystem::path>& dataDir) {
     return result.report.allWon() ? 0 : 1;
 }
 
-int autoplay(const std::vector<std::string>& args, const std::optional<std::filesystem::path>& dataDir) {
+int autoplay(const std::vector<std::string>& args, const std::optional<std::filesystem::path>& dataDir,
+             std::optional<std::filesystem::path> content) {
     yt::AutoplayOptions defaults;
-    defaults.contentFolder = yt::Application::findContentFolder();
     defaults.dataFolder = dataDir;
     std::string why;
     std::optional<yt::AutoplayCommand> command = yt::Autoplay::parse(args, defaults, why);
@@ -168,6 +181,10 @@ int autoplay(const std::vector<std::string>& args, const std::optional<std::file
         return 0;
     }
     yt::AutoplayOptions& options = command->options;
+    if (!options.contentFolder.empty()) content = options.contentFolder;  // its own --content
+    const std::optional<std::filesystem::path> found = findContent(content);
+    if (!found) return 2;
+    options.contentFolder = *found;
     options.onStage = [](const std::string& line) {
         std::printf("%s\n", line.c_str());
         std::fflush(stdout);
@@ -192,8 +209,7 @@ int autoplay(const std::vector<std::string>& args, const std::optional<std::file
     return result.report.allWon() && result.finished ? 0 : 1;
 }
 
-int checkScenes(const std::vector<std::string>& args) {
-    std::filesystem::path content = yt::Application::findContentFolder();
+int checkScenes(const std::vector<std::string>& args, std::optional<std::filesystem::path> content) {
     std::vector<std::filesystem::path> files;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -210,9 +226,11 @@ int checkScenes(const std::vector<std::string>& args) {
         files.emplace_back(a);
     }
     if (files.empty()) {
-        files = yt::SceneLibrary::sceneFiles(content / "scenes");
+        const std::optional<std::filesystem::path> found = findContent(content);
+        if (!found) return 2;
+        files = yt::SceneLibrary::sceneFiles(*found / "scenes");
         if (files.empty()) {
-            std::printf("no scene files in %s\n", (content / "scenes").c_str());
+            std::printf("no scene files in %s\n", (*found / "scenes").c_str());
             return 0;
         }
     }
@@ -236,6 +254,7 @@ int main(int argc, char** argv) {
 
     std::vector<std::string> args(argv + 1, argv + argc);
     std::optional<std::filesystem::path> dataDir;
+    std::optional<std::filesystem::path> content;
     std::optional<std::filesystem::path> screenshot;
     std::optional<double> at;
     int width = 1280, height = 720;
@@ -245,14 +264,15 @@ int main(int argc, char** argv) {
         args.erase(args.begin());
     }
     // Options before the command.
-    while (args.size() >= 2 && (args[0] == "--data-dir" || args[0] == "--screenshot" || args[0] == "--at" ||
-                                args[0] == "--size")) {
+    while (args.size() >= 2 && (args[0] == "--data-dir" || args[0] == "--content" || args[0] == "--screenshot" ||
+                                args[0] == "--at" || args[0] == "--size")) {
         const std::string option = args[0], value = args[1];
         args.erase(args.begin(), args.begin() + 2);
         if (option == "--data-dir") {
             if (value.empty()) return usageError("--data-dir needs a folder", "");
             dataDir = value;
-        } else if (option == "--screenshot") screenshot = value;
+        } else if (option == "--content") content = value;
+        else if (option == "--screenshot") screenshot = value;
         else if (option == "--at") {
             char* end = nullptr;
             const double seconds = std::strtod(value.c_str(), &end);
@@ -267,8 +287,10 @@ int main(int argc, char** argv) {
     if (screenshot || at) {
         if (!screenshot || !at) return usageError("--screenshot FILE and --at SECONDS go together", "");
         if (args.size() > 1) return usageError("--screenshot takes at most one script", "");
+        const std::optional<std::filesystem::path> found = findContent(content);
+        if (!found) return 2;
         yt::DesktopOptions options;
-        options.contentFolder = yt::Application::findContentFolder();
+        options.contentFolder = *found;
         options.width = width;
         options.height = height;
         // A fresh folder unless one is given, so the picture does not depend on saved progress.
@@ -298,14 +320,16 @@ int main(int argc, char** argv) {
             std::printf("yuletide %s\n", YULETIDE_VERSION);
             return 0;
         }
-        if (first == "run") return runScripts(rest);
-        if (first == "autoplay") return autoplay(rest, dataDir);
-        if (first == "check-scenes") return checkScenes(rest);
+        if (first == "run") return runScripts(rest, content);
+        if (first == "autoplay") return autoplay(rest, dataDir, content);
+        if (first == "check-scenes") return checkScenes(rest, content);
         return usageError("unknown command or option '" + first + "'", "");
     }
-    if (!yt::DesktopApp::displayAvailable()) return playHeadless(dataDir);
+    const std::optional<std::filesystem::path> found = findContent(content);
+    if (!found) return 2;
+    if (!yt::DesktopApp::displayAvailable()) return playHeadless(dataDir, *found);
     yt::DesktopOptions options;
-    options.contentFolder = yt::Application::findContentFolder();
+    options.contentFolder = *found;
     options.dataFolder = yt::DataFolder::resolve(dataDir);
     options.width = width;
     options.height = height;

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <fstream>
 
 #include "app/Application.h"
@@ -25,12 +23,13 @@ struct ScenarioRunnerTest : ::testing::Test {
     test::TempDir dir;
 
     ScenarioResult runText(const std::string& text) {
-        // Written next to the fixture scenes, so "scenes scenes/..." finds them.
-        const auto path = kScenarios / ("tmp-" + std::to_string(::getpid()) + ".yts");
+        // Beside a link to the fixture scenes, so "scenes scenes/..." finds them
+        // and the source tree is left as it is.
+        std::error_code ec;
+        std::filesystem::create_directory_symlink(kScenarios / "scenes", dir / "scenes", ec);
+        const auto path = dir / "t.yts";
         { std::ofstream(path) << text; }
-        ScenarioResult r = runner.run(path, "t.yts");
-        std::filesystem::remove(path);
-        return r;
+        return runner.run(path, "t.yts");
     }
 };
 
@@ -98,6 +97,51 @@ TEST_F(ScenarioRunnerTest, MissingAndAmbiguousTargetsFailWithAClearMessage) {
              "FAIL t.yts:6: expect active @Button#9: there are 3 active Button components, not 10",
              "FAIL t.yts:7: expect active @TestCounter.value: TestCounter.value is not a reference",
              "FAIL t.yts:9: expect active Spare: 'Spare' is ambiguous: 2 objects have that path (pick one with Name#N)",
+         })
+        EXPECT_NE(r.transcript.find(line), std::string::npos) << line << "\n" << r.transcript;
+}
+
+TEST_F(ScenarioRunnerTest, AListEntryTargetNamesThatEntryOfEveryListOfReferences) {
+    // The entries differ (active or not, their texts, interactable or not), so
+    // each line holds only when the named entry, the first one included, is found.
+    ScenarioResult r = runText(
+        "scenes scenes/Lists.json\n"
+        "set @TestRoster.labels[1] Text.text \"uno\"\n"
+        "load Lists\n"
+        "expect active @TestRoster.objects[0]\n"
+        "expect inactive @TestRoster.objects[1]\n"
+        "expect field @TestRoster.labels[0] Text.text \"zero\"\n"
+        "expect field @TestRoster.labels[1] Text.text \"uno\"\n"
+        "expect field @TestRoster.buttons[0] Button.interactable true\n"
+        "expect field @TestRoster.buttons[1] Button.interactable false\n"
+        "set @TestRoster.buttons[0] Button.interactable false\n"
+        "expect field Items/Go Button.interactable false\n");
+    EXPECT_EQ(r.exitCode, 0) << r.transcript;
+    EXPECT_EQ(r.expectations, 7) << r.transcript;
+}
+
+TEST_F(ScenarioRunnerTest, AListEntryThatCannotBeNamedFailsWithAClearMessage) {
+    ScenarioResult r = runText(
+        "scenes scenes/Lists.json\n"
+        "load Lists\n"
+        "expect active @TestRoster.objects[3]\n"
+        "expect active @TestRoster.buttons[12]\n"
+        "expect active @TestRoster.objects[2]\n"
+        "expect active @TestRoster.numbers[0]\n"
+        "expect active @TestRoster.labels\n"
+        "expect active @TestRoster.objects[-1]\n");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.failures, 6) << r.transcript;
+    for (const char* line : {
+             "FAIL t.yts:3: expect active @TestRoster.objects[3]: TestRoster.objects has 3 entries; there is no entry 3",
+             "FAIL t.yts:4: expect active @TestRoster.buttons[12]: TestRoster.buttons has 2 entries; there is no "
+             "entry 12",
+             "FAIL t.yts:5: expect active @TestRoster.objects[2]: @TestRoster.objects[2] refers to nothing",
+             "FAIL t.yts:6: expect active @TestRoster.numbers[0]: TestRoster.numbers is not a list of references",
+             "FAIL t.yts:7: expect active @TestRoster.labels: TestRoster.labels is a list of 2 entries: name one as "
+             "labels[I]",
+             "FAIL t.yts:8: expect active @TestRoster.objects[-1]: '@TestRoster.objects[-1]': the list index must be "
+             "a whole number",
          })
         EXPECT_NE(r.transcript.find(line), std::string::npos) << line << "\n" << r.transcript;
 }

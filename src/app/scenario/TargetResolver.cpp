@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cctype>
 #include <functional>
 #include <vector>
@@ -101,16 +102,20 @@ TargetResult byType(const std::vector<const Scene*>& scenes, const std::string& 
     }
     const FieldInfo* field = type->field(fieldPart);
     if (!field) return {nullptr, fmt::format("{} has no field '{}'", typeName, fieldPart)};
-    Value v = field->get(*chosen);
-    if (entry >= 0) {
-        const Value::List* list = v.asList();
-        if (!list) return {nullptr, fmt::format("{}.{} is not a list", typeName, fieldPart)};
-        if (static_cast<std::size_t>(entry) >= list->size())
-            return {nullptr, fmt::format("{}.{} has {} entries; there is no entry {}", typeName, fieldPart,
-                                         list->size(), entry)};
-        v = (*list)[static_cast<std::size_t>(entry)];
-    }
-    if (!v.isObjectReference()) return {nullptr, fmt::format("{}.{} is not a reference", typeName, fieldPart)};
+    const Value whole = field->get(*chosen);
+    const Value::List* list = whole.asList();
+    if (entry < 0 && list)
+        return {nullptr, fmt::format("{}.{} is a list of {} entries: name one as {}[I]", typeName, fieldPart,
+                                     list->size(), fieldPart)};
+    if (entry >= 0 && !list) return {nullptr, fmt::format("{}.{} is not a list", typeName, fieldPart)};
+    if (entry >= 0 && static_cast<std::size_t>(entry) >= list->size())
+        return {nullptr, fmt::format("{}.{} has {} entries; there is no entry {}", typeName, fieldPart, list->size(),
+                                     entry)};
+    // The entry is read in place: `whole` owns it for as long as it is looked at.
+    const Value& v = entry >= 0 ? (*list)[static_cast<std::size_t>(entry)] : whole;
+    if (!v.isObjectReference())
+        return {nullptr, fmt::format("{}.{} {}", typeName, fieldPart,
+                                     entry >= 0 ? "is not a list of references" : "is not a reference")};
     Object* o = v.asObject();
     if (!o) return {nullptr, fmt::format("{} refers to nothing", written)};
     if (auto* so = dynamic_cast<SceneObject*>(o)) return {so, {}};

@@ -5,7 +5,8 @@
 //                          order) that is active, or the first of all when none is
 //   @Type#N                the N-th active one, from 0
 //   @Type.field            the object this reference field of that component names
-//   @Type.field[I]         entry I of a list field
+//   @Type.field[I]         the object entry I of a list of references names
+//                          (of objects or of components alike)
 // The active scene and the objects that survive loads are searched. A missing or
 // ambiguous target is an error, never a guess.
 #pragma once
