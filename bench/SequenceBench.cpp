@@ -36,6 +36,32 @@ void BM_Resume10kWaitingSequences(benchmark::State& state) {
 }
 BENCHMARK(BM_Resume10kWaitingSequences)->Unit(benchmark::kMicrosecond);
 
+struct OneShot final : Component {
+    Sequence once() { co_await WaitSeconds{0}; }
+};
+
+// `range(0)` one-shot waits of one component all ending in the same frame:
+// each ending takes its id out of the owner's list, which must not cost a
+// search, so 10,000 should cost about ten times 1,000.
+void BM_OneShotWaitsEndingInOneFrame(benchmark::State& state) {
+    const auto count = static_cast<int>(state.range(0));
+    Engine engine;
+    engine.scenes().registerScene("Bench", [](Scene& s, std::string&) {
+        s.createObject("Holder").addComponent<OneShot>();
+        return true;
+    });
+    engine.scenes().load("Bench");
+    auto* holder = engine.scenes().activeScene()->find("Holder")->getComponent<OneShot>();
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int i = 0; i < count; ++i) holder->startSequence(holder->once());
+        state.ResumeTiming();
+        engine.sequences().resumeDue();
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_OneShotWaitsEndingInOneFrame)->Arg(1'000)->Arg(10'000)->Unit(benchmark::kMicrosecond);
+
 struct Plain {
     virtual ~Plain() = default;
     virtual void update() = 0;

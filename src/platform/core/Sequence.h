@@ -38,6 +38,7 @@ public:
         const bool* flag = nullptr;  // WaitUntil
         std::uint32_t id = 0;
         std::uint32_t index = 0;     // position in the scheduler's list
+        std::uint32_t ownerSlot = 0; // position in the owner's list of running ids
         WaitClock clock = WaitClock::None;
         bool running = false;
         bool cancelled = false;

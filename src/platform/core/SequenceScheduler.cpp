@@ -43,6 +43,7 @@ std::uint32_t SequenceScheduler::start(Component& owner, Sequence sequence) {
     p.index = static_cast<std::uint32_t>(list_.size());
     list_.push_back(&p);
     byId_.emplace(p.id, &p);
+    p.ownerSlot = static_cast<std::uint32_t>(owner.sequences_.size());
     owner.sequences_.push_back(p.id);
     const std::uint32_t id = p.id;
     resume(p);
@@ -91,11 +92,19 @@ void SequenceScheduler::afterRun(Promise& p) {
 }
 
 void SequenceScheduler::finish(Promise& p) {
-    // The owner's list is unordered: swap the id out rather than shift the rest.
+    // The owner's list is unordered: the last id takes this one's slot, so
+    // many endings in one pass cost no search. A slot can be stale only after
+    // the owner stopped all its sequences and relisted the running ones.
     auto& ids = p.owner->sequences_;
-    if (auto it = std::find(ids.begin(), ids.end(), p.id); it != ids.end()) {
-        *it = ids.back();
+    std::size_t slot = p.ownerSlot;
+    if (slot >= ids.size() || ids[slot] != p.id)
+        slot = static_cast<std::size_t>(std::find(ids.begin(), ids.end(), p.id) - ids.begin());
+    if (slot < ids.size()) {
+        const std::uint32_t moved = ids.back();
+        ids[slot] = moved;
         ids.pop_back();
+        if (auto m = byId_.find(moved); moved != p.id && m != byId_.end())
+            m->second->ownerSlot = static_cast<std::uint32_t>(slot);
     }
     byId_.erase(p.id);
     list_[p.index] = nullptr;

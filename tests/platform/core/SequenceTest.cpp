@@ -109,6 +109,25 @@ TEST_F(SequenceTest, StoppingByHandleEndsOnlyThatSequence) {
     stepper->stopSequence(a);  // already ended: harmless
 }
 
+TEST_F(SequenceTest, SequencesEndingAndStoppedInAnyOrderLeaveTheOwnersListExact) {
+    // Endings, stops by handle and a stop of the rest, in an order that moves
+    // ids around the owner's list: every sequence ends exactly once.
+    std::vector<SequenceHandle> handles;
+    for (int i = 0; i < 60; ++i) handles.push_back(stepper->startSequence(stepper->scaled((i * 7 % 5) * 0.2)));
+    for (int i = 59; i >= 0; i -= 6) stepper->stopSequence(handles[static_cast<std::size_t>(i)]);
+    runSeconds(0.5);  // the waits of 0, 0.2 and 0.4 s are over
+    std::size_t ended = 0;
+    for (const std::string& step : stepper->steps) ended += step == "scaled:end";
+    EXPECT_EQ(ended + engine.sequences().runningCount() + 10, 60u);
+    stepper->object().setActive(false);
+    EXPECT_EQ(engine.sequences().runningCount(), 0u);
+    for (const SequenceHandle& h : handles) stepper->stopSequence(h);  // all gone: harmless
+    stepper->object().setActive(true);
+    stepper->startSequence(stepper->scaled(0.1));
+    runSeconds(0.2);
+    EXPECT_EQ(stepper->steps.back(), "scaled:end");
+}
+
 TEST_F(SequenceTest, ASequenceResumesAtMostOncePerFrame) {
     stepper->startSequence(stepper->everyFrame(3));
     engine.runFrame(kFrame);
