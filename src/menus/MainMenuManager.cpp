@@ -165,6 +165,41 @@ void MainMenuManager::LevelSelector() {
     SFXsound();
 }
 
+bool MainMenuManager::moving() const {
+    for (const Ref<SceneObject>* loading : {&loadingToModes, &loadingToLevels, &loadingToVehicles, &loadingToGameplay,
+                                            &loadingBackToMain, &loadingBackToModes, &loadingBackToLevels})
+        if (const SceneObject* o = loading->get(); o && o->activeInHierarchy()) return true;
+    return false;
+}
+
+void MainMenuManager::Back() {
+    // A move under way ends where it was going: going back from under it would open two panels.
+    if (moving()) return;
+    struct Way {
+        const Ref<SceneObject>& panel;
+        const Ref<SceneObject>& loading;
+        const char* loadingName;
+    };
+    // The deepest panel first, should the scene leave more than one open.
+    const Way ways[] = {
+        {.panel = vehicleSelectPanel, .loading = loadingBackToLevels, .loadingName = "loadingBackToLevels"},
+        {.panel = LevelSelectPanel, .loading = loadingBackToModes, .loadingName = "loadingBackToModes"},
+        {.panel = ModePanel, .loading = loadingBackToMain, .loadingName = "loadingBackToMain"},
+    };
+    for (const Way& way : ways) {
+        const SceneObject* panel = way.panel.get();
+        if (!panel || !panel->activeInHierarchy()) continue;
+        if (!way.loading) {
+            engine().log().error(
+                fmt::format("MainMenuManager: {} is not set, so Back stays on {}", way.loadingName, panel->name()));
+            return;
+        }
+        setActive(way.loading, true);
+        SFXsound();
+        return;
+    }
+}
+
 void MainMenuManager::SetVolumeSound(float volume) {
     (void)volume;  // the slider itself is read
     AudioSource* car = RccCarAudio.get();
@@ -221,6 +256,9 @@ void MainMenuManager::describe(TypeBuilder<MainMenuManager>& t) {
         .field("loadingToModes", &M::loadingToModes)
         .field("loadingToVehicles", &M::loadingToVehicles)
         .field("loadingToGameplay", &M::loadingToGameplay)
+        .field("loadingBackToMain", &M::loadingBackToMain)
+        .field("loadingBackToModes", &M::loadingBackToModes)
+        .field("loadingBackToLevels", &M::loadingBackToLevels)
         .field("MainPanelCurrency", &M::MainPanelCurrency)
         .field("vehicleSelectPanel", &M::vehicleSelectPanel)
         .field("buyButton", &M::buyButton)
@@ -242,6 +280,7 @@ void MainMenuManager::describe(TypeBuilder<MainMenuManager>& t) {
         .operation("BuyButton", &M::BuyButton)
         .operation("getCarInfo", &M::getCarInfo)
         .operation("LevelSelector", &M::LevelSelector)
+        .operation("Back", &M::Back)
         .operation("SetVolumeSound", &M::SetVolumeSound)
         .operation("SetVolumeMusic", &M::SetVolumeMusic)
         .operation("SoundOn", &M::SoundOn)

@@ -7,6 +7,7 @@
 #include "platform/services/AddressOpener.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/AudioSource.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "support/GamePlayFixture.h"
 
@@ -31,6 +32,18 @@ protected:
     std::string text(const std::string& path) { return at(path).getComponent<Text>()->text; }
     bool shown(const std::string& vehicle) { return at("Canvas/vehicleSelectPanel/Displays/" + vehicle).activeSelf(); }
     bool startOffered() { return at("Canvas/vehicleSelectPanel/Start").activeSelf(); }
+    void press(const std::string& path) {
+        ASSERT_TRUE(at(path).getComponent<Button>()->click()) << path << " cannot be pressed";
+    }
+    // From the main panel to panel `depth` (1 mode, 2 level, 3 vehicle) in sledge mode, as a player goes.
+    void reach(int depth) {
+        const char* controls[] = {"Canvas/MainPanel/Play", "Canvas/ModePanel/Sledge", "Canvas/LevelSelectPanel/Level 0"};
+        for (int i = 0; i < depth; ++i) {
+            press(controls[i]);
+            runSeconds(1.6);
+        }
+    }
+    int clicks() { return SFXmanager::SFXinstance()->Audio->oneShotCount(); }
     bool badge(const char* name) {
         const std::string owner = std::string(name) == "bagi2_Unlock" ? "Frost Glider" : "Aurora Sleigh";
         return at("Canvas/vehicleSelectPanel/Displays/" + owner + "/" + name).activeSelf();
@@ -195,6 +208,72 @@ TEST_F(MainMenuTest, WithoutFlagsOnlyOwnedVehiclesMayStart) {
     m.VehicleSelectOn(true);
     EXPECT_FALSE(startOffered());
     EXPECT_TRUE(at("Canvas/vehicleSelectPanel/Buy").activeSelf());
+}
+
+// ---- Going back ------------------------------------------------------------------------------
+
+struct BackCase {
+    const char* name;
+    int depth;  // the panel gone back from: 1 mode, 2 level, 3 vehicle
+    const char* panel;
+    const char* loading;
+    const char* before;
+};
+void PrintTo(const BackCase& c, std::ostream* os) { *os << c.name; }
+
+class BackTest : public MainMenuTest, public ::testing::WithParamInterface<BackCase> {};
+
+TEST_P(BackTest, BackGoesToThePanelBeforeThroughItsLoadingPanelAndAsksForNoAd) {
+    const BackCase& c = GetParam();
+    settleInMainMenu();
+    reach(c.depth);
+    ASSERT_TRUE(active(c.panel));
+    const int before = clicks();
+    const std::size_t from = mark();
+    press(std::string(c.panel) + "/Back");
+    EXPECT_TRUE(active(c.loading));
+    EXPECT_EQ(clicks(), before + 1);
+    runSeconds(1.6);
+    EXPECT_TRUE(active(c.before));
+    EXPECT_FALSE(active(c.panel));
+    EXPECT_FALSE(active(c.loading));
+    for (const std::string& line : layerLines(from)) EXPECT_THAT(line, ::testing::Not(::testing::StartsWith("LastAdShow")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryPanel, BackTest,
+    ::testing::Values(BackCase{"fromTheModePanel", 1, "Canvas/ModePanel", "Canvas/loadingBackToMain", "Canvas/MainPanel"},
+                      BackCase{"fromTheLevelPanel", 2, "Canvas/LevelSelectPanel", "Canvas/loadingBackToModes",
+                               "Canvas/ModePanel"},
+                      BackCase{"fromTheVehiclePanel", 3, "Canvas/vehicleSelectPanel", "Canvas/loadingBackToLevels",
+                               "Canvas/LevelSelectPanel"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(MainMenuTest, BackDoesNothingOnTheMainPanelNorWhileALoadingPanelIsOn) {
+    MainMenuManager& m = open();
+    const int before = clicks();
+    m.Back();
+    EXPECT_TRUE(active("Canvas/MainPanel"));
+    EXPECT_FALSE(active("Canvas/loadingBackToMain"));
+    EXPECT_EQ(clicks(), before);
+    m.Play();
+    m.Back();  // the mode panel is on its way
+    EXPECT_FALSE(active("Canvas/loadingBackToMain"));
+    runSeconds(1.6);
+    EXPECT_TRUE(active("Canvas/ModePanel"));
+    EXPECT_FALSE(active("Canvas/MainPanel"));
+}
+
+TEST_F(MainMenuTest, AWayBackMissingFromTheSceneIsReportedAndTheMenuStays) {
+    MainMenuManager& m = open();
+    reach(2);
+    m.loadingBackToModes = nullptr;
+    m.Back();
+    runSeconds(1.6);
+    EXPECT_TRUE(active("Canvas/LevelSelectPanel"));
+    EXPECT_FALSE(active("Canvas/ModePanel"));
+    EXPECT_THAT(log.errors(),
+                ::testing::Contains("MainMenuManager: loadingBackToModes is not set, so Back stays on LevelSelectPanel"));
 }
 
 // ---- Leaving the menu ------------------------------------------------------------------------
