@@ -66,6 +66,8 @@ void MainMenuManager::start() {
     }
     setActive(bagi2_Unlock, true);
     setActive(bagi3_Unlock, true);
+    // Except on the vehicle shown, when it may be started: there a badge would read as locked.
+    if (static_cast<std::size_t>(shown) < listOfVehiclesCameras.size() && mayStart(shown)) hideBadgesOn(shown);
 }
 
 Sequence MainMenuManager::startBanner() {
@@ -103,6 +105,23 @@ bool MainMenuManager::owned(std::int32_t index) const {
     return tag && (tag->carPrice == 0 || store().hasKey(tag->carName));
 }
 
+// Either flag opens every vehicle, whichever is shown.
+bool MainMenuManager::openedByFlag() const {
+    return store().getInt(keys::bagi1) == 1 || store().getInt(keys::bagi2) == 1;
+}
+
+bool MainMenuManager::mayStart(std::int32_t index) const { return owned(index) || openedByFlag(); }
+
+// The badges sit on the displays of the vehicles they unlock; a badge placed
+// elsewhere in the scene is left as the flags leave it.
+void MainMenuManager::hideBadgesOn(std::int32_t index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= listOfVehiclesCameras.size()) return;
+    const SceneObject* display = listOfVehiclesCameras[static_cast<std::size_t>(index)].get();
+    if (!display) return;
+    for (const Ref<SceneObject>* badge : {&bagi2_Unlock, &bagi3_Unlock})
+        if (SceneObject* b = badge->get(); b && display->isAncestorOf(*b)) b->setActive(false);
+}
+
 void MainMenuManager::Play() {
     setActive(loadingToModes, true);
     SFXsound();
@@ -130,32 +149,32 @@ void MainMenuManager::VehicleSelectOn(bool selection) {
 
 void MainMenuManager::getCarInfo() {
     const std::int32_t p = store().getInt(keys::pointer);
+    // A vehicle that is not the player's may still be started once an unlock
+    // flag is set ("bagi2" counts only while "bagi1" is not); the flag takes
+    // down its badge.
     const bool mine = owned(p);
-    if (mine) {
-        setActive(startButton, true);
-    } else if (store().getInt(keys::bagi1) == 1) {
-        setActive(startButton, true);
-        setActive(bagi2_Unlock, false);
-    } else if (store().getInt(keys::bagi2) == 1) {
-        setActive(startButton, true);
-        setActive(bagi3_Unlock, false);
-    } else {
-        setActive(startButton, false);
+    if (!mine) {
+        if (store().getInt(keys::bagi1) == 1) setActive(bagi2_Unlock, false);
+        else if (store().getInt(keys::bagi2) == 1) setActive(bagi3_Unlock, false);
     }
-    // Nothing left to buy on a vehicle that is already the player's.
-    setActive(buyButton, !mine);
+    const bool startable = mine || openedByFlag();
+    setActive(startButton, startable);
+    // Coins are asked only for a vehicle that cannot be started without them.
+    setActive(buyButton, !startable);
+    if (startable) hideBadgesOn(p);
     if (Text* balance = currency.get()) balance->text = std::to_string(store().getInt(keys::currency));
 }
 
 void MainMenuManager::BuyButton() {
     const std::int32_t p = store().getInt(keys::pointer);
     const BuyInfoScript* tag = offer(p);
-    // Buying a vehicle twice would take the coins for nothing.
-    if (!tag || owned(p)) return;
+    // Buy is not offered for a vehicle that may be started already: the coins would buy nothing.
+    if (!tag || mayStart(p)) return;
+    const std::string name = tag->carName;
     const std::int32_t balance = store().getInt(keys::currency);
     if (balance < tag->carPrice) return;
     store().setInt(keys::currency, balance - tag->carPrice);
-    store().setString(tag->carName, tag->carName);
+    store().setString(name, name);
     getCarInfo();
 }
 

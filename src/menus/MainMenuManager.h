@@ -90,6 +90,9 @@ public:
     // Whether vehicle `index` of the carousel is the player's: bought (its
     // purchase record is stored) or free.
     bool owned(std::int32_t index) const;
+    // Whether vehicle `index` may be started: the player's, or opened for
+    // every vehicle by an unlock flag.
+    bool mayStart(std::int32_t index) const;
     // Opens the level panel of the recorded menu (for the mode panel).
     static void openLevelPanel();
 
@@ -98,6 +101,8 @@ public:
 private:
     Sequence startBanner();
     void showVehicle(std::int32_t index, bool shown);
+    bool openedByFlag() const;
+    void hideBadgesOn(std::int32_t index);
     bool moving() const;
     BuyInfoScript* offer(std::int32_t index) const;
     SettingsStore& store() const;

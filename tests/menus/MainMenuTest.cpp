@@ -32,6 +32,7 @@ protected:
     std::string text(const std::string& path) { return at(path).getComponent<Text>()->text; }
     bool shown(const std::string& vehicle) { return at("Canvas/vehicleSelectPanel/Displays/" + vehicle).activeSelf(); }
     bool startOffered() { return at("Canvas/vehicleSelectPanel/Start").activeSelf(); }
+    bool buyOffered() { return at("Canvas/vehicleSelectPanel/Buy").activeSelf(); }
     void press(const std::string& path) {
         ASSERT_TRUE(at(path).getComponent<Button>()->click()) << path << " cannot be pressed";
     }
@@ -171,7 +172,70 @@ INSTANTIATE_TEST_SUITE_P(Cases, PurchaseTest,
                                            PurchaseCase{"theFreeSledge", 1000, 0, false, 1000, true}),
                          [](const auto& p) { return std::string(p.param.name); });
 
+TEST_F(MainMenuTest, AVehicleAFlagOpensIsNotSold) {
+    prefs().setInt(keys::CoinsGive, 1);
+    prefs().setInt(keys::currency, 1000);
+    prefs().setInt(keys::bagi1, 1);
+    MainMenuManager& m = open();
+    m.VehicleSelectOn(false);  // the Aurora Sleigh
+    m.BuyButton();             // as a call by name would; the control itself is hidden
+    EXPECT_EQ(prefs().getInt(keys::currency), 1000);
+    EXPECT_FALSE(prefs().hasKey("Aurora Sleigh"));
+}
+
 // ---- The start control and the unlock badges ------------------------------------------------
+
+// What the vehicle panel shows of a vehicle, reached on the carousel and
+// again when the menu starts on it (as after a level).
+struct OfferCase {
+    const char* name;
+    int bagi1, bagi2;
+    const char* bought;  // a purchase record, or nullptr
+    int vehicle;
+    bool start;
+    bool buy;
+    int badge;  // whether its own badge is on screen: 1, 0, or -1 for a vehicle without one
+};
+void PrintTo(const OfferCase& c, std::ostream* os) { *os << c.name; }
+
+class OfferTest : public MainMenuTest, public ::testing::WithParamInterface<OfferCase> {};
+
+TEST_P(OfferTest, StartBuyAndTheLockFollowWhetherTheVehicleMayStart) {
+    const OfferCase& c = GetParam();
+    prefs().setInt(keys::bagi1, c.bagi1);
+    prefs().setInt(keys::bagi2, c.bagi2);
+    if (c.bought) prefs().setString(c.bought, c.bought);
+    const char* badges[] = {nullptr, nullptr, "Frost Glider/bagi2_Unlock", "Aurora Sleigh/bagi3_Unlock"};
+    const auto check = [&](const char* when) {
+        EXPECT_EQ(startOffered(), c.start) << when;
+        EXPECT_EQ(buyOffered(), c.buy) << when;
+        if (c.badge >= 0) {
+            EXPECT_EQ(active(std::string("Canvas/vehicleSelectPanel/Displays/") + badges[c.vehicle]), c.badge == 1)
+                << when;
+        }
+    };
+    MainMenuManager& m = open();
+    at("Canvas/vehicleSelectPanel").setActive(true);
+    for (int i = 0; i < c.vehicle; ++i) m.VehicleSelectOn(true);
+    check("on the carousel");
+    open();  // the carousel keeps its place: the menu starts on the same vehicle
+    at("Canvas/vehicleSelectPanel").setActive(true);
+    check("at the menu's start");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OfferTest,
+    ::testing::Values(OfferCase{"lockedFrostGlider", 0, 0, nullptr, 2, false, true, 1},
+                      OfferCase{"lockedAuroraSleigh", 0, 0, nullptr, 3, false, true, 1},
+                      OfferCase{"lockedHollyRunner", 0, 0, nullptr, 1, false, true, -1},
+                      OfferCase{"firstFlagFrostGlider", 1, 0, nullptr, 2, true, false, 0},
+                      OfferCase{"firstFlagAuroraSleigh", 1, 0, nullptr, 3, true, false, 0},
+                      OfferCase{"firstFlagHollyRunner", 1, 0, nullptr, 1, true, false, -1},
+                      OfferCase{"secondFlagFrostGlider", 0, 1, nullptr, 2, true, false, 0},
+                      OfferCase{"secondFlagAuroraSleigh", 0, 1, nullptr, 3, true, false, 0},
+                      OfferCase{"boughtFrostGlider", 0, 0, "Frost Glider", 2, true, false, 0},
+                      OfferCase{"freeClassicSledge", 0, 0, nullptr, 0, true, false, -1}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(MainMenuTest, BothBadgesShowAfterTheStartWhateverTheFlags) {
     prefs().setInt(keys::bagi1, 1);
@@ -185,12 +249,16 @@ TEST_F(MainMenuTest, WithTheFirstFlagEveryVehicleMayStartAndOnlyItsBadgeGoes) {
     prefs().setInt(keys::bagi1, 1);
     prefs().setInt(keys::bagi2, 1);
     MainMenuManager& m = open();
-    for (int i = 0; i < 4; ++i) {
+    m.VehicleSelectOn(true);
+    EXPECT_TRUE(startOffered());
+    EXPECT_FALSE(badge("bagi2_Unlock"));
+    EXPECT_TRUE(badge("bagi3_Unlock"));  // the second flag is not consulted
+    for (int i = 1; i < 4; ++i) {
         m.VehicleSelectOn(true);
         EXPECT_TRUE(startOffered()) << "vehicle " << (i + 1) % 4;
     }
-    EXPECT_FALSE(badge("bagi2_Unlock"));
-    EXPECT_TRUE(badge("bagi3_Unlock"));  // the second flag is not consulted
+    // Shown, the Aurora Sleigh may start, so its badge went with it.
+    EXPECT_FALSE(badge("bagi3_Unlock"));
 }
 
 TEST_F(MainMenuTest, WithOnlyTheSecondFlagVehiclesMayStartAndItsBadgeGoes) {
