@@ -33,6 +33,7 @@ void MainMenuManager::awake() {
     setActive(ModePanel, false);
     setActive(ModeNext, false);
     setActive(vehicleSelectPanel, false);
+    if (const Text* info = carInfo.get()) carInfoText_ = info->text;
 }
 
 void MainMenuManager::start() {
@@ -78,10 +79,14 @@ Sequence MainMenuManager::startBanner() {
     }
 }
 
-void MainMenuManager::update() {
+void MainMenuManager::update() { showBalance(); }
+
+// Every frame, so that the balance on screen follows each change of "currency" at once.
+void MainMenuManager::showBalance() {
     const std::string balance = std::to_string(store().getInt(keys::currency));
     for (const Ref<Text>& t : MainPanelCurrency)
         if (Text* text = t.get()) text->text = balance;
+    if (Text* text = currency.get()) text->text = balance;
 }
 
 void MainMenuManager::showVehicle(std::int32_t index, bool shown) {
@@ -162,7 +167,8 @@ void MainMenuManager::getCarInfo() {
     // Coins are asked only for a vehicle that cannot be started without them.
     setActive(buyButton, !startable);
     if (startable) hideBadgesOn(p);
-    if (Text* balance = currency.get()) balance->text = std::to_string(store().getInt(keys::currency));
+    showBalance();
+    say(carInfoText_);
 }
 
 void MainMenuManager::BuyButton() {
@@ -172,10 +178,19 @@ void MainMenuManager::BuyButton() {
     if (!tag || mayStart(p)) return;
     const std::string name = tag->carName;
     const std::int32_t balance = store().getInt(keys::currency);
-    if (balance < tag->carPrice) return;
+    if (balance < tag->carPrice) {
+        const std::int32_t missing = tag->carPrice - balance;
+        say(fmt::format("{} more {} needed", missing, missing == 1 ? "coin" : "coins"));
+        return;
+    }
     store().setInt(keys::currency, balance - tag->carPrice);
     store().setString(name, name);
     getCarInfo();
+    say(name + " is yours");
+}
+
+void MainMenuManager::say(const std::string& message) {
+    if (Text* info = carInfo.get()) info->text = message;
 }
 
 void MainMenuManager::LevelSelector() {

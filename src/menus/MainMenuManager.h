@@ -103,9 +103,14 @@ private:
     void showVehicle(std::int32_t index, bool shown);
     bool openedByFlag() const;
     void hideBadgesOn(std::int32_t index);
+    void showBalance();
+    // Writes `message` to `carInfo`.
+    void say(const std::string& message);
     bool moving() const;
     BuyInfoScript* offer(std::int32_t index) const;
     SettingsStore& store() const;
+
+    std::string carInfoText_;  // the scene's own text of `carInfo`, shown when there is nothing to say
 
     static RunStatic<Ref<MainMenuManager>> main_;
 };

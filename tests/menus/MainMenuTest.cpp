@@ -33,6 +33,7 @@ protected:
     bool shown(const std::string& vehicle) { return at("Canvas/vehicleSelectPanel/Displays/" + vehicle).activeSelf(); }
     bool startOffered() { return at("Canvas/vehicleSelectPanel/Start").activeSelf(); }
     bool buyOffered() { return at("Canvas/vehicleSelectPanel/Buy").activeSelf(); }
+    std::string carInfo() { return text("Canvas/vehicleSelectPanel/CarInfo"); }
     void press(const std::string& path) {
         ASSERT_TRUE(at(path).getComponent<Button>()->click()) << path << " cannot be pressed";
     }
@@ -136,6 +137,7 @@ struct PurchaseCase {
     bool alreadyOwned;
     int balanceAfter;
     bool ownedAfter;
+    const char* says;  // the vehicle panel's info text afterwards
 };
 void PrintTo(const PurchaseCase& c, std::ostream* os) { *os << c.name; }
 
@@ -162,15 +164,40 @@ TEST_P(PurchaseTest, APurchaseTakesThePriceOnceAndOnlyWithEnoughCoins) {
     }
     // A purchase writes its record; a refused one writes nothing.
     EXPECT_EQ(prefs().hasKey(name), c.alreadyOwned || c.balanceAfter != c.balance);
+    EXPECT_EQ(carInfo(), c.says);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PurchaseTest,
-                         ::testing::Values(PurchaseCase{"exactlyThePrice", 150, 1, false, 0, true},
-                                           PurchaseCase{"oneCoinShort", 499, 2, false, 499, false},
-                                           PurchaseCase{"plenty", 1000, 3, false, 100, true},
-                                           PurchaseCase{"alreadyBought", 1000, 1, true, 1000, true},
-                                           PurchaseCase{"theFreeSledge", 1000, 0, false, 1000, true}),
+                         ::testing::Values(PurchaseCase{"exactlyThePrice", 150, 1, false, 0, true, "Holly Runner is yours"},
+                                           PurchaseCase{"oneCoinShort", 499, 2, false, 499, false, "1 more coin needed"},
+                                           PurchaseCase{"wellShort", 780, 3, false, 780, false, "120 more coins needed"},
+                                           PurchaseCase{"nothingToSpend", 0, 1, false, 0, false, "150 more coins needed"},
+                                           PurchaseCase{"plenty", 1000, 3, false, 100, true, "Aurora Sleigh is yours"},
+                                           PurchaseCase{"alreadyBought", 1000, 1, true, 1000, true, "Choose your sledge"},
+                                           PurchaseCase{"theFreeSledge", 1000, 0, false, 1000, true, "Choose your sledge"}),
                          [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(MainMenuTest, TheRefusalIsSaidUntilTheCarouselMoves) {
+    prefs().setInt(keys::CoinsGive, 1);
+    prefs().setInt(keys::currency, 100);
+    MainMenuManager& m = open();
+    m.VehicleSelectOn(true);
+    m.BuyButton();
+    EXPECT_EQ(carInfo(), "50 more coins needed");
+    m.VehicleSelectOn(true);
+    EXPECT_EQ(carInfo(), "Choose your sledge");
+}
+
+TEST_F(MainMenuTest, TheVehiclePanelsBalanceFollowsEveryChangeAtOnce) {
+    MainMenuManager& m = open();
+    m.VehicleSelectOn(true);
+    m.BuyButton();
+    EXPECT_EQ(text("Canvas/vehicleSelectPanel/Coins"), "0");
+    prefs().setInt(keys::currency, 730);  // any other change, not made by the panel itself
+    frames(1);
+    EXPECT_EQ(text("Canvas/vehicleSelectPanel/Coins"), "730");
+    EXPECT_EQ(text("Canvas/MainPanel/Coins"), "730");
+}
 
 TEST_F(MainMenuTest, AVehicleAFlagOpensIsNotSold) {
     prefs().setInt(keys::CoinsGive, 1);
