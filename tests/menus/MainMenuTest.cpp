@@ -39,7 +39,8 @@ protected:
     }
     // From the main panel to panel `depth` (1 mode, 2 level, 3 vehicle) in sledge mode, as a player goes.
     void reach(int depth) {
-        const char* controls[] = {"Canvas/MainPanel/Play", "Canvas/ModePanel/Sledge", "Canvas/LevelSelectPanel/Level 0"};
+        const char* controls[] = {"Canvas/MainPanel/Play", "Canvas/ModePanel/Sledge",
+                                  "Canvas/LevelSelectPanel/Level 0"};
         for (int i = 0; i < depth; ++i) {
             press(controls[i]);
             runSeconds(1.6);
@@ -167,15 +168,16 @@ TEST_P(PurchaseTest, APurchaseTakesThePriceOnceAndOnlyWithEnoughCoins) {
     EXPECT_EQ(carInfo(), c.says);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PurchaseTest,
-                         ::testing::Values(PurchaseCase{"exactlyThePrice", 150, 1, false, 0, true, "Holly Runner is yours"},
-                                           PurchaseCase{"oneCoinShort", 499, 2, false, 499, false, "1 more coin needed"},
-                                           PurchaseCase{"wellShort", 780, 3, false, 780, false, "120 more coins needed"},
-                                           PurchaseCase{"nothingToSpend", 0, 1, false, 0, false, "150 more coins needed"},
-                                           PurchaseCase{"plenty", 1000, 3, false, 100, true, "Aurora Sleigh is yours"},
-                                           PurchaseCase{"alreadyBought", 1000, 1, true, 1000, true, "Choose your sledge"},
-                                           PurchaseCase{"theFreeSledge", 1000, 0, false, 1000, true, "Choose your sledge"}),
-                         [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PurchaseTest,
+    ::testing::Values(PurchaseCase{"exactlyThePrice", 150, 1, false, 0, true, "Holly Runner is yours"},
+                      PurchaseCase{"oneCoinShort", 499, 2, false, 499, false, "1 more coin needed"},
+                      PurchaseCase{"wellShort", 780, 3, false, 780, false, "120 more coins needed"},
+                      PurchaseCase{"nothingToSpend", 0, 1, false, 0, false, "150 more coins needed"},
+                      PurchaseCase{"plenty", 1000, 3, false, 100, true, "Aurora Sleigh is yours"},
+                      PurchaseCase{"alreadyBought", 1000, 1, true, 1000, true, "Choose your sledge"},
+                      PurchaseCase{"theFreeSledge", 1000, 0, false, 1000, true, "Choose your sledge"}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(MainMenuTest, TheRefusalIsSaidUntilTheCarouselMoves) {
     prefs().setInt(keys::CoinsGive, 1);
@@ -332,12 +334,15 @@ TEST_P(BackTest, BackGoesToThePanelBeforeThroughItsLoadingPanelAndAsksForNoAd) {
     EXPECT_TRUE(active(c.before));
     EXPECT_FALSE(active(c.panel));
     EXPECT_FALSE(active(c.loading));
-    for (const std::string& line : layerLines(from)) EXPECT_THAT(line, ::testing::Not(::testing::StartsWith("LastAdShow")));
+    // The facade weighs every interstitial asked for against its time gate.
+    for (const std::string& line : layerLines(from))
+        EXPECT_THAT(line, ::testing::Not(::testing::StartsWith("LastAdShow")));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     EveryPanel, BackTest,
-    ::testing::Values(BackCase{"fromTheModePanel", 1, "Canvas/ModePanel", "Canvas/loadingBackToMain", "Canvas/MainPanel"},
+    ::testing::Values(BackCase{"fromTheModePanel", 1, "Canvas/ModePanel", "Canvas/loadingBackToMain",
+                               "Canvas/MainPanel"},
                       BackCase{"fromTheLevelPanel", 2, "Canvas/LevelSelectPanel", "Canvas/loadingBackToModes",
                                "Canvas/ModePanel"},
                       BackCase{"fromTheVehiclePanel", 3, "Canvas/vehicleSelectPanel", "Canvas/loadingBackToLevels",
@@ -367,8 +372,8 @@ TEST_F(MainMenuTest, AWayBackMissingFromTheSceneIsReportedAndTheMenuStays) {
     runSeconds(1.6);
     EXPECT_TRUE(active("Canvas/LevelSelectPanel"));
     EXPECT_FALSE(active("Canvas/ModePanel"));
-    EXPECT_THAT(log.errors(),
-                ::testing::Contains("MainMenuManager: loadingBackToModes is not set, so Back stays on LevelSelectPanel"));
+    EXPECT_THAT(log.errors(), ::testing::Contains(
+                                  "MainMenuManager: loadingBackToModes is not set, so Back stays on LevelSelectPanel"));
 }
 
 // ---- Leaving the menu ------------------------------------------------------------------------
