@@ -33,6 +33,7 @@ void MainMenuManager::awake() {
     setActive(ModePanel, false);
     setActive(ModeNext, false);
     setActive(vehicleSelectPanel, false);
+    if (const Text* info = carInfo.get()) carInfoText_ = info->text;
 }
 
 void MainMenuManager::start() {
@@ -66,6 +67,8 @@ void MainMenuManager::start() {
     }
     setActive(bagi2_Unlock, true);
     setActive(bagi3_Unlock, true);
+    // Except on the vehicle shown, when it may be started: there a badge would read as locked.
+    if (static_cast<std::size_t>(shown) < listOfVehiclesCameras.size() && mayStart(shown)) hideBadgesOn(shown);
 }
 
 Sequence MainMenuManager::startBanner() {
@@ -76,10 +79,14 @@ Sequence MainMenuManager::startBanner() {
     }
 }
 
-void MainMenuManager::update() {
+void MainMenuManager::update() { showBalance(); }
+
+// Every frame, so that the balance on screen follows each change of "currency" at once.
+void MainMenuManager::showBalance() {
     const std::string balance = std::to_string(store().getInt(keys::currency));
     for (const Ref<Text>& t : MainPanelCurrency)
         if (Text* text = t.get()) text->text = balance;
+    if (Text* text = currency.get()) text->text = balance;
 }
 
 void MainMenuManager::showVehicle(std::int32_t index, bool shown) {
@@ -101,6 +108,23 @@ BuyInfoScript* MainMenuManager::offer(std::int32_t index) const {
 bool MainMenuManager::owned(std::int32_t index) const {
     const BuyInfoScript* tag = offer(index);
     return tag && (tag->carPrice == 0 || store().hasKey(tag->carName));
+}
+
+// Either flag opens every vehicle, whichever is shown.
+bool MainMenuManager::openedByFlag() const {
+    return store().getInt(keys::bagi1) == 1 || store().getInt(keys::bagi2) == 1;
+}
+
+bool MainMenuManager::mayStart(std::int32_t index) const { return owned(index) || openedByFlag(); }
+
+// The badges sit on the displays of the vehicles they unlock; a badge placed
+// elsewhere in the scene is left as the flags leave it.
+void MainMenuManager::hideBadgesOn(std::int32_t index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= listOfVehiclesCameras.size()) return;
+    const SceneObject* display = listOfVehiclesCameras[static_cast<std::size_t>(index)].get();
+    if (!display) return;
+    for (const Ref<SceneObject>* badge : {&bagi2_Unlock, &bagi3_Unlock})
+        if (SceneObject* b = badge->get(); b && display->isAncestorOf(*b)) b->setActive(false);
 }
 
 void MainMenuManager::Play() {
@@ -130,39 +154,84 @@ void MainMenuManager::VehicleSelectOn(bool selection) {
 
 void MainMenuManager::getCarInfo() {
     const std::int32_t p = store().getInt(keys::pointer);
+    // A vehicle that is not the player's may still be started once an unlock
+    // flag is set ("bagi2" counts only while "bagi1" is not); the flag takes
+    // down its badge.
     const bool mine = owned(p);
-    if (mine) {
-        setActive(startButton, true);
-    } else if (store().getInt(keys::bagi1) == 1) {
-        setActive(startButton, true);
-        setActive(bagi2_Unlock, false);
-    } else if (store().getInt(keys::bagi2) == 1) {
-        setActive(startButton, true);
-        setActive(bagi3_Unlock, false);
-    } else {
-        setActive(startButton, false);
+    if (!mine) {
+        if (store().getInt(keys::bagi1) == 1) setActive(bagi2_Unlock, false);
+        else if (store().getInt(keys::bagi2) == 1) setActive(bagi3_Unlock, false);
     }
-    // Nothing left to buy on a vehicle that is already the player's.
-    setActive(buyButton, !mine);
-    if (Text* balance = currency.get()) balance->text = std::to_string(store().getInt(keys::currency));
+    const bool startable = mine || openedByFlag();
+    setActive(startButton, startable);
+    // Coins are asked only for a vehicle that cannot be started without them.
+    setActive(buyButton, !startable);
+    if (startable) hideBadgesOn(p);
+    showBalance();
+    say(carInfoText_);
 }
 
 void MainMenuManager::BuyButton() {
     const std::int32_t p = store().getInt(keys::pointer);
     const BuyInfoScript* tag = offer(p);
-    // Buying a vehicle twice would take the coins for nothing.
-    if (!tag || owned(p)) return;
+    // Buy is not offered for a vehicle that may be started already: the coins would buy nothing.
+    if (!tag || mayStart(p)) return;
+    const std::string name = tag->carName;
     const std::int32_t balance = store().getInt(keys::currency);
-    if (balance < tag->carPrice) return;
+    if (balance < tag->carPrice) {
+        const std::int32_t missing = tag->carPrice - balance;
+        say(fmt::format("{} more {} needed", missing, missing == 1 ? "coin" : "coins"));
+        return;
+    }
     store().setInt(keys::currency, balance - tag->carPrice);
-    store().setString(tag->carName, tag->carName);
+    store().setString(name, name);
     getCarInfo();
+    say(name + " is yours");
+}
+
+void MainMenuManager::say(const std::string& message) {
+    if (Text* info = carInfo.get()) info->text = message;
 }
 
 void MainMenuManager::LevelSelector() {
     if (CSUtility* facade = CSUtility::Instance()) facade->ShowInterestitial();
     setActive(loadingToGameplay, true);
     SFXsound();
+}
+
+bool MainMenuManager::moving() const {
+    for (const Ref<SceneObject>* loading : {&loadingToModes, &loadingToLevels, &loadingToVehicles, &loadingToGameplay,
+                                            &loadingBackToMain, &loadingBackToModes, &loadingBackToLevels})
+        if (const SceneObject* o = loading->get(); o && o->activeInHierarchy()) return true;
+    return false;
+}
+
+void MainMenuManager::Back() {
+    // A move under way ends where it was going: going back from under it would open two panels.
+    if (moving()) return;
+    struct Way {
+        const Ref<SceneObject>& panel;
+        const Ref<SceneObject>& loading;
+        const char* loadingName;
+    };
+    // The deepest panel first, should the scene leave more than one open.
+    const Way ways[] = {
+        {.panel = vehicleSelectPanel, .loading = loadingBackToLevels, .loadingName = "loadingBackToLevels"},
+        {.panel = LevelSelectPanel, .loading = loadingBackToModes, .loadingName = "loadingBackToModes"},
+        {.panel = ModePanel, .loading = loadingBackToMain, .loadingName = "loadingBackToMain"},
+    };
+    for (const Way& way : ways) {
+        const SceneObject* panel = way.panel.get();
+        if (!panel || !panel->activeInHierarchy()) continue;
+        if (!way.loading) {
+            engine().log().error(
+                fmt::format("MainMenuManager: {} is not set, so Back stays on {}", way.loadingName, panel->name()));
+            return;
+        }
+        setActive(way.loading, true);
+        SFXsound();
+        return;
+    }
 }
 
 void MainMenuManager::SetVolumeSound(float volume) {
@@ -221,6 +290,9 @@ void MainMenuManager::describe(TypeBuilder<MainMenuManager>& t) {
         .field("loadingToModes", &M::loadingToModes)
         .field("loadingToVehicles", &M::loadingToVehicles)
         .field("loadingToGameplay", &M::loadingToGameplay)
+        .field("loadingBackToMain", &M::loadingBackToMain)
+        .field("loadingBackToModes", &M::loadingBackToModes)
+        .field("loadingBackToLevels", &M::loadingBackToLevels)
         .field("MainPanelCurrency", &M::MainPanelCurrency)
         .field("vehicleSelectPanel", &M::vehicleSelectPanel)
         .field("buyButton", &M::buyButton)
@@ -242,6 +314,7 @@ void MainMenuManager::describe(TypeBuilder<MainMenuManager>& t) {
         .operation("BuyButton", &M::BuyButton)
         .operation("getCarInfo", &M::getCarInfo)
         .operation("LevelSelector", &M::LevelSelector)
+        .operation("Back", &M::Back)
         .operation("SetVolumeSound", &M::SetVolumeSound)
         .operation("SetVolumeMusic", &M::SetVolumeMusic)
         .operation("SoundOn", &M::SoundOn)

@@ -1,7 +1,7 @@
 // MainMenuManager: the main menu. The balance and the music switch, the first
 // run's grant of coins, the way into the mode panel, the vehicle carousel of
-// sledge mode with its prices, unlock badges and purchases, and the way into
-// the gameplay scene.
+// sledge mode with its prices, unlock badges and purchases, the way into the
+// gameplay scene, and the way back from each panel to the one before it.
 #pragma once
 
 #include <cstdint>
@@ -37,6 +37,10 @@ public:
     Ref<SceneObject> loadingToModes;
     Ref<SceneObject> loadingToVehicles;
     Ref<SceneObject> loadingToGameplay;
+    // Loading panels of the way back: mode -> main, level -> mode, vehicle -> level.
+    Ref<SceneObject> loadingBackToMain;
+    Ref<SceneObject> loadingBackToModes;
+    Ref<SceneObject> loadingBackToLevels;
     std::vector<Ref<Text>> MainPanelCurrency;
     Ref<SceneObject> vehicleSelectPanel;
     Ref<SceneObject> buyButton;
@@ -69,6 +73,10 @@ public:
     void BuyButton();
     void getCarInfo();
     void LevelSelector();
+    // Goes back from the panel on screen to the one before it (vehicle ->
+    // level -> mode -> main) through its loading panel. Does nothing on the
+    // main panel or while a loading panel is on.
+    void Back();
     void SetVolumeSound(float volume);
     void SetVolumeMusic(float volume);
     void SoundOn();
@@ -82,6 +90,9 @@ public:
     // Whether vehicle `index` of the carousel is the player's: bought (its
     // purchase record is stored) or free.
     bool owned(std::int32_t index) const;
+    // Whether vehicle `index` may be started: the player's, or opened for
+    // every vehicle by an unlock flag.
+    bool mayStart(std::int32_t index) const;
     // Opens the level panel of the recorded menu (for the mode panel).
     static void openLevelPanel();
 
@@ -90,8 +101,16 @@ public:
 private:
     Sequence startBanner();
     void showVehicle(std::int32_t index, bool shown);
+    bool openedByFlag() const;
+    void hideBadgesOn(std::int32_t index);
+    void showBalance();
+    // Writes `message` to `carInfo`.
+    void say(const std::string& message);
+    bool moving() const;
     BuyInfoScript* offer(std::int32_t index) const;
     SettingsStore& store() const;
+
+    std::string carInfoText_;  // the scene's own text of `carInfo`, shown when there is nothing to say
 
     static RunStatic<Ref<MainMenuManager>> main_;
 };

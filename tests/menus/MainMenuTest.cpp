@@ -7,6 +7,7 @@
 #include "platform/services/AddressOpener.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/AudioSource.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "support/GamePlayFixture.h"
 
@@ -31,6 +32,21 @@ protected:
     std::string text(const std::string& path) { return at(path).getComponent<Text>()->text; }
     bool shown(const std::string& vehicle) { return at("Canvas/vehicleSelectPanel/Displays/" + vehicle).activeSelf(); }
     bool startOffered() { return at("Canvas/vehicleSelectPanel/Start").activeSelf(); }
+    bool buyOffered() { return at("Canvas/vehicleSelectPanel/Buy").activeSelf(); }
+    std::string carInfo() { return text("Canvas/vehicleSelectPanel/CarInfo"); }
+    void press(const std::string& path) {
+        ASSERT_TRUE(at(path).getComponent<Button>()->click()) << path << " cannot be pressed";
+    }
+    // From the main panel to panel `depth` (1 mode, 2 level, 3 vehicle) in sledge mode, as a player goes.
+    void reach(int depth) {
+        const char* controls[] = {"Canvas/MainPanel/Play", "Canvas/ModePanel/Sledge",
+                                  "Canvas/LevelSelectPanel/Level 0"};
+        for (int i = 0; i < depth; ++i) {
+            press(controls[i]);
+            runSeconds(1.6);
+        }
+    }
+    int clicks() { return SFXmanager::SFXinstance()->Audio->oneShotCount(); }
     bool badge(const char* name) {
         const std::string owner = std::string(name) == "bagi2_Unlock" ? "Frost Glider" : "Aurora Sleigh";
         return at("Canvas/vehicleSelectPanel/Displays/" + owner + "/" + name).activeSelf();
@@ -122,6 +138,7 @@ struct PurchaseCase {
     bool alreadyOwned;
     int balanceAfter;
     bool ownedAfter;
+    const char* says;  // the vehicle panel's info text afterwards
 };
 void PrintTo(const PurchaseCase& c, std::ostream* os) { *os << c.name; }
 
@@ -148,17 +165,106 @@ TEST_P(PurchaseTest, APurchaseTakesThePriceOnceAndOnlyWithEnoughCoins) {
     }
     // A purchase writes its record; a refused one writes nothing.
     EXPECT_EQ(prefs().hasKey(name), c.alreadyOwned || c.balanceAfter != c.balance);
+    EXPECT_EQ(carInfo(), c.says);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PurchaseTest,
-                         ::testing::Values(PurchaseCase{"exactlyThePrice", 150, 1, false, 0, true},
-                                           PurchaseCase{"oneCoinShort", 499, 2, false, 499, false},
-                                           PurchaseCase{"plenty", 1000, 3, false, 100, true},
-                                           PurchaseCase{"alreadyBought", 1000, 1, true, 1000, true},
-                                           PurchaseCase{"theFreeSledge", 1000, 0, false, 1000, true}),
-                         [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PurchaseTest,
+    ::testing::Values(PurchaseCase{"exactlyThePrice", 150, 1, false, 0, true, "Holly Runner is yours"},
+                      PurchaseCase{"oneCoinShort", 499, 2, false, 499, false, "1 more coin needed"},
+                      PurchaseCase{"wellShort", 780, 3, false, 780, false, "120 more coins needed"},
+                      PurchaseCase{"nothingToSpend", 0, 1, false, 0, false, "150 more coins needed"},
+                      PurchaseCase{"plenty", 1000, 3, false, 100, true, "Aurora Sleigh is yours"},
+                      PurchaseCase{"alreadyBought", 1000, 1, true, 1000, true, "Choose your sledge"},
+                      PurchaseCase{"theFreeSledge", 1000, 0, false, 1000, true, "Choose your sledge"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(MainMenuTest, TheRefusalIsSaidUntilTheCarouselMoves) {
+    prefs().setInt(keys::CoinsGive, 1);
+    prefs().setInt(keys::currency, 100);
+    MainMenuManager& m = open();
+    m.VehicleSelectOn(true);
+    m.BuyButton();
+    EXPECT_EQ(carInfo(), "50 more coins needed");
+    m.VehicleSelectOn(true);
+    EXPECT_EQ(carInfo(), "Choose your sledge");
+}
+
+TEST_F(MainMenuTest, TheVehiclePanelsBalanceFollowsEveryChangeAtOnce) {
+    MainMenuManager& m = open();
+    m.VehicleSelectOn(true);
+    m.BuyButton();
+    EXPECT_EQ(text("Canvas/vehicleSelectPanel/Coins"), "0");
+    prefs().setInt(keys::currency, 730);  // any other change, not made by the panel itself
+    frames(1);
+    EXPECT_EQ(text("Canvas/vehicleSelectPanel/Coins"), "730");
+    EXPECT_EQ(text("Canvas/MainPanel/Coins"), "730");
+}
+
+TEST_F(MainMenuTest, AVehicleAFlagOpensIsNotSold) {
+    prefs().setInt(keys::CoinsGive, 1);
+    prefs().setInt(keys::currency, 1000);
+    prefs().setInt(keys::bagi1, 1);
+    MainMenuManager& m = open();
+    m.VehicleSelectOn(false);  // the Aurora Sleigh
+    m.BuyButton();             // as a call by name would; the control itself is hidden
+    EXPECT_EQ(prefs().getInt(keys::currency), 1000);
+    EXPECT_FALSE(prefs().hasKey("Aurora Sleigh"));
+}
 
 // ---- The start control and the unlock badges ------------------------------------------------
+
+// What the vehicle panel shows of a vehicle, reached on the carousel and
+// again when the menu starts on it (as after a level).
+struct OfferCase {
+    const char* name;
+    int bagi1, bagi2;
+    const char* bought;  // a purchase record, or nullptr
+    int vehicle;
+    bool start;
+    bool buy;
+    int badge;  // whether its own badge is on screen: 1, 0, or -1 for a vehicle without one
+};
+void PrintTo(const OfferCase& c, std::ostream* os) { *os << c.name; }
+
+class OfferTest : public MainMenuTest, public ::testing::WithParamInterface<OfferCase> {};
+
+TEST_P(OfferTest, StartBuyAndTheLockFollowWhetherTheVehicleMayStart) {
+    const OfferCase& c = GetParam();
+    prefs().setInt(keys::bagi1, c.bagi1);
+    prefs().setInt(keys::bagi2, c.bagi2);
+    if (c.bought) prefs().setString(c.bought, c.bought);
+    const char* badges[] = {nullptr, nullptr, "Frost Glider/bagi2_Unlock", "Aurora Sleigh/bagi3_Unlock"};
+    const auto check = [&](const char* when) {
+        EXPECT_EQ(startOffered(), c.start) << when;
+        EXPECT_EQ(buyOffered(), c.buy) << when;
+        if (c.badge >= 0) {
+            EXPECT_EQ(active(std::string("Canvas/vehicleSelectPanel/Displays/") + badges[c.vehicle]), c.badge == 1)
+                << when;
+        }
+    };
+    MainMenuManager& m = open();
+    at("Canvas/vehicleSelectPanel").setActive(true);
+    for (int i = 0; i < c.vehicle; ++i) m.VehicleSelectOn(true);
+    check("on the carousel");
+    open();  // the carousel keeps its place: the menu starts on the same vehicle
+    at("Canvas/vehicleSelectPanel").setActive(true);
+    check("at the menu's start");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OfferTest,
+    ::testing::Values(OfferCase{"lockedFrostGlider", 0, 0, nullptr, 2, false, true, 1},
+                      OfferCase{"lockedAuroraSleigh", 0, 0, nullptr, 3, false, true, 1},
+                      OfferCase{"lockedHollyRunner", 0, 0, nullptr, 1, false, true, -1},
+                      OfferCase{"firstFlagFrostGlider", 1, 0, nullptr, 2, true, false, 0},
+                      OfferCase{"firstFlagAuroraSleigh", 1, 0, nullptr, 3, true, false, 0},
+                      OfferCase{"firstFlagHollyRunner", 1, 0, nullptr, 1, true, false, -1},
+                      OfferCase{"secondFlagFrostGlider", 0, 1, nullptr, 2, true, false, 0},
+                      OfferCase{"secondFlagAuroraSleigh", 0, 1, nullptr, 3, true, false, 0},
+                      OfferCase{"boughtFrostGlider", 0, 0, "Frost Glider", 2, true, false, 0},
+                      OfferCase{"freeClassicSledge", 0, 0, nullptr, 0, true, false, -1}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(MainMenuTest, BothBadgesShowAfterTheStartWhateverTheFlags) {
     prefs().setInt(keys::bagi1, 1);
@@ -172,12 +278,16 @@ TEST_F(MainMenuTest, WithTheFirstFlagEveryVehicleMayStartAndOnlyItsBadgeGoes) {
     prefs().setInt(keys::bagi1, 1);
     prefs().setInt(keys::bagi2, 1);
     MainMenuManager& m = open();
-    for (int i = 0; i < 4; ++i) {
+    m.VehicleSelectOn(true);
+    EXPECT_TRUE(startOffered());
+    EXPECT_FALSE(badge("bagi2_Unlock"));
+    EXPECT_TRUE(badge("bagi3_Unlock"));  // the second flag is not consulted
+    for (int i = 1; i < 4; ++i) {
         m.VehicleSelectOn(true);
         EXPECT_TRUE(startOffered()) << "vehicle " << (i + 1) % 4;
     }
-    EXPECT_FALSE(badge("bagi2_Unlock"));
-    EXPECT_TRUE(badge("bagi3_Unlock"));  // the second flag is not consulted
+    // Shown, the Aurora Sleigh may start, so its badge went with it.
+    EXPECT_FALSE(badge("bagi3_Unlock"));
 }
 
 TEST_F(MainMenuTest, WithOnlyTheSecondFlagVehiclesMayStartAndItsBadgeGoes) {
@@ -195,6 +305,75 @@ TEST_F(MainMenuTest, WithoutFlagsOnlyOwnedVehiclesMayStart) {
     m.VehicleSelectOn(true);
     EXPECT_FALSE(startOffered());
     EXPECT_TRUE(at("Canvas/vehicleSelectPanel/Buy").activeSelf());
+}
+
+// ---- Going back ------------------------------------------------------------------------------
+
+struct BackCase {
+    const char* name;
+    int depth;  // the panel gone back from: 1 mode, 2 level, 3 vehicle
+    const char* panel;
+    const char* loading;
+    const char* before;
+};
+void PrintTo(const BackCase& c, std::ostream* os) { *os << c.name; }
+
+class BackTest : public MainMenuTest, public ::testing::WithParamInterface<BackCase> {};
+
+TEST_P(BackTest, BackGoesToThePanelBeforeThroughItsLoadingPanelAndAsksForNoAd) {
+    const BackCase& c = GetParam();
+    settleInMainMenu();
+    reach(c.depth);
+    ASSERT_TRUE(active(c.panel));
+    const int before = clicks();
+    const std::size_t from = mark();
+    press(std::string(c.panel) + "/Back");
+    EXPECT_TRUE(active(c.loading));
+    EXPECT_EQ(clicks(), before + 1);
+    runSeconds(1.6);
+    EXPECT_TRUE(active(c.before));
+    EXPECT_FALSE(active(c.panel));
+    EXPECT_FALSE(active(c.loading));
+    // The facade weighs every interstitial asked for against its time gate.
+    for (const std::string& line : layerLines(from))
+        EXPECT_THAT(line, ::testing::Not(::testing::StartsWith("LastAdShow")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryPanel, BackTest,
+    ::testing::Values(BackCase{"fromTheModePanel", 1, "Canvas/ModePanel", "Canvas/loadingBackToMain",
+                               "Canvas/MainPanel"},
+                      BackCase{"fromTheLevelPanel", 2, "Canvas/LevelSelectPanel", "Canvas/loadingBackToModes",
+                               "Canvas/ModePanel"},
+                      BackCase{"fromTheVehiclePanel", 3, "Canvas/vehicleSelectPanel", "Canvas/loadingBackToLevels",
+                               "Canvas/LevelSelectPanel"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(MainMenuTest, BackDoesNothingOnTheMainPanelNorWhileALoadingPanelIsOn) {
+    MainMenuManager& m = open();
+    const int before = clicks();
+    m.Back();
+    EXPECT_TRUE(active("Canvas/MainPanel"));
+    EXPECT_FALSE(active("Canvas/loadingBackToMain"));
+    EXPECT_EQ(clicks(), before);
+    m.Play();
+    m.Back();  // the mode panel is on its way
+    EXPECT_FALSE(active("Canvas/loadingBackToMain"));
+    runSeconds(1.6);
+    EXPECT_TRUE(active("Canvas/ModePanel"));
+    EXPECT_FALSE(active("Canvas/MainPanel"));
+}
+
+TEST_F(MainMenuTest, AWayBackMissingFromTheSceneIsReportedAndTheMenuStays) {
+    MainMenuManager& m = open();
+    reach(2);
+    m.loadingBackToModes = nullptr;
+    m.Back();
+    runSeconds(1.6);
+    EXPECT_TRUE(active("Canvas/LevelSelectPanel"));
+    EXPECT_FALSE(active("Canvas/ModePanel"));
+    EXPECT_THAT(log.errors(), ::testing::Contains(
+                                  "MainMenuManager: loadingBackToModes is not set, so Back stays on LevelSelectPanel"));
 }
 
 // ---- Leaving the menu ------------------------------------------------------------------------

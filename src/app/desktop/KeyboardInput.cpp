@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/level/GameManager.h"
+#include "menus/MainMenuManager.h"
 #include "platform/core/Engine.h"
 #include "platform/kits/ControlInput.h"
 #include "platform/ui/Button.h"
@@ -20,12 +21,16 @@ bool press(Engine& engine, const char* path) {
 }  // namespace
 
 void KeyboardInput::keyDown(Engine& engine, SDL_Keycode key) {
-    GameManager* gm = GameManager::instance();
-    if (key != SDLK_ESCAPE || !gm) return;
-    // Paused, Escape resumes; the pause control stays active under the pause panel.
-    const SceneObject* paused = gm->Pause_Panel.get();
-    if (paused && paused->activeInHierarchy()) press(engine, "Canvas/Pause_Panel/Resume");
-    else press(engine, "Canvas/TopBar/PauseBtn");
+    if (key != SDLK_ESCAPE) return;
+    if (GameManager* gm = GameManager::instance()) {
+        // Paused, Escape resumes; the pause control stays active under the pause panel.
+        const SceneObject* paused = gm->Pause_Panel.get();
+        if (paused && paused->activeInHierarchy()) press(engine, "Canvas/Pause_Panel/Resume");
+        else press(engine, "Canvas/TopBar/PauseBtn");
+        return;
+    }
+    // In the main menu, what each panel's back control does.
+    if (MainMenuManager* menu = MainMenuManager::main()) menu->Back();
 }
 
 void KeyboardInput::update(Engine& engine, bool modal) {

@@ -1,8 +1,9 @@
 // KeyboardInput: the keys a person plays with. Arrows or WASD drive (up and
 // down are throttle and brake, left and right steer), walk and fly (as
 // directions on the map: up is north); space brakes; E and Q climb and dive;
-// Escape pauses the level or resumes it. The keys reach the same control
-// input as the on-screen controls and the built-in player.
+// Escape pauses the level or resumes it, and in the menus goes back a panel.
+// The keys reach the same control input as the on-screen controls and the
+// built-in player.
 #pragma once
 
 #include <SDL.h>
