@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <set>
 #include <string>
@@ -75,6 +76,16 @@ protected:
     static void withComponent(SceneObject& object, std::vector<SceneObject*>& out) {
         if (object.getComponent<T>()) out.push_back(&object);
         for (const auto& child : object.children()) withComponent<T>(*child, out);
+    }
+    // The mean brightness of a patch of the picture.
+    float brightness(int x, int y, int size = 24) const {
+        float sum = 0;
+        for (int j = y; j < y + size; ++j)
+            for (int i = x; i < x + size; ++i) {
+                const Color c = pixel(i, j);
+                sum += (c.r + c.g + c.b) / 3;
+            }
+        return sum / static_cast<float>(size * size);
     }
     Color pixel(int x, int y) const {
         const auto* p = static_cast<const Uint8*>(picture->pixels) + y * picture->pitch + x * 4;
@@ -200,11 +211,10 @@ TEST_F(DesktopRenderTest, TheLargeBannerOfALoadingScreenHoldsItsLabelInsideItsBo
 TEST_F(DesktopRenderTest, ThePausePanelWithItsLargeBannerKeepsEveryTextInsideItsBox) {
     needFont();
     settleInMainMenu();
-    GameManager& gm = boarded(AvailableMode::SLEDGE_MODE, 0);
+    boarded(AvailableMode::SLEDGE_MODE, 0);
     at("Canvas/TopBar/PauseBtn").getComponent<Button>()->click();
     runSeconds(0.5);
     ASSERT_TRUE(active("Canvas/Pause_Panel"));
-    (void)gm;
     for (const ScreenSize& s : kScreens) {
         draw(s.w, s.h);
         ASSERT_NE(textStarting("Stand-in ad: large banner"), nullptr) << named(s);
@@ -394,6 +404,33 @@ INSTANTIATE_TEST_SUITE_P(StandIns, ServiceScreenTest,
                                            ServiceScreen{Service::ReviewSheet, "ReviewSheet", "Stand-in store review"},
                                            ServiceScreen{Service::ConsentForm, "ConsentForm", "Stand-in consent form"}),
                          [](const ::testing::TestParamInfo<ServiceScreen>& p) { return std::string(p.param.name); });
+
+// ---- The fade of the flying pickup -------------------------------------------
+
+TEST_F(DesktopRenderTest, TheFlyingPickupFadesTheWorldWithoutEverHidingIt) {
+    boarded(AvailableMode::FLY_MODE, 3);
+    draw();
+    // A patch of snow clear of the interface, and the flying Santa at the centre.
+    const float snow = brightness(380, 420), santa = brightness(628, 348, 24);
+    ASSERT_GT(snow, 0.8f);
+    enter("FlyLevels/Level 3/Pickup");
+    ASSERT_TRUE(active("Canvas/Fade_Panel"));
+    std::vector<float> seen;
+    while (active("Canvas/Fade_Panel")) {
+        draw();
+        seen.push_back(brightness(380, 420));
+        // The world still shows through: the snow stays lighter than Santa.
+        EXPECT_GT(brightness(380, 420) - brightness(628, 348, 24), (snow - santa) * 0.25f) << seen.size();
+        frames(6);
+    }
+    ASSERT_GE(seen.size(), 8u);
+    const float darkest = *std::min_element(seen.begin(), seen.end());
+    EXPECT_GT(darkest, 0.2f) << "a black frame";
+    EXPECT_LT(darkest, snow - 0.2f) << "no fade";
+    // In from the world and back out to it.
+    EXPECT_GT(seen.front(), darkest + 0.1f);
+    EXPECT_GT(seen.back(), darkest + 0.1f);
+}
 
 }  // namespace
 }  // namespace yt

@@ -5,6 +5,7 @@
 #include "platform/core/Engine.h"
 #include "platform/kits/TouchControl.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Fade.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
@@ -31,6 +32,7 @@ void InterfaceView::draw(Painter& painter, Engine& engine, const std::function<b
     screen_ = painter.size();
     scale_ = layoutScale(screen_);
     deviceScale_ = deviceScale(screen_);
+    now_ = engine.time().time();
     targets_.clear();
     drawn_.clear();
     const Box canvas{0, 0, screen_.x / scale_, screen_.y / scale_};
@@ -96,6 +98,8 @@ void InterfaceView::drawTree(Painter& painter, SceneObject& object, const Box& p
             targets_.push_back({px, &object, nullptr, slider, nullptr});
         } else if (const Image* image = object.getComponent<Image>(); image && image->isActiveAndEnabled()) {
             Color c = image->color;
+            if (const Fade* fade = object.getComponent<Fade>(); fade && fade->isActiveAndEnabled())
+                c.a *= fade->level(now_);
             if (hovered) c = lighter(c, pointerDown_ ? 0.35f : 0.18f);
             if (button && !button->interactable) c = darker(c, 0.45f);
             if (image->sprite.picture) painter.picture(image->sprite.picture, px, c);

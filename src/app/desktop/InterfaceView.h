@@ -1,5 +1,5 @@
 // InterfaceView: draws the scenes' interface elements from their state
-// (layout rectangles, images, texts, buttons, sliders, touch pads) and
+// (layout rectangles, images, texts, buttons, sliders, touch pads, fades) and
 // hands mouse and touch to them. The layout is made for 1280x720 and scaled
 // to fit the window, so a phone-like 720x1280 shows the same screens smaller.
 // What is made for the hand and the eye keeps its size better: the touch pads
@@ -77,6 +77,7 @@ private:
 
     float scale_ = 1;
     float deviceScale_ = 1;
+    double now_ = 0;  // game time of the frame
     Vector2 screen_;
     std::vector<Target> targets_;  // in drawing order: the last is on top
     std::vector<Drawn> drawn_;     // every element laid out, in drawing order
