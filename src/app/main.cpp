@@ -263,11 +263,11 @@ int main(int argc, char** argv) {
         fps = true;
         args.erase(args.begin());
     }
-    // Options before the command.
-    while (args.size() >= 2 && (args[0] == "--data-dir" || args[0] == "--content" || args[0] == "--screenshot" ||
-                                args[0] == "--at" || args[0] == "--size")) {
-        const std::string option = args[0], value = args[1];
-        args.erase(args.begin(), args.begin() + 2);
+    // Options before the command (and, for a screenshot, also after its script).
+    const auto isOption = [](const std::string& a) {
+        return a == "--data-dir" || a == "--content" || a == "--screenshot" || a == "--at" || a == "--size";
+    };
+    const auto takeOption = [&](const std::string& option, const std::string& value) -> std::optional<int> {
         if (option == "--data-dir") {
             if (value.empty()) return usageError("--data-dir needs a folder", "");
             dataDir = value;
@@ -283,7 +283,23 @@ int main(int argc, char** argv) {
                                   height < 160 || width > 4096 || height > 4096) {
             return usageError("--size needs WIDTHxHEIGHT from 160 to 4096, not '" + value + "'", "");
         }
+        return std::nullopt;
+    };
+    while (args.size() >= 2 && isOption(args[0])) {
+        const std::string option = args[0], value = args[1];
+        args.erase(args.begin(), args.begin() + 2);
+        if (const auto bad = takeOption(option, value)) return *bad;
     }
+    if (screenshot || at)
+        for (std::size_t i = 0; i + 1 < args.size();) {
+            if (!isOption(args[i])) {
+                ++i;
+                continue;
+            }
+            const std::string option = args[i], value = args[i + 1];
+            args.erase(args.begin() + static_cast<std::ptrdiff_t>(i), args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
+            if (const auto bad = takeOption(option, value)) return *bad;
+        }
     if (screenshot || at) {
         if (!screenshot || !at) return usageError("--screenshot FILE and --at SECONDS go together", "");
         if (args.size() > 1) return usageError("--screenshot takes at most one script", "");

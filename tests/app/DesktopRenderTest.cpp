@@ -1,28 +1,91 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "app/desktop/DesktopApp.h"
+#include "app/desktop/GameScreen.h"
+#include "ads/core/CSGooglePlayReviewManager.h"
+#include "platform/kits/TouchControl.h"
 #include "platform/services/AdService.h"
+#include "platform/services/Consent.h"
+#include "platform/services/StoreReview.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Color.h"
+#include "platform/ui/Text.h"
 #include "support/GamePlayFixture.h"
 
 namespace yt {
 namespace {
 
 // Frames drawn offscreen, checked for what can be checked without a person:
-// the size, that something was drawn, and the colour where an element's
-// rectangle says it is.
+// the size, that something was drawn, the colour where an element's
+// rectangle says it is, and the layout: the rectangles the interface was laid
+// out in and where every text went.
 class DesktopRenderTest : public test::GamePlayTest {
 protected:
     SDL_Surface* picture = nullptr;
+    InterfaceView layout;               // the last frame's interface rectangles
+    std::vector<TextPlacement> texts;  // and its texts
     void TearDown() override {
         if (picture) SDL_FreeSurface(picture);
     }
     void draw(int w = 1280, int h = 720) {
         if (picture) SDL_FreeSurface(picture);
-        picture = DesktopApp::render(engine, w, h);
+        picture = DesktopApp::render(engine, w, h, [&](const GameScreen& screen, const Painter& painter) {
+            layout = screen.interface();
+            texts = painter.texts();
+        });
         ASSERT_NE(picture, nullptr) << SDL_GetError();
+    }
+    void needFont() {
+        if (DesktopApp::fontFile().empty()) GTEST_SKIP() << "no font to measure texts with";
+    }
+    RectF rect(const std::string& path) {
+        RectF r;
+        EXPECT_TRUE(layout.rectOf(at(path), r)) << path << " was not drawn";
+        return r;
+    }
+    const TextPlacement* textStarting(const std::string& start) const {
+        for (const TextPlacement& t : texts)
+            if (t.text.rfind(start, 0) == 0) return &t;
+        return nullptr;
+    }
+    // Every text of the frame was drawn inside the box it was given.
+    void expectEveryTextInsideItsBox(const std::string& where) const {
+        for (const TextPlacement& t : texts)
+            EXPECT_TRUE(inside(t.bounds, t.box)) << where << ": '" << t.text << "' at " << t.pixelSize << " px is "
+                                                 << show(t.bounds) << " in its box " << show(t.box);
+    }
+    static bool inside(const RectF& a, const RectF& b) {
+        constexpr float e = 0.01f;
+        return a.x >= b.x - e && a.y >= b.y - e && a.x + a.w <= b.x + b.w + e && a.y + a.h <= b.y + b.h + e;
+    }
+    static bool overlap(const RectF& a, const RectF& b) {
+        return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+    }
+    static std::string show(const RectF& r) {
+        return "(" + std::to_string(static_cast<int>(r.x)) + ", " + std::to_string(static_cast<int>(r.y)) + ", " +
+               std::to_string(static_cast<int>(r.w)) + "x" + std::to_string(static_cast<int>(r.h)) + ")";
+    }
+    // `object` and the objects under it that carry a T.
+    template <typename T>
+    static void withComponent(SceneObject& object, std::vector<SceneObject*>& out) {
+        if (object.getComponent<T>()) out.push_back(&object);
+        for (const auto& child : object.children()) withComponent<T>(*child, out);
+    }
+    // The mean brightness of a patch of the picture.
+    float brightness(int x, int y, int size = 24) const {
+        float sum = 0;
+        for (int j = y; j < y + size; ++j)
+            for (int i = x; i < x + size; ++i) {
+                const Color c = pixel(i, j);
+                sum += (c.r + c.g + c.b) / 3;
+            }
+        return sum / static_cast<float>(size * size);
     }
     Color pixel(int x, int y) const {
         const auto* p = static_cast<const Uint8*>(picture->pixels) + y * picture->pitch + x * 4;
@@ -108,6 +171,267 @@ TEST_F(DesktopRenderTest, AFullScreenAdCoversEverythingAndIsMarkedAsAStandIn) {
     bool marked = false;
     for (int x = 400; x < 880 && !marked; ++x) marked = near(pixel(x, 230), Color{0.98f, 0.85f, 0.2f, 1}, 0.2f);
     EXPECT_TRUE(marked);
+}
+
+// ---- Texts in their boxes, controls clear of panels ------------------------
+
+struct ScreenSize {
+    int w, h;
+};
+std::string named(const ScreenSize& s) { return std::to_string(s.w) + "x" + std::to_string(s.h); }
+
+// From a small portrait window to a large monitor, through the usual shapes.
+const std::vector<ScreenSize> kScreens = {{1280, 720}, {405, 720},  {720, 1280}, {2560, 1440},
+                                          {1280, 800}, {1024, 768}, {1440, 960}, {1000, 1000}};
+
+TEST_F(DesktopRenderTest, TheLargeBannerOfALoadingScreenHoldsItsLabelInsideItsBox) {
+    needFont();
+    settleInMainMenu();
+    play(AvailableMode::SLEDGE_MODE, 0);
+    at("Canvas/LoadingToMain_Panel").setActive(true);
+    const auto bigBannerShown = [&] {
+        for (const auto& b : AdService::of(engine).visibleBanners())
+            if (b->format() == AdFormat::BigBanner) return true;
+        return false;
+    };
+    runUntil(bigBannerShown, 3);
+    ASSERT_TRUE(bigBannerShown());
+    for (const ScreenSize& s : {ScreenSize{1280, 720}, ScreenSize{720, 1280}, ScreenSize{405, 720}}) {
+        draw(s.w, s.h);
+        const TextPlacement* label = textStarting("Stand-in ad: large banner");
+        ASSERT_NE(label, nullptr) << named(s);
+        EXPECT_GE(label->pixelSize, InterfaceView::kSmallestText) << named(s);
+        // The strip itself is at the bottom left, the label within it.
+        EXPECT_NEAR(label->box.x, 0, 20) << named(s);
+        EXPECT_NEAR(label->box.y + label->box.h, static_cast<float>(s.h), 20) << named(s);
+        expectEveryTextInsideItsBox(named(s));
+    }
+}
+
+TEST_F(DesktopRenderTest, ThePausePanelWithItsLargeBannerKeepsEveryTextInsideItsBox) {
+    needFont();
+    settleInMainMenu();
+    boarded(AvailableMode::SLEDGE_MODE, 0);
+    at("Canvas/TopBar/PauseBtn").getComponent<Button>()->click();
+    runSeconds(0.5);
+    ASSERT_TRUE(active("Canvas/Pause_Panel"));
+    for (const ScreenSize& s : kScreens) {
+        draw(s.w, s.h);
+        ASSERT_NE(textStarting("Stand-in ad: large banner"), nullptr) << named(s);
+        ASSERT_NE(textStarting("Resume"), nullptr) << named(s);
+        expectEveryTextInsideItsBox(named(s));
+    }
+}
+
+// The flying objective: the panel with its text and GO control, the flying
+// pads already on, the top bar.
+TEST_F(DesktopRenderTest, TheFlyingObjectiveIsReadableAndItsPadsStayClearOfItsPanel) {
+    needFont();
+    GameManager& gm = play(AvailableMode::FLY_MODE, 3);
+    runUntil([&] { return gm.GoObjective->activeInHierarchy(); }, 15);
+    ASSERT_TRUE(active("Canvas/FlyControlPanel"));
+    const std::string objective = at("Canvas/objectivePanel/Fly/Objective 3").getComponent<Text>()->text;
+    for (const ScreenSize& s : kScreens) {
+        draw(s.w, s.h);
+        const RectF screen{0, 0, static_cast<float>(s.w), static_cast<float>(s.h)};
+        const RectF panel = rect("Canvas/objectivePanel");
+        EXPECT_TRUE(inside(panel, screen)) << named(s);
+        EXPECT_TRUE(inside(rect("Canvas/objectivePanel/GoObjective"), panel)) << named(s);
+        for (const char* pad : {"Joystick", "Climb", "Dive"}) {
+            const RectF r = rect(std::string("Canvas/FlyControlPanel/") + pad);
+            EXPECT_TRUE(inside(r, screen)) << pad << " off the screen at " << named(s) << ": " << show(r);
+            EXPECT_FALSE(overlap(r, panel)) << pad << " " << show(r) << " over the objective panel " << show(panel)
+                                            << " at " << named(s);
+            // In the bottom corners.
+            EXPECT_GT(r.y + r.h / 2, screen.h * 0.6f) << pad << " at " << named(s);
+        }
+        EXPECT_FALSE(overlap(rect("Canvas/FlyControlPanel/Climb"), rect("Canvas/FlyControlPanel/Dive"))) << named(s);
+        const TextPlacement* text = textStarting(objective);
+        ASSERT_NE(text, nullptr) << named(s);
+        EXPECT_TRUE(inside(text->box, panel)) << named(s);
+        ASSERT_NE(textStarting("03:00"), nullptr) << named(s);
+        for (const TextPlacement& t : texts)
+            EXPECT_GE(t.pixelSize, InterfaceView::kSmallestText) << "'" << t.text << "' at " << named(s);
+        expectEveryTextInsideItsBox(named(s));
+    }
+}
+
+TEST_F(DesktopRenderTest, APadIsAsLargeAndAsFarFromItsCornerOnAPortraitScreenAsOnTheSameScreenTurned) {
+    GameManager& gm = play(AvailableMode::FLY_MODE, 3);
+    runUntil([&] { return gm.GoObjective->activeInHierarchy(); }, 15);
+    draw(405, 720);
+    const RectF portrait = rect("Canvas/FlyControlPanel/Joystick");
+    const RectF portraitDive = rect("Canvas/FlyControlPanel/Dive");
+    draw(720, 405);
+    const RectF landscape = rect("Canvas/FlyControlPanel/Joystick");
+    const RectF landscapeDive = rect("Canvas/FlyControlPanel/Dive");
+    EXPECT_NEAR(portrait.w, landscape.w, 0.5f);
+    EXPECT_NEAR(portrait.h, landscape.h, 0.5f);
+    // The stick from the bottom left corner, the dive pad from the bottom right.
+    EXPECT_NEAR(portrait.x, landscape.x, 0.5f);
+    EXPECT_NEAR(720 - (portrait.y + portrait.h), 405 - (landscape.y + landscape.h), 0.5f);
+    EXPECT_NEAR(405 - (portraitDive.x + portraitDive.w), 720 - (landscapeDive.x + landscapeDive.w), 0.5f);
+    // Twice the screen, twice the pad.
+    draw(810, 1440);
+    EXPECT_NEAR(rect("Canvas/FlyControlPanel/Joystick").w, 2 * portrait.w, 0.5f);
+}
+
+// Each touch-control rig with the pause, win and fail panels' controls.
+struct Rig {
+    const char* name;
+    AvailableMode mode;
+    const char* panel;
+    bool board;
+};
+
+TEST_F(DesktopRenderTest, NoPadLiesUnderAControlOfThePauseWinOrFailPanels) {
+    for (const Rig& rig : {Rig{"driving", AvailableMode::SLEDGE_MODE, "Canvas/ControlPanel", true},
+                           Rig{"walking", AvailableMode::SLEDGE_MODE, "Canvas/SantaControl", false},
+                           Rig{"flying", AvailableMode::FLY_MODE, "Canvas/FlyControlPanel", true}}) {
+        SCOPED_TRACE(rig.name);
+        GameManager& gm = play(rig.mode, 0);
+        runUntil([&] { return gm.GoObjective->activeInHierarchy(); }, 15);
+        gm.HideObjective();
+        if (rig.board) {
+            if (rig.mode == AvailableMode::SLEDGE_MODE) stay(gm.player->path() + "/Boarding");
+            frames(1);
+        }
+        ASSERT_TRUE(active(rig.panel));
+        // Every panel at once: only their controls' rectangles are looked at.
+        // The skip control included, though only racing levels offer it.
+        for (const char* p : {"Canvas/Pause_Panel", "Canvas/Win_Panel", "Canvas/Win_Panel/Buttons", "Canvas/Fail_Panel",
+                              "Canvas/Fail_Panel/Skip"})
+            at(p).setActive(true);
+        std::vector<SceneObject*> controls, pads;
+        for (const char* p : {"Canvas/Pause_Panel", "Canvas/Win_Panel", "Canvas/Fail_Panel"})
+            withComponent<Button>(at(p), controls);
+        withComponent<TouchControl>(at(rig.panel), pads);
+        ASSERT_EQ(controls.size(), 9u);
+        ASSERT_FALSE(pads.empty());
+        for (const ScreenSize& s : kScreens) {
+            draw(s.w, s.h);
+            for (SceneObject* pad : pads)
+                for (SceneObject* control : controls) {
+                    RectF a, b;
+                    ASSERT_TRUE(layout.rectOf(*pad, a) && layout.rectOf(*control, b));
+                    EXPECT_FALSE(overlap(a, b)) << pad->path() << " " << show(a) << " under " << control->path() << " "
+                                                << show(b) << " at " << named(s);
+                }
+        }
+    }
+}
+
+// ---- The stand-in services' screens ----------------------------------------
+
+enum class Service { Banner, LargeBanner, Interstitial, ClosableInterstitial, Rewarded, AppOpen, CrossPromotion, RateUs,
+                     ReviewSheet, ConsentForm };
+struct ServiceScreen {
+    Service service;
+    const char* name;
+    const char* shows;  // the start of a text it shows
+};
+
+void PrintTo(const ServiceScreen& s, std::ostream* out) { *out << s.name; }
+
+class ServiceScreenTest : public DesktopRenderTest, public ::testing::WithParamInterface<ServiceScreen> {
+protected:
+    bool bannerShown(AdFormat format) {
+        for (const auto& b : AdService::of(engine).visibleBanners())
+            if (b->format() == format) return true;
+        return false;
+    }
+    bool adShown() { return AdService::of(engine).adOnScreen() != nullptr; }
+    // Brings the service's screen up as a run meets it, the full-screen ads
+    // staying on screen as they do for a person.
+    void bringUp(Service which) {
+        if (which == Service::ConsentForm || which == Service::AppOpen) {
+            if (which == Service::ConsentForm) service("consent.waitForPerson", true);
+            else service("ads.showDuration", 1e6);
+            loadSplash();
+            runUntil([&] { return which == Service::ConsentForm ? Consent::of(engine).formOnScreen() : adShown(); });
+            return;
+        }
+        CSUtility& f = settleInMainMenu();
+        service("ads.showDuration", 1e6);
+        switch (which) {
+        case Service::Banner:
+            f.ShowBanner(AdSize::banner(), AdPosition::Top, false);
+            runUntil([&] { return bannerShown(AdFormat::Banner); });
+            break;
+        case Service::LargeBanner:
+            f.showBigBanner(AdPosition::BottomLeft);
+            runUntil([&] { return bannerShown(AdFormat::BigBanner); });
+            break;
+        case Service::Interstitial:
+        case Service::ClosableInterstitial:
+            f.ShowInterestitial();
+            runUntil([&] { return adShown(); });
+            if (which == Service::ClosableInterstitial) runSeconds(ServiceOverlay::kCountdown + 0.5);
+            break;
+        case Service::Rewarded:
+            f.showRewardedVideoAds(nullptr, nullptr);
+            runUntil([&] { return adShown(); });
+            break;
+        case Service::CrossPromotion: f.internalShowCPAd(); break;
+        case Service::RateUs: f.ShowRateUsDialog(f.UserReviewLevelNo); break;
+        case Service::ReviewSheet:
+            service("review.waitForPerson", true);
+            CSGooglePlayReviewManager::Instance()->ShowRateUsDialog();
+            runUntil([&] { return StoreReview::of(engine).sheetOnScreen(); });
+            break;
+        default: break;
+        }
+    }
+};
+
+TEST_P(ServiceScreenTest, EveryTextFitsItsBoxInLandscapeAndInPortrait) {
+    needFont();
+    bringUp(GetParam().service);
+    for (const ScreenSize& s : {ScreenSize{1280, 720}, ScreenSize{720, 1280}, ScreenSize{405, 720}}) {
+        draw(s.w, s.h);
+        ASSERT_NE(textStarting(GetParam().shows), nullptr) << named(s);
+        expectEveryTextInsideItsBox(named(s));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(StandIns, ServiceScreenTest,
+                         ::testing::Values(ServiceScreen{Service::Banner, "Banner", "Stand-in ad: banner"},
+                                           ServiceScreen{Service::LargeBanner, "LargeBanner", "Stand-in ad: large banner"},
+                                           ServiceScreen{Service::Interstitial, "Interstitial", "Close in"},
+                                           ServiceScreen{Service::ClosableInterstitial, "ClosableInterstitial", "X"},
+                                           ServiceScreen{Service::Rewarded, "Rewarded", "Stand-in rewarded video"},
+                                           ServiceScreen{Service::AppOpen, "AppOpen", "Stand-in app-open ad"},
+                                           ServiceScreen{Service::CrossPromotion, "CrossPromotion", "3"},
+                                           ServiceScreen{Service::RateUs, "RateUs", "Enjoying Yuletide?"},
+                                           ServiceScreen{Service::ReviewSheet, "ReviewSheet", "Stand-in store review"},
+                                           ServiceScreen{Service::ConsentForm, "ConsentForm", "Stand-in consent form"}),
+                         [](const ::testing::TestParamInfo<ServiceScreen>& p) { return std::string(p.param.name); });
+
+// ---- The fade of the flying pickup -------------------------------------------
+
+TEST_F(DesktopRenderTest, TheFlyingPickupFadesTheWorldWithoutEverHidingIt) {
+    boarded(AvailableMode::FLY_MODE, 3);
+    draw();
+    // A patch of snow clear of the interface, and the flying Santa at the centre.
+    const float snow = brightness(380, 420), santa = brightness(628, 348, 24);
+    ASSERT_GT(snow, 0.8f);
+    enter("FlyLevels/Level 3/Pickup");
+    ASSERT_TRUE(active("Canvas/Fade_Panel"));
+    std::vector<float> seen;
+    while (active("Canvas/Fade_Panel")) {
+        draw();
+        seen.push_back(brightness(380, 420));
+        // The world still shows through: the snow stays lighter than Santa.
+        EXPECT_GT(brightness(380, 420) - brightness(628, 348, 24), (snow - santa) * 0.25f) << seen.size();
+        frames(6);
+    }
+    ASSERT_GE(seen.size(), 8u);
+    const float darkest = *std::min_element(seen.begin(), seen.end());
+    EXPECT_GT(darkest, 0.2f) << "a black frame";
+    EXPECT_LT(darkest, snow - 0.2f) << "no fade";
+    // In from the world and back out to it.
+    EXPECT_GT(seen.front(), darkest + 0.1f);
+    EXPECT_GT(seen.back(), darkest + 0.1f);
 }
 
 }  // namespace

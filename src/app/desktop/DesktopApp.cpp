@@ -153,7 +153,7 @@ int DesktopApp::play(const DesktopOptions& options) {
     return status;
 }
 
-SDL_Surface* DesktopApp::render(Engine& engine, int width, int height) {
+SDL_Surface* DesktopApp::render(Engine& engine, int width, int height, const FrameCheck& drawn) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
     if (!surface) return nullptr;
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
@@ -166,6 +166,7 @@ SDL_Surface* DesktopApp::render(Engine& engine, int width, int height) {
         GameScreen screen;
         screen.draw(painter, engine);
         SDL_RenderPresent(renderer);
+        if (drawn) drawn(screen, painter);
     }
     SDL_DestroyRenderer(renderer);
     return surface;

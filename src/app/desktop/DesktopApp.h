@@ -11,12 +11,15 @@
 #include <SDL.h>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
 namespace yt {
 
 class Engine;
+class GameScreen;
+class Painter;
 
 struct DesktopOptions {
     std::filesystem::path contentFolder;
@@ -34,8 +37,10 @@ public:
     static int play(const DesktopOptions& options);
 
     // Draws `engine`'s present state into a picture of the given size.
-    // The caller owns the surface (SDL_FreeSurface).
-    static SDL_Surface* render(Engine& engine, int width, int height);
+    // The caller owns the surface (SDL_FreeSurface). `drawn`, when given, is
+    // shown the screen and the painter of the frame (its rectangles and texts).
+    using FrameCheck = std::function<void(const GameScreen& screen, const Painter& painter)>;
+    static SDL_Surface* render(Engine& engine, int width, int height, const FrameCheck& drawn = nullptr);
     // Runs the game headless (after `script`, when given) until `atSeconds`
     // of its clock and writes that frame to `png`. Gives "" or why not.
     static std::string screenshot(const std::filesystem::path& png, double atSeconds,

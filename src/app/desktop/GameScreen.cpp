@@ -9,9 +9,10 @@ void GameScreen::draw(Painter& painter, Engine& engine) {
     painter.clear(Color{0.08f, 0.2f, 0.36f, 1});
     const bool inLevel = GameManager::instance() != nullptr;
     if (inLevel) world_.draw(painter, engine);
-    const float uiScale = std::min(painter.size().x / InterfaceView::kReferenceWidth,
-                                   painter.size().y / InterfaceView::kReferenceHeight);
-    if (inLevel) world_.drawCutScene(painter, engine, uiScale);
+    // The card and the services' screens are the platform's own, not the
+    // game's 1280x720 layout: they keep their size by the shorter side.
+    const float deviceScale = InterfaceView::deviceScale(painter.size());
+    if (inLevel) world_.drawCutScene(painter, engine, deviceScale);
     const GameManager* gm = GameManager::instance();
     interface_.draw(painter, engine, [&](SceneObject& o, const RectF& r) {
         // The minimap display shows the world around the player.
@@ -19,7 +20,7 @@ void GameScreen::draw(Painter& painter, Engine& engine) {
         world_.drawMap(painter, engine, r, 320);
         return true;
     });
-    overlay_.draw(painter, engine, uiScale);
+    overlay_.draw(painter, engine, deviceScale);
 }
 
 void GameScreen::pointerDown(Engine& engine, Vector2 at) {

@@ -5,6 +5,7 @@
 #include "platform/core/Engine.h"
 #include "platform/kits/TouchControl.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Fade.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
@@ -21,10 +22,19 @@ TextAlign alignOf(TextAlignment a) {
 }
 }  // namespace
 
+float InterfaceView::layoutScale(Vector2 screen) {
+    return std::min(screen.x / kReferenceWidth, screen.y / kReferenceHeight);
+}
+
+float InterfaceView::deviceScale(Vector2 screen) { return std::min(screen.x, screen.y) / kReferenceHeight; }
+
 void InterfaceView::draw(Painter& painter, Engine& engine, const std::function<bool(SceneObject&, const RectF&)>& custom) {
     screen_ = painter.size();
-    scale_ = std::min(screen_.x / kReferenceWidth, screen_.y / kReferenceHeight);
+    scale_ = layoutScale(screen_);
+    deviceScale_ = deviceScale(screen_);
+    now_ = engine.time().time();
     targets_.clear();
+    drawn_.clear();
     const Box canvas{0, 0, screen_.x / scale_, screen_.y / scale_};
     const auto drawRoots = [&](const Scene& scene) {
         for (const auto& root : scene.roots()) {
@@ -46,14 +56,17 @@ InterfaceView::Box InterfaceView::layout(const SceneObject& object, const RectTr
     if (!rect) return parent;  // a grouping object without its own rectangle
     const Vector2 amin{parent.x + parent.w * rect->anchorMin.x, parent.y + parent.h * rect->anchorMin.y};
     const Vector2 amax{parent.x + parent.w * rect->anchorMax.x, parent.y + parent.h * rect->anchorMax.y};
-    const Vector3 local = object.transform().localPosition();
+    // A touch pad's own size and offset from its anchors are in device units.
+    const float unit = object.getComponent<TouchControl>() ? deviceScale_ / scale_ : 1;
+    const Vector3 local = object.transform().localPosition() * unit;
     const Vector3 scale = object.transform().localScale();
-    const float w = (amax.x - amin.x + rect->sizeDelta.x) * scale.x;
-    const float h = (amax.y - amin.y + rect->sizeDelta.y) * scale.y;
+    const Vector2 size = rect->sizeDelta * unit, offset = rect->anchoredPosition * unit;
+    const float w = (amax.x - amin.x + size.x) * scale.x;
+    const float h = (amax.y - amin.y + size.y) * scale.y;
     // The pivot sits at its place between the anchors, moved by the anchored
     // position (and the object's own offset, which scene files may use).
-    const float px = amin.x + (amax.x - amin.x) * rect->pivot.x + rect->anchoredPosition.x + local.x;
-    const float py = amin.y + (amax.y - amin.y) * rect->pivot.y + rect->anchoredPosition.y + local.y;
+    const float px = amin.x + (amax.x - amin.x) * rect->pivot.x + offset.x + local.x;
+    const float py = amin.y + (amax.y - amin.y) * rect->pivot.y + offset.y + local.y;
     return {px - w * rect->pivot.x, py - h * rect->pivot.y, w, h};
 }
 
@@ -70,6 +83,9 @@ void InterfaceView::drawTree(Painter& painter, SceneObject& object, const Box& p
     Button* button = object.getComponent<Button>();
     const bool pressable = button && button->isActiveAndEnabled() && button->interactable;
     const bool hovered = pressable && px.contains(pointer_);
+    TouchControl* touch = object.getComponent<TouchControl>();
+    const float unit = touch ? deviceScale_ : scale_;  // pixels per design unit of this element
+    if (rect) drawn_.push_back({&object, px});
 
     if (!(custom && custom(object, px))) {
         if (Slider* slider = object.getComponent<Slider>()) {
@@ -82,6 +98,8 @@ void InterfaceView::drawTree(Painter& painter, SceneObject& object, const Box& p
             targets_.push_back({px, &object, nullptr, slider, nullptr});
         } else if (const Image* image = object.getComponent<Image>(); image && image->isActiveAndEnabled()) {
             Color c = image->color;
+            if (const Fade* fade = object.getComponent<Fade>(); fade && fade->isActiveAndEnabled())
+                c.a *= fade->level(now_);
             if (hovered) c = lighter(c, pointerDown_ ? 0.35f : 0.18f);
             if (button && !button->interactable) c = darker(c, 0.45f);
             if (image->sprite.picture) painter.picture(image->sprite.picture, px, c);
@@ -89,19 +107,19 @@ void InterfaceView::drawTree(Painter& painter, SceneObject& object, const Box& p
             if (pressable) painter.outline(px, Color{1, 1, 1, hovered ? 0.9f : 0.35f}, 2);
         }
         if (const Text* text = object.getComponent<Text>(); text && text->isActiveAndEnabled())
-            painter.text(text->text, {px.x + 6 * scale_, px.y, px.w - 12 * scale_, px.h},
-                         static_cast<float>(text->fontSize) * scale_, text->color, alignOf(text->alignment));
+            painter.text(text->text, {px.x + 6 * unit, px.y, px.w - 12 * unit, px.h},
+                         std::max(static_cast<float>(text->fontSize) * unit, kSmallestText), text->color,
+                         alignOf(text->alignment));
     }
-    TouchControl* touch = object.getComponent<TouchControl>();
     if (button || touch || object.getComponent<Image>())
         targets_.push_back({px, &object, button, nullptr, touch});
     for (const auto& child : object.children()) drawTree(painter, *child, box, custom);
 }
 
 bool InterfaceView::rectOf(const SceneObject& object, RectF& out) const {
-    for (const Target& t : targets_)
-        if (t.object.get() == &object) {
-            out = t.rect;
+    for (const Drawn& d : drawn_)
+        if (d.object.get() == &object) {
+            out = d.rect;
             return true;
         }
     return false;

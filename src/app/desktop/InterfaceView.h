@@ -1,7 +1,10 @@
 // InterfaceView: draws the scenes' interface elements from their state
-// (layout rectangles, images, texts, buttons, sliders) and hands mouse and
-// touch to them. The layout is made for 1280x720 and scaled to fit the
-// window, so a phone-like 720x1280 shows the same screens smaller.
+// (layout rectangles, images, texts, buttons, sliders, touch pads, fades) and
+// hands mouse and touch to them. The layout is made for 1280x720 and scaled
+// to fit the window, so a phone-like 720x1280 shows the same screens smaller.
+// What is made for the hand and the eye keeps its size better: the touch pads
+// are scaled by the window's shorter side (as a phone scales by its density),
+// and no text is asked for below a readable size.
 #pragma once
 
 #include <functional>
@@ -24,6 +27,13 @@ class InterfaceView {
 public:
     static constexpr float kReferenceWidth = 1280;
     static constexpr float kReferenceHeight = 720;
+    static constexpr float kSmallestText = 14;  // pixels; smaller only where a box cannot hold it
+
+    // Canvas units to pixels: the layout made for 1280x720, fitted to `screen`.
+    static float layoutScale(Vector2 screen);
+    // Design units to pixels for what keeps its size for the hand and the eye:
+    // the shorter side of `screen` over 720.
+    static float deviceScale(Vector2 screen);
 
     // Draws every interface tree of the loaded scenes (the surviving objects'
     // last, on top). `custom` may draw an element itself (the minimap); it
@@ -38,7 +48,7 @@ public:
     // Controls a finger holds now (touch controls keep their input while held).
     void holdTouches();
 
-    // The rectangle an element was drawn in at the last draw, in pixels.
+    // The rectangle an element was laid out in at the last draw, in pixels.
     bool rectOf(const SceneObject& object, RectF& out) const;
     float scale() const { return scale_; }
 
@@ -53,6 +63,10 @@ private:
     struct Box {  // a layout rectangle in canvas units, y up
         float x, y, w, h;
     };
+    struct Drawn {
+        Ref<SceneObject> object;
+        RectF rect;
+    };
 
     void drawTree(Painter& painter, SceneObject& object, const Box& parent,
                   const std::function<bool(SceneObject&, const RectF&)>& custom);
@@ -62,8 +76,11 @@ private:
     void holdTouch(TouchControl& touch, const RectF& rect, Vector2 at);
 
     float scale_ = 1;
+    float deviceScale_ = 1;
+    double now_ = 0;  // game time of the frame
     Vector2 screen_;
     std::vector<Target> targets_;  // in drawing order: the last is on top
+    std::vector<Drawn> drawn_;     // every element laid out, in drawing order
     Ref<Slider> dragging_;
     RectF draggingRect_;
     Ref<TouchControl> holding_;

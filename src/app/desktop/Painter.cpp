@@ -27,9 +27,10 @@ Painter::Painter(SDL_Renderer* renderer, const std::filesystem::path& fontFile) 
 }
 
 Painter::~Painter() {
-    for (auto& [key, t] : texts_) SDL_DestroyTexture(t.texture);
+    for (auto& [key, t] : textures_) SDL_DestroyTexture(t.texture);
     for (auto& [key, p] : pictures_) SDL_DestroyTexture(p.second);
     for (auto& [size, f] : fonts_) TTF_CloseFont(f);
+    if (measuring_) TTF_CloseFont(measuring_);
 }
 
 Vector2 Painter::size() const {
@@ -39,6 +40,7 @@ Vector2 Painter::size() const {
 }
 
 void Painter::clear(Color c) {
+    texts_.clear();
     const SDL_Color s = sdl(c);
     SDL_SetRenderDrawColor(renderer_, s.r, s.g, s.b, 255);
     SDL_RenderClear(renderer_);
@@ -98,34 +100,120 @@ TTF_Font* Painter::font(int pixelSize) {
     return f;
 }
 
+std::string Painter::wrap(TTF_Font* f, const std::string& text, float width, int& w, int& h) {
+    const auto measure = [&](const std::string& s) {
+        int sw = 0, sh = 0;
+        TTF_SizeUTF8(f, s.c_str(), &sw, &sh);
+        return sw;
+    };
+    std::string out;
+    int lines = 0;
+    w = 0;
+    const auto endLine = [&](const std::string& line) {
+        if (lines++ > 0) out += '\n';
+        out += line;
+        w = std::max(w, measure(line));
+    };
+    // Each paragraph is filled word by word; a word wider than the box takes
+    // a line of its own (and the fitting then shrinks the text).
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t stop = std::min(text.find('\n', start), text.size());
+        const std::string paragraph = text.substr(start, stop - start);
+        std::string line;
+        bool empty = true;
+        std::size_t from = 0;
+        while (from <= paragraph.size()) {
+            const std::size_t space = std::min(paragraph.find(' ', from), paragraph.size());
+            const std::string word = paragraph.substr(from, space - from);
+            if (empty) {
+                line = word;
+                empty = false;
+            } else if (const std::string longer = line + ' ' + word; word.empty() || measure(longer) <= width) {
+                line = longer;  // runs of spaces are kept as written
+            } else {
+                endLine(line);
+                line = word;
+            }
+            from = space + 1;
+        }
+        endLine(line);
+        start = stop + 1;
+    }
+    h = lines * TTF_FontLineSkip(f);
+    return out;
+}
+
+const Painter::Fitted& Painter::fit(const std::string& text, const RectF& box, int size) {
+    const FitKey key{text, size, box.w, box.h};
+    if (auto it = fits_.find(key); it != fits_.end()) return it->second;
+    if (fits_.size() > kMaxCachedTexts) fits_.clear();
+    Fitted best;
+    // Sizes are tried on one font of its own, so trying opens no font per size.
+    if (!measuring_) measuring_ = TTF_OpenFont(fontFile_.c_str(), size);
+    TTF_Font* f = measuring_;
+    const auto tryAt = [&](int s) {
+        if (!f || TTF_SetFontSize(f, s) != 0) return false;
+        int w = 0, h = 0;
+        std::string lines = wrap(f, text, box.w, w, h);
+        if (static_cast<float>(w) > box.w || static_cast<float>(h) > box.h) return false;
+        best = {std::move(lines), s};
+        return true;
+    };
+    // The size asked for when it fits, else the largest that does (found by
+    // halving: a smaller size never needs more room).
+    if (!tryAt(size)) {
+        int lo = std::min(kSmallestFit, size), hi = size - 1;
+        if (tryAt(lo)) {
+            while (lo < hi) {
+                const int mid = (lo + hi + 1) / 2;
+                if (tryAt(mid)) lo = mid;
+                else hi = mid - 1;
+            }  // `best` holds the last size that fitted: `lo`
+        } else {
+            // Too big even at the smallest size: drawn so, and seen in the placements.
+            int w = 0, h = 0;
+            best = {f && TTF_SetFontSize(f, lo) == 0 ? wrap(f, text, box.w, w, h) : text, lo};
+        }
+    }
+    return fits_[key] = std::move(best);
+}
+
 const Painter::TextTexture* Painter::textTexture(const TextKey& key) {
-    if (auto it = texts_.find(key); it != texts_.end()) return &it->second;
+    if (auto it = textures_.find(key); it != textures_.end()) return &it->second;
     TTF_Font* f = font(key.size);
     if (!f) return nullptr;
-    if (texts_.size() > kMaxCachedTexts) {
-        for (auto& [k, t] : texts_) SDL_DestroyTexture(t.texture);
-        texts_.clear();
+    if (textures_.size() > kMaxCachedTexts) {
+        for (auto& [k, t] : textures_) SDL_DestroyTexture(t.texture);
+        textures_.clear();
     }
     const SDL_Color colour{static_cast<Uint8>(key.rgba >> 24), static_cast<Uint8>(key.rgba >> 16),
                            static_cast<Uint8>(key.rgba >> 8), static_cast<Uint8>(key.rgba)};
-    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(f, key.text.c_str(), colour, static_cast<Uint32>(key.wrap));
+    TTF_SetFontWrappedAlign(f, key.align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
+                               : key.align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                               : TTF_WRAPPED_ALIGN_CENTER);
+    // The lines are broken already: the renderer breaks only at line breaks.
+    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(f, key.text.c_str(), colour, 0);
     if (!surface) return nullptr;
     TextTexture t{SDL_CreateTextureFromSurface(renderer_, surface), surface->w, surface->h};
     SDL_FreeSurface(surface);
-    return &(texts_[key] = t);
+    return &(textures_[key] = t);
 }
 
-void Painter::text(const std::string& text, const RectF& box, float pixelSize, Color c, TextAlign align) {
-    if (text.empty() || pixelSize < 4) return;
-    const TextKey key{text, static_cast<int>(std::lround(pixelSize)), packed(c), std::max(1, static_cast<int>(box.w))};
-    const TextTexture* t = textTexture(key);
-    if (!t || !t->texture) return;
+RectF Painter::text(const std::string& text, const RectF& box, float pixelSize, Color c, TextAlign align) {
+    if (text.empty() || !(pixelSize >= 4) || !(box.w > 0) || !(box.h > 0) || fontFile_.empty()) return {};
+    const Fitted& fitted = fit(text, box, static_cast<int>(std::lround(pixelSize)));
+    const TextTexture* t = textTexture({fitted.lines, fitted.size, packed(c), align});
+    if (!t || !t->texture) return {};
+    const float w = static_cast<float>(t->w), h = static_cast<float>(t->h);
     float x = box.x;
-    if (align == TextAlign::Center) x = box.x + (box.w - static_cast<float>(t->w)) / 2;
-    if (align == TextAlign::Right) x = box.x + box.w - static_cast<float>(t->w);
-    const SDL_FRect to{x, box.y + (box.h - static_cast<float>(t->h)) / 2, static_cast<float>(t->w),
-                       static_cast<float>(t->h)};
+    if (align == TextAlign::Center) x = box.x + (box.w - w) / 2;
+    if (align == TextAlign::Right) x = box.x + box.w - w;
+    const RectF drawn{x, box.y + (box.h - h) / 2, w, h};
+    const SDL_FRect to{drawn.x, drawn.y, drawn.w, drawn.h};
     SDL_RenderCopyF(renderer_, t->texture, nullptr, &to);
+    texts_.push_back({text, box, drawn, static_cast<float>(fitted.size)});
+    return drawn;
 }
 
 void Painter::picture(const std::shared_ptr<const Picture>& picture, const RectF& r, Color tint) {

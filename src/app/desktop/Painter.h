@@ -1,6 +1,11 @@
 // Painter: drawing on an SDL renderer in the shapes the views need: filled
 // and outlined rectangles, convex polygons, circles, thick lines, text (cached
 // as textures) and pictures. One per renderer; everything in pixels.
+//
+// Text is fitted to its box: wrapped at spaces to the box's width and, when
+// it is still too wide or too tall at the size asked for, drawn at the largest
+// size that fits, never clipped. The painter keeps where each text of the
+// frame went (since the last clear), so the layout can be checked.
 #pragma once
 
 #include <SDL.h>
@@ -28,6 +33,14 @@ struct RectF {
 
 enum class TextAlign { Left, Center, Right };
 
+// One text of a frame: the box it was given and where it was drawn.
+struct TextPlacement {
+    std::string text;
+    RectF box;
+    RectF bounds;
+    float pixelSize = 0;  // the size drawn, after fitting
+};
+
 class Painter {
 public:
     // `fontFile`: a TrueType font; without one, text is not drawn.
@@ -45,18 +58,37 @@ public:
     void fillPolygon(const std::vector<Vector2>& points, Color c);  // convex, in order
     void fillCircle(Vector2 center, float radius, Color c);
     void line(Vector2 a, Vector2 b, float width, Color c);
-    // Text in `box`: wrapped to its width, aligned, centred vertically.
-    void text(const std::string& text, const RectF& box, float pixelSize, Color c, TextAlign align = TextAlign::Center);
+    // Text in `box`: wrapped to its width, aligned, centred vertically, at
+    // `pixelSize` or smaller to fit. Gives where it was drawn (empty when not).
+    RectF text(const std::string& text, const RectF& box, float pixelSize, Color c, TextAlign align = TextAlign::Center);
     void picture(const std::shared_ptr<const Picture>& picture, const RectF& r, Color tint);
     bool hasFont() const { return !fontFile_.empty(); }
+    // The texts drawn since the last clear(), in drawing order.
+    const std::vector<TextPlacement>& texts() const { return texts_; }
+
+    static constexpr int kSmallestFit = 6;  // a text is not shrunk below this to fit its box
 
 private:
     TTF_Font* font(int pixelSize);
-    struct TextKey {
+    struct Fitted {  // a text broken into lines at the size that fits
+        std::string lines;  // joined by line breaks
+        int size = 0;
+    };
+    // Breaks `text` into lines no wider than `width` where it can, in font
+    // `f`; gives the lines' extent in `w` and `h`.
+    static std::string wrap(TTF_Font* f, const std::string& text, float width, int& w, int& h);
+    const Fitted& fit(const std::string& text, const RectF& box, int size);
+    struct FitKey {
         std::string text;
         int size;
+        float w, h;  // the box
+        auto operator<=>(const FitKey&) const = default;
+    };
+    struct TextKey {
+        std::string text;  // its lines
+        int size;
         std::uint32_t rgba;
-        int wrap;
+        TextAlign align;
         auto operator<=>(const TextKey&) const = default;
     };
     struct TextTexture {
@@ -68,7 +100,10 @@ private:
     SDL_Renderer* renderer_;
     std::string fontFile_;
     std::map<int, TTF_Font*> fonts_;
-    std::map<TextKey, TextTexture> texts_;
+    TTF_Font* measuring_ = nullptr;
+    std::map<FitKey, Fitted> fits_;
+    std::map<TextKey, TextTexture> textures_;
+    std::vector<TextPlacement> texts_;
     std::map<const Picture*, std::pair<std::weak_ptr<const Picture>, SDL_Texture*>> pictures_;
 };
 

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "app/desktop/InterfaceView.h"
 #include "platform/core/Engine.h"
 #include "platform/services/AdService.h"
 #include "platform/services/Consent.h"
@@ -31,12 +32,16 @@ RectF bannerRect(AdPosition at, float w, float h, Vector2 screen) {
     return {centre, top, w, h};
 }
 
-RectF dialog(Vector2 screen, float uiScale) {
-    const float w = std::min(screen.x * 0.9f, 620 * uiScale * 1.4f), h = 300 * uiScale;
+RectF dialog(Vector2 screen, float s) {
+    const float w = std::min(screen.x * 0.9f, 620 * s * 1.4f), h = 300 * s;
     return {(screen.x - w) / 2, (screen.y - h) / 2, w, h};
 }
 
-RectF buttonIn(const RectF& d, float uiScale) { return {d.x + d.w / 2 - 110 * uiScale, d.y + d.h - 80 * uiScale, 220 * uiScale, 56 * uiScale}; }
+RectF buttonIn(const RectF& d, float s) { return {d.x + d.w / 2 - 110 * s, d.y + d.h - 80 * s, 220 * s, 56 * s}; }
+
+RectF inset(const RectF& r, float by) { return {r.x + by, r.y + by, r.w - 2 * by, r.h - 2 * by}; }
+
+float readable(float pixels) { return std::max(pixels, InterfaceView::kSmallestText); }
 }  // namespace
 
 bool ServiceOverlay::modal(Engine& engine) const {
@@ -45,6 +50,9 @@ bool ServiceOverlay::modal(Engine& engine) const {
 }
 
 void ServiceOverlay::draw(Painter& painter, Engine& engine, float s) {
+    // Texts are asked for at their design size (fitted to their boxes by the
+    // painter); rows span the screen with a margin.
+    const float margin = 24 * s;
     const Vector2 screen = painter.size();
     close_.reset();
     accept_.reset();
@@ -55,8 +63,9 @@ void ServiceOverlay::draw(Painter& painter, Engine& engine, float s) {
                                    static_cast<float>(banner->size().height) * s * 1.6f, screen);
         painter.fillRect(r, Color{0.15f, 0.15f, 0.2f, 0.92f});
         painter.outline(r, kStandIn, 2);
-        painter.text(fmt::format("Stand-in ad: {}", banner->format() == AdFormat::BigBanner ? "large banner" : "banner"), r,
-                     std::max(10.0f, r.h * 0.28f), kStandIn);
+        // A label, not a poster: a third of a strip's height, at most a title's size.
+        painter.text(fmt::format("Stand-in ad: {}", banner->format() == AdFormat::BigBanner ? "large banner" : "banner"),
+                     inset(r, 6 * s), readable(std::min(r.h * 0.28f, 30 * s)), kStandIn);
     }
     if (const auto ad = ads.adOnScreen()) {
         painter.fillRect({0, 0, screen.x, screen.y}, Color{0.05f, 0.05f, 0.09f, 0.96f});
@@ -68,19 +77,20 @@ void ServiceOverlay::draw(Painter& painter, Engine& engine, float s) {
                            : ad->format() == AdFormat::Rewarded             ? "rewarded video"
                            : ad->format() == AdFormat::RewardedInterstitial ? "rewarded interstitial"
                                                                             : "app-open ad";
-        painter.text(fmt::format("Stand-in {}", what), {0, screen.y * 0.3f, screen.x, 60 * s}, 44 * s, kStandIn);
-        painter.text("This is where the advertising service would show an ad.", {0, screen.y * 0.42f, screen.x, 40 * s},
-                     24 * s, Color::white());
+        const auto row = [&](float at, float height) { return RectF{margin, screen.y * at, screen.x - 2 * margin, height}; };
+        painter.text(fmt::format("Stand-in {}", what), row(0.3f, 60 * s), readable(44 * s), kStandIn);
+        painter.text("This is where the advertising service would show an ad.", row(0.42f, 64 * s), readable(24 * s),
+                     Color::white());
         const bool rewarded = ad->format() == AdFormat::Rewarded || ad->format() == AdFormat::RewardedInterstitial;
         if (left > 0) {
             painter.text(fmt::format("{}{:.0f}", rewarded ? "Reward in " : "Close in ", std::ceil(left)),
-                         {0, screen.y * 0.55f, screen.x, 40 * s}, 30 * s, Color::white());
+                         row(0.55f, 40 * s), readable(30 * s), Color::white());
         } else {
             const RectF r{screen.x - 90 * s, 20 * s, 70 * s, 70 * s};
             painter.fillCircle(r.center(), r.w / 2, Color{0.9f, 0.9f, 0.9f, 1});
-            painter.text("X", r, 36 * s, kInk);
+            painter.text("X", r, readable(36 * s), kInk);
             close_ = r;
-            if (rewarded) painter.text("Reward earned", {0, screen.y * 0.55f, screen.x, 40 * s}, 30 * s, kStandIn);
+            if (rewarded) painter.text("Reward earned", row(0.55f, 40 * s), readable(30 * s), kStandIn);
         }
     }
     if (Consent::of(engine).formOnScreen()) {
@@ -88,12 +98,13 @@ void ServiceOverlay::draw(Painter& painter, Engine& engine, float s) {
         const RectF d = dialog(screen, s);
         painter.fillRect(d, Color::white());
         painter.outline(d, kStandIn, 3);
-        painter.text("Stand-in consent form", {d.x, d.y + 20 * s, d.w, 44 * s}, 32 * s, kInk);
+        painter.text("Stand-in consent form", {d.x + margin, d.y + 20 * s, d.w - 2 * margin, 44 * s}, readable(32 * s),
+                     kInk);
         painter.text("Yuletide and its advertising partners use data to show ads. Your choice is kept on this device.",
-                     {d.x + 24 * s, d.y + 80 * s, d.w - 48 * s, 110 * s}, 22 * s, kInk);
+                     {d.x + margin, d.y + 76 * s, d.w - 2 * margin, 130 * s}, readable(22 * s), kInk);
         const RectF b = buttonIn(d, s);
         painter.fillRect(b, Color{0.7f, 0.13f, 0.13f, 1});
-        painter.text("Accept", b, 26 * s, Color::white());
+        painter.text("Accept", b, readable(26 * s), Color::white());
         accept_ = b;
     }
     if (StoreReview::of(engine).sheetOnScreen()) {
@@ -101,11 +112,13 @@ void ServiceOverlay::draw(Painter& painter, Engine& engine, float s) {
         const RectF sheet{d.x, screen.y - d.h, d.w, d.h};
         painter.fillRect(sheet, Color::white());
         painter.outline(sheet, kStandIn, 3);
-        painter.text("Stand-in store review", {sheet.x, sheet.y + 20 * s, sheet.w, 44 * s}, 32 * s, kInk);
-        painter.text("Rate Yuletide: ★★★★★", {sheet.x, sheet.y + 90 * s, sheet.w, 60 * s}, 30 * s, kInk);
+        painter.text("Stand-in store review", {sheet.x + margin, sheet.y + 20 * s, sheet.w - 2 * margin, 44 * s},
+                     readable(32 * s), kInk);
+        painter.text("Rate Yuletide: ★★★★★", {sheet.x + margin, sheet.y + 90 * s, sheet.w - 2 * margin, 60 * s},
+                     readable(30 * s), kInk);
         const RectF b = buttonIn(sheet, s);
         painter.fillRect(b, Color{0.2f, 0.45f, 0.2f, 1});
-        painter.text("Submit", b, 26 * s, Color::white());
+        painter.text("Submit", b, readable(26 * s), Color::white());
         done_ = b;
     }
 }

@@ -16,7 +16,8 @@ class ServiceOverlay {
 public:
     static constexpr double kCountdown = 5;  // seconds before a full-screen ad may be closed
 
-    void draw(Painter& painter, Engine& engine, float uiScale);
+    // `scale`: pixels per design unit (the screen's device scale).
+    void draw(Painter& painter, Engine& engine, float scale);
     // True when the overlay took the pointer (a modal is up, or a control was pressed).
     bool pointerDown(Engine& engine, Vector2 at);
     // Whether something modal is on screen (the game gets no input then).

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "app/desktop/InterfaceView.h"
 #include "game/level/GameManager.h"
 #include "platform/core/Engine.h"
 #include "platform/kits/FollowCamera.h"
@@ -76,6 +77,8 @@ void WorldView::drawMap(Painter& painter, Engine& engine, const RectF& rect, flo
 }
 
 void WorldView::drawObjects(Painter& painter, Engine& engine, Vector3 centre, Vector2 mid, float ppu, bool labels) {
+    // Labels grow with a large screen, never below the smallest readable size.
+    const float labelScale = std::max(1.0f, InterfaceView::deviceScale(painter.size()));
     const auto toScreen = [&](Vector3 p) { return Vector2{mid.x + (p.x - centre.x) * ppu, mid.y - (p.z - centre.z) * ppu}; };
     for (const Look* look : looks(engine)) {
         const Transform& t = look->object().transform();
@@ -143,19 +146,22 @@ void WorldView::drawObjects(Painter& painter, Engine& engine, Vector3 centre, Ve
         if (labels && !look->label.empty()) {
             const Vector2 c = toScreen(at);
             const float radius = std::max(across, along) * ppu;
-            painter.text(look->label, {c.x - 80, c.y - radius - 22, 160, 18}, 14, Color{0.08f, 0.12f, 0.2f, 1});
+            const float k = labelScale;
+            painter.text(look->label, {c.x - 80 * k, c.y - radius - 22 * k, 160 * k, 18 * k},
+                         InterfaceView::kSmallestText * k, Color{0.08f, 0.12f, 0.2f, 1});
         }
     }
 }
 
-void WorldView::drawCutScene(Painter& painter, Engine& engine, float uiScale) {
+void WorldView::drawCutScene(Painter& painter, Engine& engine, float scale) {
     for (const Caption* caption : engine.findObjectsOfType<Caption>()) {
         if (!caption->isActiveAndEnabled() || caption->text.empty()) continue;
         const Vector2 size = painter.size();
-        const RectF card{size.x * 0.1f, size.y * 0.68f, size.x * 0.8f, 90 * uiScale};
+        const RectF card{size.x * 0.1f, size.y * 0.68f, size.x * 0.8f, 90 * scale};
         painter.fillRect(card, Color{0.04f, 0.08f, 0.16f, 0.82f});
         painter.outline(card, Color{1, 0.84f, 0, 1}, 2);
-        painter.text(caption->text, {card.x + 16, card.y, card.w - 32, card.h}, 26 * uiScale, Color::white());
+        painter.text(caption->text, {card.x + 16 * scale, card.y, card.w - 32 * scale, card.h},
+                     std::max(26 * scale, InterfaceView::kSmallestText), Color::white());
         return;
     }
 }

@@ -18,8 +18,9 @@ public:
     void draw(Painter& painter, Engine& engine);
     // Draws the world around the focus in `rect`, `unitsAcross` wide.
     void drawMap(Painter& painter, Engine& engine, const RectF& rect, float unitsAcross);
-    // The caption of an active cut-scene, as a card near the bottom.
-    void drawCutScene(Painter& painter, Engine& engine, float uiScale);
+    // The caption of an active cut-scene, as a card near the bottom; `scale`
+    // is pixels per design unit.
+    void drawCutScene(Painter& painter, Engine& engine, float scale);
 
     // What the view follows: the followed target of the first follow camera,
     // else the level controller's player; false when there is nothing to follow.

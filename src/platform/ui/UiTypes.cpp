@@ -4,6 +4,7 @@
 #include "platform/ui/Animator.h"
 #include "platform/ui/AudioSource.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Fade.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/LegacyAnimation.h"
 #include "platform/ui/Look.h"
@@ -26,6 +27,7 @@ void registerUiTypes(TypeRegistry& registry) {
     registry.add<Renderer>("Renderer");
     registry.add<Look>("Look");
     registry.add<Caption>("Caption");
+    registry.add<Fade>("Fade");
 }
 
 }  // namespace yt

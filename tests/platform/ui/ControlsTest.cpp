@@ -7,6 +7,7 @@
 #include "platform/ui/AudioSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Color.h"
+#include "platform/ui/Fade.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UiTypes.h"
 #include "support/TestScene.h"
@@ -102,6 +103,29 @@ TEST_F(ControlsTest, OneShotSoundsPlayOnTopAndADisabledSourcePlaysNothing) {
     ASSERT_EQ(started.size(), 2u);
     EXPECT_EQ(started[0].sourcePath, "Sfx");
     EXPECT_TRUE(started[0].oneShot);
+}
+
+TEST_F(ControlsTest, AFadeRisesAndFallsOverItsDurationFromEachTimeItsObjectComesOn) {
+    SceneObject& veil = scene->createObject("Veil");
+    Fade& fade = veil.addComponent<Fade>();
+    fade.duration = 1;
+    engine.runFrames(30, 1.0 / 60.0);  // half a second before anything fades
+    veil.setActive(false);
+    veil.setActive(true);
+    const double on = engine.time().time();
+    EXPECT_NEAR(fade.level(on), 0, 1e-6);
+    EXPECT_NEAR(fade.level(on + 0.25), 0.707, 0.01);
+    EXPECT_NEAR(fade.level(on + 0.5), 1, 1e-6);
+    EXPECT_NEAR(fade.level(on + 0.75), 0.707, 0.01);
+    EXPECT_NEAR(fade.level(on + 1), 0, 1e-6);
+    EXPECT_EQ(fade.level(on + 5), 0);  // staying on longer shows nothing more
+    // On again later: the fade starts over.
+    engine.runFrames(120, 1.0 / 60.0);
+    veil.setActive(false);
+    veil.setActive(true);
+    EXPECT_NEAR(fade.level(engine.time().time() + 0.5), 1, 1e-6);
+    fade.duration = 0;  // a fade of no time shows nothing, and divides by nothing
+    EXPECT_EQ(fade.level(engine.time().time()), 0);
 }
 
 TEST(Color, ReadsHexAndListsAndRefusesEverythingElse) {
