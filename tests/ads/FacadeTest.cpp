@@ -292,16 +292,15 @@ TEST_F(FacadeTest, TheStandAloneConsentTestAsksWithDebugSettingsAndOffersTheForm
     const std::size_t before = Consent::of(engine).requests().size();
     const std::size_t remoteBefore = RemoteConfig::of(engine).requests().size();
     service("consent.showLatency", 0.5);
+    service("consent.reset", true);  // the start-up form was answered; ask again
     engine.scenes().activeScene()->createObject("Consent").addComponent<GDPRScript>();
     runSeconds(4);
     const auto& all = Consent::of(engine).requests();
     const std::vector<std::string> mine(all.begin() + static_cast<long>(before), all.end());
-    ASSERT_GE(mine.size(), 5u);
-    EXPECT_EQ(mine[0], "update underAge=false geography=1 devices=1 33BE2250B43518CCDA7DE426D04EE231");
-    EXPECT_EQ(mine[1], "load form");
-    EXPECT_EQ(mine[2], "show form");
-    EXPECT_EQ(mine[3], "load form");  // back again: consent is still required
-    EXPECT_EQ(mine[4], "show form");
+    // Loaded again after the answer, and not shown: consent is no longer required.
+    EXPECT_THAT(mine, ElementsAre("update underAge=false geography=1 devices=1 33BE2250B43518CCDA7DE426D04EE231",
+                                  "load form", "show form", "load form"));
+    EXPECT_EQ(Consent::of(engine).consentStatus(), 3);
     EXPECT_EQ(RemoteConfig::of(engine).requests().size(), remoteBefore);  // the facade is not involved
 }
 
