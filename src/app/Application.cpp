@@ -76,7 +76,9 @@ void Application::setUp(Engine& engine, const std::filesystem::path& dataFolder,
                         const std::filesystem::path& contentFolder) {
     SettingsStore::open(engine, dataFolder);
     ServiceSettings& settings = ServiceSettings::of(engine);
-    Consent::of(engine).registerSettings(settings);
+    Consent& consent = Consent::of(engine);
+    consent.registerSettings(settings);
+    consent.setAnswerFile(dataFolder / "consent.json");
     AdService::of(engine).registerSettings(settings);
     RemoteConfig& remote = RemoteConfig::of(engine);
     remote.registerSettings(settings);

@@ -1,9 +1,16 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <tuple>
+
 #include "ads/core/CSUtility.h"
 #include "ads/core/GDPRScript.h"
 #include "ads/formats/CSBanners.h"
+#include "ads/formats/CSInterestitials.h"
+#include "ads/formats/CSOpenAds.h"
+#include "ads/formats/CSRewardedInterestitial.h"
+#include "ads/formats/CSRewardedVideo.h"
 #include "platform/services/AdService.h"
 #include "platform/services/Consent.h"
 #include "platform/services/QualityControl.h"
@@ -69,6 +76,8 @@ struct ConsentCase {
     const char* showError;
     std::vector<std::string> requests;
     const char* line;  // the layer's line about it, or ""
+    int statusAfter;    // the consent status the layer finds afterwards
+    bool personalised;  // whether loads afterwards ask for personalised ads
 };
 
 class ConsentPathTest : public test::AdLayerTest, public ::testing::WithParamInterface<ConsentCase> {};
@@ -94,25 +103,80 @@ TEST_P(ConsentPathTest, EveryPathStartsTheRemoteConfigurationExactlyOnce) {
     }
 }
 
+// Whatever the path, a load asks for personalised ads only once consent is
+// obtained or not required; while the form waits for the person, and after
+// any consent error, loads ask for non-personalised ads.
+TEST_P(ConsentPathTest, LoadsCarryTheConsentStatusAndArePersonalisedOnlyWhenItAllows) {
+    const ConsentCase& c = GetParam();
+    service("consent.updateError", c.updateError);
+    service("consent.formAvailable", c.formAvailable);
+    service("consent.loadError", c.loadError);
+    service("consent.status", c.status);
+    service("consent.showError", c.showError);
+    service("consent.showLatency", 3.0);
+    loadSplash();
+    runSeconds(2);
+    const auto& loads = AdService::of(engine).loadRequests();
+    ASSERT_FALSE(loads.empty()) << c.name << ": the service starts without waiting for consent";
+    const bool formWaits = std::find(c.requests.begin(), c.requests.end(), "show form") != c.requests.end();
+    for (const AdService::LoadRequest& r : loads) {
+        if (formWaits) {
+            EXPECT_FALSE(r.request.personalised) << c.name << ": " << adFormatName(r.format) << " while the form waits";
+        }
+    }
+    runSeconds(4);
+    CSInterestitials::Instance()->loadInterestitials();
+    const AdService::LoadRequest& last = loads.back();
+    EXPECT_EQ(last.format, AdFormat::Interstitial);
+    EXPECT_EQ(last.request.consentStatus, c.statusAfter) << c.name;
+    EXPECT_EQ(last.request.personalised, c.personalised) << c.name;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Consent, ConsentPathTest,
     ::testing::Values(
         ConsentCase{"update fails", "no network", true, "", 2, "", {"update underAge=false"},
-                    "Error in OnConsentInfoUpdated no network"},
-        ConsentCase{"no form", "", false, "", 2, "", {"update underAge=false"}, ""},
+                    "Error in OnConsentInfoUpdated no network", 0, false},
+        ConsentCase{"no form", "", false, "", 2, "", {"update underAge=false"}, "", 0, false},
         ConsentCase{"form load fails", "", true, "bad form", 2, "", {"update underAge=false", "load form"},
-                    "Error in OnLoadConsentForm bad form"},
-        ConsentCase{"not required", "", true, "", 1, "", {"update underAge=false", "load form"}, ""},
-        ConsentCase{"obtained already", "", true, "", 3, "", {"update underAge=false", "load form"}, ""},
+                    "Error in OnLoadConsentForm bad form", 0, false},
+        ConsentCase{"not required", "", true, "", 1, "", {"update underAge=false", "load form"}, "", 1, true},
+        ConsentCase{"obtained already", "", true, "", 3, "", {"update underAge=false", "load form"}, "", 3, true},
         ConsentCase{"required and shown", "", true, "", 2, "", {"update underAge=false", "load form", "show form"},
-                    "No Error in OnShowForm "},
+                    "No Error in OnShowForm ", 3, true},
         ConsentCase{"required, show fails", "", true, "", 2, "dismissed",
-                    {"update underAge=false", "load form", "show form"}, "Error in OnShowForm dismissed"}),
+                    {"update underAge=false", "load form", "show form"}, "Error in OnShowForm dismissed", 2, false}),
     [](const auto& param) {
         std::string n = param.param.name;
         std::replace_if(n.begin(), n.end(), [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); }, '_');
         return n;
     });
+
+TEST_F(FacadeTest, EveryFormatsLoadCarriesTheConsentKnownWhenItIsAskedFor) {
+    CSUtility& f = loadSplash();
+    service("consent.showLatency", 3.0);
+    const std::pair<AdFormat, std::function<void()>> formats[] = {
+        {AdFormat::Banner, [&f] { f.ShowBanner(AdSize::banner(), AdPosition::Top, true); }},
+        {AdFormat::BigBanner, [&f] { f.showBigBanner(AdPosition::BottomLeft); }},
+        {AdFormat::Interstitial, [] { CSInterestitials::Instance()->loadInterestitials(); }},
+        {AdFormat::Rewarded, [] { CSRewardedVideo::Instance()->loadRewardedVideoAds(); }},
+        {AdFormat::RewardedInterstitial, [] { CSRewardedInterestitial::Instance()->loadRewardedInterestitial(); }},
+        {AdFormat::AppOpen, [] { CSOpenAds::Instance()->LoadOpenAds(); }},
+    };
+    const auto& loads = AdService::of(engine).loadRequests();
+    // While the form waits for the person (status 2), then once answered (3).
+    for (const auto& [wait, status, personalised] : {std::tuple{1.0, 2, false}, std::tuple{4.0, 3, true}}) {
+        runSeconds(wait);
+        for (const auto& [format, load] : formats) {
+            const std::size_t before = loads.size();
+            load();
+            ASSERT_EQ(loads.size(), before + 1) << adFormatName(format);
+            EXPECT_EQ(loads.back().format, format);
+            EXPECT_EQ(loads.back().request.consentStatus, status) << adFormatName(format);
+            EXPECT_EQ(loads.back().request.personalised, personalised) << adFormatName(format);
+        }
+    }
+}
 
 TEST_F(FacadeTest, TestModeReplacesAllFifteenIdentifiersBeforeTheServiceIsAsked) {
     CSUtility& f = loadSplash();
@@ -228,16 +292,15 @@ TEST_F(FacadeTest, TheStandAloneConsentTestAsksWithDebugSettingsAndOffersTheForm
     const std::size_t before = Consent::of(engine).requests().size();
     const std::size_t remoteBefore = RemoteConfig::of(engine).requests().size();
     service("consent.showLatency", 0.5);
+    service("consent.reset", true);  // the start-up form was answered; ask again
     engine.scenes().activeScene()->createObject("Consent").addComponent<GDPRScript>();
     runSeconds(4);
     const auto& all = Consent::of(engine).requests();
     const std::vector<std::string> mine(all.begin() + static_cast<long>(before), all.end());
-    ASSERT_GE(mine.size(), 5u);
-    EXPECT_EQ(mine[0], "update underAge=false geography=1 devices=1 33BE2250B43518CCDA7DE426D04EE231");
-    EXPECT_EQ(mine[1], "load form");
-    EXPECT_EQ(mine[2], "show form");
-    EXPECT_EQ(mine[3], "load form");  // back again: consent is still required
-    EXPECT_EQ(mine[4], "show form");
+    // Loaded again after the answer, and not shown: consent is no longer required.
+    EXPECT_THAT(mine, ElementsAre("update underAge=false geography=1 devices=1 33BE2250B43518CCDA7DE426D04EE231",
+                                  "load form", "show form", "load form"));
+    EXPECT_EQ(Consent::of(engine).consentStatus(), 3);
     EXPECT_EQ(RemoteConfig::of(engine).requests().size(), remoteBefore);  // the facade is not involved
 }
 

@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include "app/Application.h"
 #include "app/autoplay/Autoplay.h"
 
@@ -47,7 +49,13 @@ TEST_F(AutoplayTest, AFreshInstallWinsAllFortyLevelsWithTimeToSpareAndSoundAdPac
     EXPECT_GT(r.report.total.shown.at("CrossPromotion"), 3);
     EXPECT_EQ(r.report.total.shown.at("AppOpen"), 1);
     EXPECT_GT(r.report.total.paidMicros, 0);
+    // The three loads of the service being ready come while the fresh install's consent form
+    // waits (interstitial, rewarded video, rewarded interstitial); every later one after its answer.
+    EXPECT_EQ(r.report.total.nonPersonalised, 3);
+    EXPECT_GT(r.report.total.personalised, 40);
     const std::string text = r.report.text();
+    EXPECT_THAT(text, HasSubstr(fmt::format("ad requests: {} personalised, 3 non-personalised",
+                                            r.report.total.personalised)));
     EXPECT_THAT(text, HasSubstr("run        40  40 won"));
     EXPECT_THAT(text, HasSubstr("ad pacing: "));
     EXPECT_THAT(r.stages, HasSubstr("racing 9: won in"));

@@ -183,5 +183,23 @@ TEST(ScenarioScript, ValuesAndQuotedTargetsAreReadAsWritten) {
     EXPECT_EQ(c[3].value, "");
 }
 
+TEST(ScenarioScript, AnAdRequestExpectationNamesAFormatAndWhetherItIsPersonalised) {
+    std::vector<ScriptError> errors;
+    EXPECT_TRUE(ScenarioScript::parse("expect ad-request appOpen personalised\n"
+                                      "expect no-ad-request any non-personalised\n"
+                                      "expect ad-request-count rewardedInterstitial personalised 2\n",
+                                      errors));
+    EXPECT_TRUE(errors.empty());
+    EXPECT_FALSE(ScenarioScript::parse("expect ad-request popup personalised\n"
+                                       "expect no-ad-request banner tailored\n"
+                                       "expect ad-request-count banner personalised\n",
+                                       errors));
+    ASSERT_EQ(errors.size(), 3u);
+    EXPECT_EQ(errors[0].message, "'expect ad-request' wants an ad format (banner, bigBanner, interstitial, rewarded, "
+                                 "rewardedInterstitial, appOpen or any) where it found 'popup'");
+    EXPECT_EQ(errors[1].message, "'expect no-ad-request' wants personalised or non-personalised");
+    EXPECT_EQ(errors[2].message, "'expect ad-request-count' takes 3 arguments");
+}
+
 }  // namespace
 }  // namespace yt

@@ -113,6 +113,14 @@ void CSUtility::OnShowForm(const std::optional<FormError>& error) {
     log("No Error in OnShowForm ");
 }
 
+AdRequest CSUtility::newAdRequest() const {
+    // Until the person has answered (or was never asked because consent is not
+    // required) nothing may be personalised: not while the form waits, not
+    // after a consent error.
+    const int status = Consent::of(engine()).consentStatus();
+    return AdRequest{status, status == 1 || status == 3};
+}
+
 void CSUtility::update() {
     if (StartFirebaseInitialization) {
         StartFirebaseInitialization = false;

@@ -95,6 +95,10 @@ public:
     void setCustomRemoteValues(RemoteDefaultsFunction function) { customRemoteValuesFuntion = std::move(function); }
     bool isSDKInitialized() const { return AdsSDKInitialized; }
     bool getTestMode() const { return EnableTestMode; }
+    // Every format's load request: it carries the consent status the consent
+    // service reports now and asks for personalised ads only once consent is
+    // obtained or not required.
+    AdRequest newAdRequest() const;
 
     // Banners.
     bool canShowDoubleBanners() const { return DoubleBannerAds; }

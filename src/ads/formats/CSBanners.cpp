@@ -92,7 +92,7 @@ void CSBanners::ShowBanner(const AdSize& adSize, AdPosition bannerPosition, bool
     const std::string& id = AdTier::choose(currentBannerID, facade->UseTrippleIDs, facade->SimpleBannerIdHigh,
                                            facade->SimpleBannerIdMed, facade->SimpleBannerIdLow);
     SimplebannerView = service.createBannerView(id, CurrentSimpleBannerSize, CurrentSimpleBannerPosition);
-    SimpleBannerRequest = AdRequest{};
+    SimpleBannerRequest = facade->newAdRequest();
     connect(*SimplebannerView, false);
     SimplebannerView->load(SimpleBannerRequest);
 }
@@ -127,7 +127,7 @@ void CSBanners::showBigBanner(AdPosition bigBannerPosition) {
     const std::string& id = AdTier::choose(currentBigBannerID, facade->UseTrippleIDs, facade->BigBannerIdHigh,
                                            facade->BigBannerIdMed, facade->BigBannerIdLow);
     BigBannerView = AdService::of(engine()).createBannerView(id, AdSize::mediumRectangle(), CurrentBigBannerPosition);
-    BigBannerRequest = AdRequest{};
+    BigBannerRequest = facade->newAdRequest();
     connect(*BigBannerView, true);
     BigBannerView->load(BigBannerRequest);
 }

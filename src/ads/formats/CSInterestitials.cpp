@@ -40,7 +40,7 @@ void CSInterestitials::loadInterestitials() {
     if (interstitial) interstitial->destroy();  // the handle stays until a later load succeeds
     const std::string id = AdTier::choose(currrentInterID, facade->UseTrippleIDs, facade->InterestitialIdHigh,
                                           facade->InterestitialIdMed, facade->InterestitialIdLow);
-    Interrequest = AdRequest{};
+    Interrequest = facade->newAdRequest();
     Ref<CSInterestitials> self(this);
     AdService::of(engine()).loadInterstitial(id, Interrequest,
                                              [self](std::shared_ptr<FullScreenAd> ad, std::optional<AdError> error) {

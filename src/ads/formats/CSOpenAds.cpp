@@ -126,7 +126,7 @@ void CSOpenAds::LoadOpenAds() {
     log("Loading Open Ads. ");
     const CSUtility* f = CSUtility::Instance();
     if (!f) return;
-    const AdRequest request{};
+    const AdRequest request = f->newAdRequest();
     _OpenAdID = AdTier::ofTier(CurrentOpenAdID, f->OpenAdIDHigh, f->OpenAdIDMed, f->OpenAdIDLow);
     Ref<CSOpenAds> self(this);
     AdService::of(engine()).loadAppOpen(_OpenAdID, Screen::of(engine()).orientation(), request,

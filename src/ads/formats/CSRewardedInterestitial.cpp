@@ -35,7 +35,7 @@ void CSRewardedInterestitial::log(const std::string& msg) {
 void CSRewardedInterestitial::loadRewardedInterestitial() {
     CSUtility* facade = CSUtility::Instance();
     if (!facade) return;
-    RewardedInterRequest = AdRequest{};
+    RewardedInterRequest = facade->newAdRequest();
     const std::string id =
         AdTier::choose(currentRewardedInterID, facade->UseTrippleIDs, facade->RewardedInterestitialIdHigh,
                        facade->RewardedInterestitialIdMed, facade->RewardedInterestitialIdLow);

@@ -40,7 +40,7 @@ void CSRewardedVideo::loadRewardedVideoAds() {
     if (rewardedVideoAd) rewardedVideoAd->destroy();
     currentRewardVideoAdID = AdTier::choose(currentRewardedAdID, facade->UseTrippleIDs, facade->RewardedVideoIdHigh,
                                             facade->RewardedVideoIdMed, facade->RewardedVideoIdLow);
-    RewardedAdRequest = AdRequest{};
+    RewardedAdRequest = facade->newAdRequest();
     Ref<CSRewardedVideo> self(this);
     AdService::of(engine()).loadRewarded(currentRewardVideoAdID, RewardedAdRequest,
                                          [self](std::shared_ptr<FullScreenAd> ad, std::optional<AdError> error) {

@@ -118,6 +118,8 @@ AdTally AutoPlayer::tally() const {
         const std::size_t end = r.find(' ', 5);
         ++t.requested[r.substr(5, end == std::string::npos ? std::string::npos : end - 5)];
     }
+    for (const AdService::LoadRequest& r : ads.loadRequests())
+        ++(r.request.personalised ? t.personalised : t.nonPersonalised);
     for (const AdService::Showing& s : ads.showings()) {
         ++t.shown[adFormatName(s.format)];
         t.paidMicros += s.paidMicros;

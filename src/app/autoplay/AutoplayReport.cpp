@@ -32,6 +32,8 @@ AdTally AdTally::operator-(const AdTally& before) const {
         if (int n = count(shown, f) - count(before.shown, f)) d.shown[f] = n;
     }
     d.paidMicros = paidMicros - before.paidMicros;
+    d.personalised = personalised - before.personalised;
+    d.nonPersonalised = nonPersonalised - before.nonPersonalised;
     return d;
 }
 
@@ -97,6 +99,8 @@ std::string AutoplayReport::text() const {
     out += sum;
     out += "(levels count from 0; ads requested/shown, the run's row with the menus; ban banner, big large banner, int interstitial, rew rewarded video, rwi rewarded "
            "interstitial, open app-open, cp cross-promotion)\n";
+    out += fmt::format("ad requests: {} personalised, {} non-personalised (until consent is obtained or not required)\n",
+                       total.personalised, total.nonPersonalised);
     const std::vector<std::string> problems = pacingProblems();
     out += fmt::format("ad pacing: {} full-screen ads; interstitial interval {:.0f} s, app-open {:.0f} s: {}\n",
                        showings.size(), interstitialInterval, kAppOpenInterval,
@@ -116,7 +120,8 @@ nlohmann::json AutoplayReport::json() const {
                            {"secondsLeft", time(l.secondsLeft)},
                            {"coinsBefore", l.coinsBefore},
                            {"coinsAfter", l.coinsAfter},
-                           {"paidMicros", l.ads.paidMicros}};
+                           {"paidMicros", l.ads.paidMicros},
+                           {"adRequests", {{"personalised", l.ads.personalised}, {"nonPersonalised", l.ads.nonPersonalised}}}};
         for (const char* f : kFormats)
             row["ads"][f] = {{"requested", count(l.ads.requested, f)}, {"shown", count(l.ads.shown, f)}};
         j["levels"].push_back(row);
@@ -124,6 +129,7 @@ nlohmann::json AutoplayReport::json() const {
     for (const char* f : kFormats)
         j["run"]["ads"][f] = {{"requested", count(total.requested, f)}, {"shown", count(total.shown, f)}};
     j["run"]["paidMicros"] = total.paidMicros;
+    j["run"]["adRequests"] = {{"personalised", total.personalised}, {"nonPersonalised", total.nonPersonalised}};
     j["fullScreenAds"] = nlohmann::json::array();
     for (const FullScreenShowing& s : showings)
         j["fullScreenAds"].push_back({{"format", s.format}, {"openedAt", time(s.openedAt)}, {"closedAt", time(s.closedAt)}});

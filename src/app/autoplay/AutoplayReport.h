@@ -22,6 +22,9 @@ struct AdTally {
     std::map<std::string, int> requested;
     std::map<std::string, int> shown;
     std::int64_t paidMicros = 0;
+    // Load requests of every format by the consent they carried.
+    int personalised = 0;
+    int nonPersonalised = 0;
 
     AdTally operator-(const AdTally& before) const;
 };

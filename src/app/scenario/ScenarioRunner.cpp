@@ -22,6 +22,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/scenes/JsonValueReader.h"
 #include "platform/scenes/SceneLibrary.h"
+#include "platform/services/AdService.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/Device.h"
 #include "platform/services/ServiceSettings.h"
@@ -155,6 +156,12 @@ private:
             for (const auto& [k, v] : ev.parameters) out_ << " " << k << "=" << v;
             out_ << "\n";
         });
+        AdService::of(e).loadRequested.connect([this](const AdService::LoadRequest& r) {
+            adRequests_.push_back({adFormatKey(r.format), r.request.personalised});
+            out_ << stamp() << " ad-request " << adFormatKey(r.format) << " " << r.adUnitId << " "
+                 << (r.request.personalised ? "personalised" : "non-personalised")
+                 << " consent=" << r.request.consentStatus << "\n";
+        });
         e.scenes().sceneLoaded.connect([this](Scene& s) { out_ << stamp() << " scene " << s.name() << "\n"; });
         SceneLibrary::of(e).sceneBuilt.connect([this](Scene& s) { applyOverrides(s); });
         probes_ = std::make_unique<Scene>(e, "ScenarioProbes");
@@ -228,6 +235,7 @@ private:
         } else if (v == "mark") {
             logMark_ = lines_.size();
             eventMark_ = events_.size();
+            adRequestMark_ = adRequests_.size();
         } else if (v == "prefs set") {
             prefsSet(a[0], c.value);
         } else if (v == "mode") {
@@ -474,6 +482,16 @@ private:
         return n;
     }
 
+    // Ad loads since the mark of `format` ("any": every format) that asked for
+    // personalised ads, or for non-personalised ones.
+    std::size_t countAdRequests(const std::string& format, const std::string& kind) const {
+        const bool personalised = kind == "personalised";
+        std::size_t n = 0;
+        for (std::size_t i = adRequestMark_; i < adRequests_.size(); ++i)
+            if ((format == "any" || adRequests_[i].format == format) && adRequests_[i].personalised == personalised) ++n;
+        return n;
+    }
+
     void expect(const ScenarioCommand& c) {
         const std::string& v = c.verb;
         const auto& a = c.args;
@@ -503,6 +521,14 @@ private:
         } else if (v == "expect event-count") {
             const std::size_t n = countEvents(a[0]);
             expectation(n == std::stoul(a[1]), fmt::format("the event was recorded {} time{}", n, n == 1 ? "" : "s"));
+        } else if (v == "expect ad-request") {
+            expectation(countAdRequests(a[0], a[1]) > 0, "no such ad request was made");
+        } else if (v == "expect no-ad-request") {
+            const std::size_t n = countAdRequests(a[0], a[1]);
+            expectation(n == 0, fmt::format("{} such ad request{} made", n, n == 1 ? " was" : "s were"));
+        } else if (v == "expect ad-request-count") {
+            const std::size_t n = countAdRequests(a[0], a[1]);
+            expectation(n == std::stoul(a[2]), fmt::format("{} such ad request{} made", n, n == 1 ? " was" : "s were"));
         } else if (v == "expect scene") {
             const std::string now = engine_->scenes().activeSceneName();
             expectation(now == a[0], now.empty() ? "no scene is loaded" : fmt::format("the scene is '{}'", now));
@@ -577,8 +603,14 @@ private:
     bool loaded_ = false;
     std::vector<LogLine> lines_;
     std::vector<std::string> events_;
+    struct AdRequestSeen {
+        std::string format;  // as the service settings name it
+        bool personalised;
+    };
+    std::vector<AdRequestSeen> adRequests_;
     std::size_t logMark_ = 0;
     std::size_t eventMark_ = 0;
+    std::size_t adRequestMark_ = 0;
     std::vector<Override> overrides_;
     int expectations_ = 0;
     int failures_ = 0;

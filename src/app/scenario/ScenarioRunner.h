@@ -1,8 +1,8 @@
 // ScenarioRunner: plays scenario scripts headless and deterministically. Each
 // script gets a fresh engine and, unless a data folder is given, a fresh
 // temporary data folder; the run prints a transcript of the log lines, the
-// analytics events, the scene loads and every failed expectation with its
-// script file and line.
+// analytics events, the ad loads, the scene loads and every failed expectation
+// with its script file and line.
 #pragma once
 
 #include <filesystem>

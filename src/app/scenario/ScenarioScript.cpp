@@ -11,6 +11,8 @@
 #include <map>
 #include <sstream>
 
+#include "platform/services/AdTypes.h"
+
 namespace yt {
 
 namespace {
@@ -93,7 +95,16 @@ std::string jsonOf(const Token& t) {
     return t.quoted ? nlohmann::json(t.text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) : t.text;
 }
 
-enum class Arg { Word, Text, Number, Int, Value, OnOff };
+enum class Arg { Word, Text, Number, Int, Value, OnOff, AdFormat, AdKind };
+
+// An ad format as the service settings name it, or "any".
+bool isAdFormat(const std::string& word) {
+    if (word == "any") return true;
+    for (AdFormat f : {AdFormat::Banner, AdFormat::BigBanner, AdFormat::Interstitial, AdFormat::Rewarded,
+                       AdFormat::RewardedInterstitial, AdFormat::AppOpen})
+        if (word == adFormatKey(f)) return true;
+    return false;
+}
 
 struct Grammar {
     std::vector<Arg> args;
@@ -134,6 +145,9 @@ const std::map<std::string, Grammar>& grammars() {
         {"expect event", {{Arg::Word}}},
         {"expect no-event", {{Arg::Word}}},
         {"expect event-count", {{Arg::Word, Arg::Int}}},
+        {"expect ad-request", {{Arg::AdFormat, Arg::AdKind}}},
+        {"expect no-ad-request", {{Arg::AdFormat, Arg::AdKind}}},
+        {"expect ad-request-count", {{Arg::AdFormat, Arg::AdKind, Arg::Int}}},
         {"expect scene", {{Arg::Word}}},
         {"expect timescale", {{Arg::Number}}},
     };
@@ -219,6 +233,23 @@ std::optional<ScenarioScript> ScenarioScript::parse(const std::string& text, std
                         errors.push_back({number, fmt::format("'{}' wants {} where it found '{}'", verb,
                                                               grammar.args[a] == Arg::Int ? "a whole number of 0 or more" : "a number",
                                                               t.text)});
+                        ok = false;
+                    }
+                    cmd.args.push_back(t.text);
+                    break;
+                case Arg::AdFormat:
+                    if (!isAdFormat(t.text)) {
+                        errors.push_back({number, fmt::format("'{}' wants an ad format (banner, bigBanner, interstitial, "
+                                                              "rewarded, rewardedInterstitial, appOpen or any) where it "
+                                                              "found '{}'",
+                                                              verb, t.text)});
+                        ok = false;
+                    }
+                    cmd.args.push_back(t.text);
+                    break;
+                case Arg::AdKind:
+                    if (t.text != "personalised" && t.text != "non-personalised") {
+                        errors.push_back({number, fmt::format("'{}' wants personalised or non-personalised", verb)});
                         ok = false;
                     }
                     cmd.args.push_back(t.text);

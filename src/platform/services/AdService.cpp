@@ -21,6 +21,18 @@ const char* adFormatName(AdFormat format) {
     return "Ad";
 }
 
+const char* adFormatKey(AdFormat format) {
+    switch (format) {
+        case AdFormat::Banner: return "banner";
+        case AdFormat::BigBanner: return "bigBanner";
+        case AdFormat::Interstitial: return "interstitial";
+        case AdFormat::Rewarded: return "rewarded";
+        case AdFormat::RewardedInterstitial: return "rewardedInterstitial";
+        case AdFormat::AppOpen: return "appOpen";
+    }
+    return "ad";
+}
+
 AdService& AdService::of(Engine& engine) { return engine.module<AdService>(); }
 
 void AdService::registerSettings(ServiceSettings& s) {
@@ -116,7 +128,7 @@ AdSize AdService::adaptiveBannerSize() const {
     return {width, height, "ADAPTIVE"};
 }
 
-void BannerView::load(const AdRequest&) { service_.loadBanner(*this); }
+void BannerView::load(const AdRequest& request) { service_.loadBanner(*this, request); }
 
 void BannerView::destroy() {
     if (destroyed_) return;
@@ -124,8 +136,15 @@ void BannerView::destroy() {
     service_.record(fmt::format("destroy {} {}", adFormatName(format_), adUnitId_));
 }
 
-void AdService::loadBanner(BannerView& view) {
-    record(fmt::format("load {} {}", adFormatName(view.format()), view.adUnitId()));
+void AdService::recordLoad(AdFormat format, const std::string& adUnitId, const AdRequest& request) {
+    record(fmt::format("load {} {}", adFormatName(format), adUnitId));
+    loadRequests_.push_back({format, adUnitId, request});
+    const LoadRequest load = loadRequests_.back();  // a handler may ask for another load
+    loadRequested.emit(load);
+}
+
+void AdService::loadBanner(BannerView& view, const AdRequest& request) {
+    recordLoad(view.format(), view.adUnitId(), request);
     FormatSettings& f = formatSettings(view.format());
     const bool byId = !isTestIdentifier(view.adUnitId()) && matchesAny(view.adUnitId(), settings_.failIds);
     const bool fails = takeFailure(f) || byId;
@@ -151,8 +170,8 @@ std::vector<std::shared_ptr<BannerView>> AdService::visibleBanners() const {
     return out;
 }
 
-void AdService::load(AdFormat format, const std::string& adUnitId, LoadCallback done) {
-    record(fmt::format("load {} {}", adFormatName(format), adUnitId));
+void AdService::load(AdFormat format, const std::string& adUnitId, const AdRequest& request, LoadCallback done) {
+    recordLoad(format, adUnitId, request);
     FormatSettings& f = formatSettings(format);
     const bool testId = isTestIdentifier(adUnitId);
     const bool fails = takeFailure(f) || (!testId && matchesAny(adUnitId, settings_.failIds));
@@ -169,17 +188,17 @@ void AdService::load(AdFormat format, const std::string& adUnitId, LoadCallback 
     });
 }
 
-void AdService::loadInterstitial(const std::string& id, const AdRequest&, LoadCallback done) {
-    load(AdFormat::Interstitial, id, std::move(done));
+void AdService::loadInterstitial(const std::string& id, const AdRequest& request, LoadCallback done) {
+    load(AdFormat::Interstitial, id, request, std::move(done));
 }
-void AdService::loadRewarded(const std::string& id, const AdRequest&, LoadCallback done) {
-    load(AdFormat::Rewarded, id, std::move(done));
+void AdService::loadRewarded(const std::string& id, const AdRequest& request, LoadCallback done) {
+    load(AdFormat::Rewarded, id, request, std::move(done));
 }
-void AdService::loadRewardedInterstitial(const std::string& id, const AdRequest&, LoadCallback done) {
-    load(AdFormat::RewardedInterstitial, id, std::move(done));
+void AdService::loadRewardedInterstitial(const std::string& id, const AdRequest& request, LoadCallback done) {
+    load(AdFormat::RewardedInterstitial, id, request, std::move(done));
 }
-void AdService::loadAppOpen(const std::string& id, ScreenOrientation, const AdRequest&, LoadCallback done) {
-    load(AdFormat::AppOpen, id, std::move(done));
+void AdService::loadAppOpen(const std::string& id, ScreenOrientation, const AdRequest& request, LoadCallback done) {
+    load(AdFormat::AppOpen, id, request, std::move(done));
 }
 
 bool FullScreenAd::canShow() const {

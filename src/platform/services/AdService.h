@@ -3,7 +3,8 @@
 // formats and plays their shows out over real time, every answer through the
 // main-thread queue. Each format can be told to fail its next loads, to answer
 // with neither an ad nor an error, to refuse or fail its shows, and whether a
-// rewarded show earns its reward. Every request is recorded.
+// rewarded show earns its reward. Every request is recorded, each load with
+// the ad request it came with (whether it asked for personalised ads).
 #pragma once
 
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "platform/core/EngineModule.h"
+#include "platform/core/Signal.h"
 #include "platform/services/AdTypes.h"
 #include "platform/services/BannerView.h"
 #include "platform/services/FullScreenAd.h"
@@ -74,6 +76,15 @@ public:
 
     // What was asked, in order: "initialize", "load Interstitial <id>", "show Interstitial <id>", ...
     const std::vector<std::string>& requests() const { return requests_; }
+    // Every load, banners' included, with the ad request it came with.
+    struct LoadRequest {
+        AdFormat format;
+        std::string adUnitId;
+        AdRequest request;
+    };
+    const std::vector<LoadRequest>& loadRequests() const { return loadRequests_; }
+    // Told of each load as it is asked for.
+    Signal<const LoadRequest&> loadRequested;
     // Every full-screen ad that came on screen, with when (real time) it
     // opened and closed (-1 while still on screen), and the paid value it reported.
     struct Showing {
@@ -98,8 +109,9 @@ private:
 
     FormatSettings& formatSettings(AdFormat format);
     bool takeFailure(FormatSettings& f);
-    void load(AdFormat format, const std::string& adUnitId, LoadCallback done);
-    void loadBanner(BannerView& view);
+    void load(AdFormat format, const std::string& adUnitId, const AdRequest& request, LoadCallback done);
+    void loadBanner(BannerView& view, const AdRequest& request);
+    void recordLoad(AdFormat format, const std::string& adUnitId, const AdRequest& request);
     void show(FullScreenAd& ad, std::function<void(const AdReward&)> onReward);
     void close(const std::shared_ptr<FullScreenAd>& ad, std::uint64_t showId);
     void record(std::string request) { requests_.push_back(std::move(request)); }
@@ -109,6 +121,7 @@ private:
     bool initialized_ = false;
     bool initRequested_ = false;
     std::vector<std::string> requests_;
+    std::vector<LoadRequest> loadRequests_;
     std::vector<Showing> showings_;
     int bannersLoaded_ = 0;
     int bigBannersLoaded_ = 0;

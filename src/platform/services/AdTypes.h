@@ -22,6 +22,8 @@ inline const std::vector<std::pair<const char*, AdPosition>>& adPositionNames() 
 
 enum class AdFormat { Banner, BigBanner, Interstitial, Rewarded, RewardedInterstitial, AppOpen };
 const char* adFormatName(AdFormat format);
+// The format's name in service settings and scenario scripts ("interstitial", "appOpen").
+const char* adFormatKey(AdFormat format);
 
 struct AdSize {
     int width = 320;
@@ -33,9 +35,13 @@ struct AdSize {
     friend bool operator==(const AdSize&, const AdSize&) = default;
 };
 
-// A load request; the layer always sends an empty one.
+// A load request. It carries the consent status the layer knew when it built
+// the request (0 not yet determined, 1 not required, 2 required, 3 obtained)
+// and whether it asks for personalised ads; by default it asks for
+// non-personalised ones.
 struct AdRequest {
-    std::uint64_t serial = 0;
+    int consentStatus = 0;
+    bool personalised = false;
 };
 
 struct AdError {

@@ -1,11 +1,18 @@
 #include "platform/services/Consent.h"
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include <fstream>
 
 #include "platform/core/Engine.h"
 #include "platform/services/ServiceSettings.h"
 
 namespace yt {
+
+namespace {
+constexpr int kObtained = 3;
+}  // namespace
 
 Consent& Consent::of(Engine& engine) { return engine.module<Consent>(); }
 
@@ -23,6 +30,61 @@ void Consent::registerSettings(ServiceSettings& s) {
     s.bind("consent.showError", settings_.showError);
     s.bind("consent.showLatency", settings_.showLatency);
     s.bind("consent.waitForPerson", settings_.waitForPerson);
+    s.add("consent.reset", FieldType::of(Value::Kind::Bool), [this](const Value& v) {
+        auto b = v.asBool();
+        if (!b) return std::string("expected a boolean (true or false)");
+        settings_.reset = *b;
+        if (*b) resetAnswer();
+        return std::string();
+    });
+}
+
+void Consent::setAnswerFile(std::filesystem::path file) {
+    answerFile_ = std::move(file);
+    if (settings_.reset)
+        resetAnswer();
+    else
+        readAnswer();
+}
+
+void Consent::readAnswer() {
+    std::error_code ec;
+    if (answerFile_.empty() || !std::filesystem::exists(answerFile_, ec)) return;
+    std::ifstream in(answerFile_);
+    const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    const nlohmann::json* status = j.is_object() && j.contains("consentStatus") ? &j["consentStatus"] : nullptr;
+    // Only an answer given on the form is ever kept.
+    if (!status || !status->is_number_integer() || status->get<std::int64_t>() != kObtained) {
+        engine_.log().error(fmt::format("Consent: the kept answer in {} cannot be read; the form will be shown again",
+                                        answerFile_.string()));
+        return;
+    }
+    status_ = kObtained;
+    answerKept_ = true;
+}
+
+void Consent::keepAnswer() {
+    answerKept_ = true;
+    if (answerFile_.empty()) return;
+    const std::filesystem::path temp = answerFile_.string() + ".tmp";
+    std::ofstream out(temp, std::ios::trunc);
+    out << nlohmann::json{{"consentStatus", kObtained}}.dump() << "\n";
+    out.close();
+    std::error_code ec;
+    if (out) std::filesystem::rename(temp, answerFile_, ec);  // a crash never leaves half an answer
+    if (!out || ec) {
+        std::filesystem::remove(temp, ec);
+        engine_.log().error(fmt::format("Consent: cannot keep the answer in {}; the form will be shown again next time",
+                                        answerFile_.string()));
+    }
+}
+
+void Consent::resetAnswer() {
+    status_ = 0;
+    answerKept_ = false;
+    std::error_code ec;
+    if (!answerFile_.empty() && !std::filesystem::remove(answerFile_, ec) && ec)
+        engine_.log().error(fmt::format("Consent: cannot forget the answer kept in {}", answerFile_.string()));
 }
 
 void Consent::answerForm() {
@@ -58,7 +120,8 @@ void Consent::requestConsentInfoUpdate(const ConsentRequest& request,
 void Consent::loadConsentForm(std::function<void(std::shared_ptr<ConsentForm>, std::optional<FormError>)> done) {
     requests_.push_back("load form");
     const auto error = errorOf(settings_.loadError);
-    const int status = settings_.status;
+    // A kept answer stands; only without one does the service ask again.
+    const int status = answerKept_ ? kObtained : settings_.status;
     engine_.mainThread().post(settings_.latency, [this, error, status, done = std::move(done)] {
         if (error) {
             if (done) done(nullptr, error);
@@ -74,7 +137,10 @@ void ConsentForm::show(std::function<void(std::optional<FormError>)> done) {
     c.requests_.push_back("show form");
     const auto error = c.errorOf(c.settings_.showError);
     auto answer = [&c, error, done = std::move(done)] {
-        if (!error) c.status_ = 3;  // the user answered: consent obtained
+        if (!error) {
+            c.status_ = kObtained;  // the user answered: consent obtained
+            c.keepAnswer();
+        }
         if (done) done(error);
     };
     if (c.settings_.waitForPerson && !error) {

@@ -2,9 +2,13 @@
 // update, a form load and a form show each answer after a latency, with an
 // error or not as configured; the form load reports the consent status
 // (0 not yet determined, 1 not required, 2 required, 3 obtained). A shown form
-// that the user completes leaves the status at 3. Every request is recorded.
+// that the user completes leaves the status at 3, and that answer is kept in a
+// file of the data folder, as a real service keeps it on the device: later
+// runs report it from the start and load the form with it, so the form is not
+// shown again until the answer is reset. Every request is recorded.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -57,17 +61,25 @@ public:
         std::string showError;
         double showLatency = 1.5; // the user reading and answering the form
         bool waitForPerson = false;  // the form stays on screen until answerForm() (the desktop)
+        bool reset = false;          // forget the kept answer, as a reset of the service's data would
     };
 
     explicit Consent(Engine& engine) : engine_(engine) {}
     static Consent& of(Engine& engine);
     Settings& settings() { return settings_; }
     void registerSettings(ServiceSettings& settings);
+    // Where the answer is kept; read at once. Without a file nothing is kept.
+    void setAnswerFile(std::filesystem::path file);
+    // Forgets the kept answer: the status is not yet determined, and the next
+    // form load reports the configured status again.
+    void resetAnswer();
 
     void requestConsentInfoUpdate(const ConsentRequest& request, std::function<void(std::optional<FormError>)> done);
     // Whether a form can be loaded; known once an update has succeeded.
     bool isConsentFormAvailable() const { return formAvailable_; }
     void loadConsentForm(std::function<void(std::shared_ptr<ConsentForm>, std::optional<FormError>)> done);
+    // What the service knows now: the kept answer from the start of a run,
+    // otherwise 0 until a form load reports the status.
     int consentStatus() const { return status_; }
 
     const std::vector<std::string>& requests() const { return requests_; }
@@ -80,11 +92,15 @@ public:
 private:
     friend class ConsentForm;
     std::optional<FormError> errorOf(const std::string& message) const;
+    void readAnswer();
+    void keepAnswer();
 
     Engine& engine_;
     Settings settings_;
     bool formAvailable_ = false;
     int status_ = 0;
+    bool answerKept_ = false;
+    std::filesystem::path answerFile_;
     std::vector<std::string> requests_;
     std::optional<ConsentRequest> lastRequest_;
     std::function<void()> pendingAnswer_;

@@ -1,9 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <memory>
+
 #include "platform/core/Engine.h"
 #include "platform/services/AddressOpener.h"
+#include "platform/services/Consent.h"
 #include "platform/services/Device.h"
 #include "platform/services/Screen.h"
+#include "platform/services/ServiceSettings.h"
+#include "support/TempDir.h"
 #include "support/TestScene.h"
 
 namespace yt {
@@ -58,6 +65,100 @@ TEST(Device, TheLowMemoryNoticeReachesRegisteredHandlers) {
     device.raiseLowMemory();
     EXPECT_EQ(notices, 2);
     EXPECT_EQ(device.systemMemoryMB(), 3072);
+}
+
+// One run of the consent service on a data folder, as the game uses it: an
+// update, a form load, and a show of the form when consent is required.
+struct ConsentRun {
+    Engine engine;
+    LogCapture log{engine.log()};
+    Consent& consent = Consent::of(engine);
+    int loadedStatus = -1;  // what the form load reported
+
+    explicit ConsentRun(const std::filesystem::path& folder) {
+        consent.registerSettings(ServiceSettings::of(engine));
+        consent.setAnswerFile(folder / "consent.json");
+    }
+    void set(const std::string& name, const Value& value) {
+        EXPECT_EQ(ServiceSettings::of(engine).set(name, value), "") << name;
+    }
+    void launch() {
+        consent.requestConsentInfoUpdate({}, [this](std::optional<FormError>) {
+            consent.loadConsentForm([this](std::shared_ptr<ConsentForm> form, std::optional<FormError>) {
+                loadedStatus = consent.consentStatus();
+                if (form && loadedStatus == 2) form->show(nullptr);
+            });
+        });
+        engine.runFrames(300, 1.0 / 60.0);
+    }
+    bool formShown() const {
+        const auto& r = consent.requests();
+        return std::find(r.begin(), r.end(), "show form") != r.end();
+    }
+};
+
+TEST(Consent, AnAnswerGivenOnTheFormIsKeptSoTheNextRunDoesNotShowTheFormAgain) {
+    test::TempDir data;
+    {
+        ConsentRun first(data.path());
+        EXPECT_EQ(first.consent.consentStatus(), 0);  // nothing known before the first update
+        first.launch();
+        EXPECT_EQ(first.loadedStatus, 2);
+        EXPECT_TRUE(first.formShown());
+        EXPECT_EQ(first.consent.consentStatus(), 3);
+    }
+    ConsentRun second(data.path());
+    EXPECT_EQ(second.consent.consentStatus(), 3);  // known from the start, before any update
+    second.launch();
+    EXPECT_EQ(second.loadedStatus, 3);
+    EXPECT_FALSE(second.formShown());
+    EXPECT_TRUE(second.log.errors().empty());
+}
+
+TEST(Consent, AFormThatFailsToShowKeepsNothing) {
+    test::TempDir data;
+    {
+        ConsentRun first(data.path());
+        first.set("consent.showError", "dismissed");
+        first.launch();
+        EXPECT_EQ(first.consent.consentStatus(), 2);
+    }
+    EXPECT_FALSE(std::filesystem::exists(data / "consent.json"));
+    ConsentRun second(data.path());
+    second.launch();
+    EXPECT_TRUE(second.formShown());
+}
+
+TEST(Consent, TheResetSettingForgetsTheKeptAnswerAtOnceAndTheFormComesBack) {
+    test::TempDir data;
+    { ConsentRun(data.path()).launch(); }
+    ConsentRun second(data.path());
+    ASSERT_EQ(second.consent.consentStatus(), 3);
+    second.set("consent.reset", true);
+    EXPECT_EQ(second.consent.consentStatus(), 0);
+    EXPECT_FALSE(std::filesystem::exists(data / "consent.json"));
+    second.launch();
+    EXPECT_EQ(second.loadedStatus, 2);
+    EXPECT_TRUE(second.formShown());
+    EXPECT_EQ(second.consent.consentStatus(), 3);  // answered again, and kept again
+    EXPECT_TRUE(std::filesystem::exists(data / "consent.json"));
+}
+
+TEST(Consent, AKeptAnswerThatCannotBeReadCountsAsNoAnswerWithAnErrorLine) {
+    const char* damaged[] = {"", "{\"consentStatus\": 3", "{\"consentStatus\": 2}", "{\"consentStatus\": \"3\"}",
+                             "[3]", "{\"status\": 3}"};
+    for (const char* text : damaged) {
+        SCOPED_TRACE(text);
+        test::TempDir data;
+        { std::ofstream(data / "consent.json") << text; }
+        ConsentRun run(data.path());
+        ASSERT_EQ(run.log.errors().size(), 1u);
+        EXPECT_NE(run.log.errors()[0].find("Consent: the kept answer in"), std::string::npos) << run.log.errors()[0];
+        EXPECT_EQ(run.consent.consentStatus(), 0);
+        run.launch();
+        EXPECT_TRUE(run.formShown());
+        EXPECT_EQ(run.consent.consentStatus(), 3);
+    }
 }
 
 }  // namespace
