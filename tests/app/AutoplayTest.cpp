@@ -86,37 +86,6 @@ TEST_F(AutoplayTest, ARunThatRunsOutOfTimeIsReportedStuck) {
     EXPECT_FALSE(r.report.allWon());
 }
 
-struct BadArguments {
-    std::vector<std::string> args;
-    const char* why;
-};
-
-TEST(AutoplayCommand, BadArgumentsAreRefusedWithAOneLineReason) {
-    const std::vector<BadArguments> cases = {
-        {{"--mode", "sleigh", "--level", "1"}, "unknown mode 'sleigh' (sledge, truck, fly or racing)"},
-        {{"--mode", "fly", "--level", "10"}, "level '10' is not a level from 0 to 9"},
-        {{"--mode", "fly", "--level", "-1"}, "level '-1' is not a level from 0 to 9"},
-        {{"--mode", "fly"}, "--mode and --level go together"},
-        {{"--all", "--mode", "fly", "--level", "2"}, "--all plays every level: leave out --mode and --level"},
-        {{"--json"}, "--json needs a file"},
-        {{"--data-dir", ""}, "--data-dir needs a folder"},
-        {{"--fast"}, "unknown option '--fast'"},
-    };
-    for (const BadArguments& c : cases) {
-        std::string why;
-        EXPECT_FALSE(Autoplay::parse(c.args, {}, why).has_value()) << c.why;
-        EXPECT_EQ(why, c.why);
-    }
-    std::string why;
-    const auto one = Autoplay::parse({"--mode", "racing", "--level", "9", "--json", "out.json"}, {}, why);
-    ASSERT_TRUE(one.has_value()) << why;
-    ASSERT_EQ(one->options.plan.size(), 1u);
-    EXPECT_EQ(one->options.plan[0].mode, AvailableMode::RACING_MODE);
-    EXPECT_EQ(one->options.plan[0].level, 9);
-    EXPECT_EQ(one->json, std::filesystem::path("out.json"));
-    EXPECT_EQ(Autoplay::parse({}, {}, why)->options.plan.size(), 40u);
-}
-
 // The pacing check, on showings made up for it.
 TEST(AutoplayReport, ThePacingCheckFindsOverlapsAndAdsTooSoonButLeavesRewardedOnesAlone) {
     AutoplayReport r;

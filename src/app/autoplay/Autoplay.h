@@ -37,25 +37,12 @@ struct AutoplayResult {
     bool finished = false;   // the plan was played to its end
 };
 
-// The command line of `yuletide autoplay`.
-struct AutoplayCommand {
-    AutoplayOptions options;
-    std::optional<std::filesystem::path> json;  // --json FILE
-    bool help = false;
-    bool log = false;  // --log
-    bool traceWrites = false;  // --trace-writes
-};
-
 class Autoplay {
 public:
     // Every level of the four modes, in mode order.
     static std::vector<LevelPlan> everyLevel();
     static AutoplayResult run(const AutoplayOptions& options);
 
-    // Reads the arguments after "autoplay"; on bad usage gives "" and sets `why`
-    // to a one-line reason. The content and data folders start as given.
-    static std::optional<AutoplayCommand> parse(const std::vector<std::string>& args, AutoplayOptions defaults,
-                                                std::string& why);
 };
 
 }  // namespace yt

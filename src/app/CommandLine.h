@@ -1,0 +1,52 @@
+// CommandLine: the executable's options and commands, one table parsed by
+// CLI11. Options are taken in any order, before or after the command; every
+// command has --help; a bad option is named in a one-line reason.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/autoplay/AutoPlayer.h"
+
+namespace yt {
+
+struct CommandLine {
+    enum class Command { Play, Screenshot, Run, Autoplay, CheckScenes };
+
+    // What was asked for.
+    Command command = Command::Play;
+    std::optional<std::filesystem::path> dataFolder;     // --data-dir
+    std::optional<std::filesystem::path> contentFolder;  // --content
+    int width = 1280;                                    // --size
+    int height = 720;
+    bool reportFrames = false;  // --fps
+
+    std::optional<std::filesystem::path> screenshot;  // --screenshot FILE
+    std::optional<double> at;                         // --at SECONDS
+    std::vector<std::string> scripts;                 // run; at most one with --screenshot
+    std::vector<std::filesystem::path> sceneFiles;    // check-scenes
+
+    // autoplay
+    std::vector<LevelPlan> plan;                 // every level unless --mode and --level
+    std::optional<std::filesystem::path> json;   // --json FILE
+    bool log = false;                            // --log
+    bool traceWrites = false;                    // --trace-writes
+
+    // Reads the arguments after the program's name.
+    using Parsed = struct ParsedCommandLine;
+    static Parsed parse(const std::vector<std::string>& args);
+};
+
+// The outcome of reading the arguments: either a command line to carry out,
+// or an exit status with what was printed (help or the version on `output`,
+// the one-line reason for a bad usage on `error`).
+struct ParsedCommandLine {
+    std::optional<CommandLine> line;
+    int exitStatus = 0;
+    std::string output;  // for stdout
+    std::string error;   // for stderr
+};
+
+}  // namespace yt

@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include "app/CommandLine.h"
+
+namespace yt {
+namespace {
+
+using Command = CommandLine::Command;
+
+CommandLine parsed(const std::vector<std::string>& args) {
+    const CommandLine::Parsed p = CommandLine::parse(args);
+    EXPECT_TRUE(p.line.has_value()) << p.error;
+    return p.line.value_or(CommandLine{});
+}
+
+TEST(CommandLine, OptionsAreTakenInAnyOrderBeforeOrAfterTheCommand) {
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"--data-dir", "D", "--fps"},
+             {"--fps", "--data-dir", "D"},
+             {"--data-dir=D", "--fps"},
+         }) {
+        const CommandLine l = parsed(args);
+        EXPECT_EQ(l.command, Command::Play);
+        EXPECT_TRUE(l.reportFrames);
+        EXPECT_EQ(l.dataFolder, std::filesystem::path("D"));
+    }
+    const CommandLine run = parsed({"run", "a.yts", "--data-dir", "D", "b.yts", "--content", "C"});
+    EXPECT_EQ(run.command, Command::Run);
+    EXPECT_EQ(run.scripts, (std::vector<std::string>{"a.yts", "b.yts"}));
+    EXPECT_EQ(run.dataFolder, std::filesystem::path("D"));
+    EXPECT_EQ(run.contentFolder, std::filesystem::path("C"));
+
+    const CommandLine shot = parsed({"--screenshot", "x.png", "s.yts", "--size", "405x720", "--at", "12.5"});
+    EXPECT_EQ(shot.command, Command::Screenshot);
+    EXPECT_EQ(shot.screenshot, std::filesystem::path("x.png"));
+    EXPECT_EQ(shot.at, 12.5);
+    EXPECT_EQ(shot.scripts, std::vector<std::string>{"s.yts"});
+    EXPECT_EQ(shot.width, 405);
+    EXPECT_EQ(shot.height, 720);
+}
+
+TEST(CommandLine, AutoplayPlaysOneLevelOrAll) {
+    const CommandLine one = parsed({"autoplay", "--json", "out.json", "--level", "9", "--mode", "racing", "--log"});
+    EXPECT_EQ(one.command, Command::Autoplay);
+    ASSERT_EQ(one.plan.size(), 1u);
+    EXPECT_EQ(one.plan[0].mode, AvailableMode::RACING_MODE);
+    EXPECT_EQ(one.plan[0].level, 9);
+    EXPECT_EQ(one.json, std::filesystem::path("out.json"));
+    EXPECT_TRUE(one.log);
+    EXPECT_EQ(parsed({"autoplay"}).plan.size(), 40u);
+    EXPECT_EQ(parsed({"--data-dir", "D", "autoplay", "--all"}).plan.size(), 40u);
+}
+
+TEST(CommandLine, BadUsageExitsWithTwoAndOneLineThatNamesTheOption) {
+    const struct {
+        std::vector<std::string> args;
+        const char* said;  // part of the one line on stderr
+    } cases[] = {
+        {{"autoplay", "--mode", "sleigh", "--level", "1"}, "--mode"},
+        {{"autoplay", "--mode", "fly", "--level", "10"}, "--level"},
+        {{"autoplay", "--mode", "fly", "--level", "-1"}, "--level"},
+        {{"autoplay", "--mode", "fly"}, "--mode requires --level"},
+        {{"autoplay", "--all", "--mode", "fly", "--level", "2"}, "--mode excludes --all"},
+        {{"autoplay", "--json"}, "--json"},
+        {{"autoplay", "--fast"}, "--fast"},
+        {{"--data-dir", ""}, "--data-dir: needs a folder"},
+        {{"run", "--data-dir", "", "a.yts"}, "--data-dir: needs a folder"},
+        {{"--size", "160x160junk"}, "--size: needs WIDTHxHEIGHT from 160 to 4096, not '160x160junk'"},
+        {{"--size", "100x100"}, "--size"},
+        {{"--at", "3"}, "--at requires --screenshot"},
+        {{"--screenshot", "x.png"}, "--screenshot requires --at"},
+        {{"--at", "-1", "--screenshot", "x.png"}, "--at"},
+        {{"run"}, "scripts"},
+        {{"jump"}, "unknown command 'jump'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        const CommandLine::Parsed p = CommandLine::parse(c.args);
+        EXPECT_FALSE(p.line.has_value());
+        EXPECT_EQ(p.exitStatus, 2);
+        EXPECT_NE(p.error.find(c.said), std::string::npos) << p.error;
+        EXPECT_EQ(p.error.rfind("yuletide: ", 0), 0u) << p.error;
+        EXPECT_EQ(p.error.find('\n'), p.error.size() - 1) << "one line: " << p.error;
+    }
+}
+
+TEST(CommandLine, EveryCommandHasHelpAndTheProgramItsVersion) {
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"--help"}, {"run", "--help"}, {"autoplay", "--help"}, {"check-scenes", "--help"}}) {
+        SCOPED_TRACE(args.front());
+        const CommandLine::Parsed p = CommandLine::parse(args);
+        EXPECT_FALSE(p.line.has_value());
+        EXPECT_EQ(p.exitStatus, 0);
+        EXPECT_NE(p.output.find("Usage:"), std::string::npos) << p.output;
+    }
+    EXPECT_NE(CommandLine::parse({"autoplay", "--help"}).output.find("--trace-writes"), std::string::npos);
+    const CommandLine::Parsed version = CommandLine::parse({"--version"});
+    EXPECT_EQ(version.exitStatus, 0);
+    EXPECT_EQ(version.output.rfind("yuletide ", 0), 0u) << version.output;
+}
+
+}  // namespace
+}  // namespace yt
