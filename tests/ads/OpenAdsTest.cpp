@@ -113,6 +113,26 @@ TEST_F(OpenAdsTest, WhenTheWaitEndsFirstTheMenuLoadsAndALateAdIsOnlyHeld) {
     EXPECT_TRUE(CSOpenAds::Instance()->held());
 }
 
+TEST_F(OpenAdsTest, RemoteValuesThatArriveWhileTheGivenUpSplashLoadsTheMenuFindTheSplashLeft) {
+    // The splash gives up at seven seconds, before the remote values; they and
+    // an app-open ad arrive while the main menu is still loading.
+    service("remote.fetchLatency", 6.7);
+    service("scenes.backgroundLoadTime", 1.0);
+    int menus = 0;
+    engine.scenes().sceneLoaded.connect([&](Scene& s) { menus += s.name() == "MainMenu"; });
+    loadSplash();
+    runSeconds(7.05);
+    ASSERT_TRUE(logged("Scene Switched after Waiting for Ad."));
+    ASSERT_EQ(menus, 0);
+    runUntil([&] { return logged("Open Ad ID: 1 Loaded."); }, 1);
+    ASSERT_EQ(menus, 0) << "the ad must come while the menu is still loading";
+    runSeconds(3);
+    EXPECT_EQ(menus, 1);
+    EXPECT_EQ(count("Loading Scene: MainMenu"), 1u);
+    EXPECT_FALSE(logged("Open Ad Show call Started."));
+    EXPECT_TRUE(CSOpenAds::Instance()->held());
+}
+
 TEST_F(OpenAdsTest, WithMultipleAdsOffNothingIsLoadedAfterTheFirstCloses) {
     CSUtility& f = loadSplash();
     (void)f;

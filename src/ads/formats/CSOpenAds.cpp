@@ -46,13 +46,20 @@ void CSOpenAds::log(const std::string& msg) {
     if (CSUtility* f = CSUtility::Instance()) f->log(msg);
 }
 
+// The active scene's name changes only when a load has finished, so once the
+// main menu has been asked for, the splash counts as left: an ad that loads
+// while the menu is still loading is only held, and the menu loads once.
 bool CSOpenAds::splashIsActive() const {
     const CSUtility* f = CSUtility::Instance();
-    return f && f->currentActiveSceneName == f->SplashSceneName;
+    return !mainMenuAsked_ && f && f->currentActiveSceneName == f->SplashSceneName;
 }
 
 void CSOpenAds::loadMainMenu() {
-    if (const CSUtility* f = CSUtility::Instance()) engine().scenes().loadAsync(f->MainMenuSceneName);
+    const CSUtility* f = CSUtility::Instance();
+    if (!f || mainMenuAsked_) return;
+    mainMenuAsked_ = true;
+    log("Loading Scene: " + f->MainMenuSceneName);
+    engine().scenes().loadAsync(f->MainMenuSceneName);
 }
 
 void CSOpenAds::update() {

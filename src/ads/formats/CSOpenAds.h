@@ -75,6 +75,7 @@ private:
     bool flg_showOpenAd = false;
     bool flg_stopSceneWaitCoroutines = false;
     bool flowStarted_ = false;
+    bool mainMenuAsked_ = false;
     int handlers_[5] = {0, 0, 0, 0, 0};
 };
 
