@@ -298,6 +298,11 @@ bool CSUtility::canShowInterBecauseOfTimeCheck() {
     return elapsed > static_cast<double>(adTimerInter);
 }
 
+bool CSUtility::isFullScreenAdOnScreen() const {
+    const CSOpenAds* openAds = CSOpenAds::Instance();
+    return AdShowingAtTheMoment || CPisBeingShown || (openAds && openAds->isOpenAdOnScreen());
+}
+
 std::int32_t CSUtility::getUserReviewValue() { return SettingsStore::of(engine()).getInt("userhasreviewed"); }
 
 void CSUtility::setUserReviewValue(std::int32_t value) { SettingsStore::of(engine()).setInt("userhasreviewed", value); }

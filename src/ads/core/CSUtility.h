@@ -122,6 +122,10 @@ public:
 
     // Pacing and rating.
     bool canShowInterBecauseOfTimeCheck();
+    // A full-screen ad of the layer is on screen: an interstitial or a
+    // rewarded format (AdShowingAtTheMoment), the cross-promotion interstitial,
+    // or an app-open ad. No second full-screen ad opens over it.
+    bool isFullScreenAdOnScreen() const;
     void ShowRateUsDialog(std::int32_t currentGameLevel);
     void setUserReviewValue(std::int32_t value);
     void openReviewDialogByGoogle() { flg_openGoogleReviewDialog = true; }

@@ -78,6 +78,12 @@ bool CSInterestitials::ShowInterestitial(std::function<void()> InterestitialAdCl
         log("Cannot Show Ads because of time.");
         return false;
     }
+    // An app-open ad on screen moves neither the time gate nor
+    // AdShowingAtTheMoment; one full-screen ad at a time, whatever its format.
+    if (facade->isFullScreenAdOnScreen()) {
+        log("Cannot Show Ads, another full-screen Ad is on screen.");
+        return false;
+    }
     bool showHeld = false;
     if (facade->cpHasFailed) {
         facade->cpHasFailed = false;

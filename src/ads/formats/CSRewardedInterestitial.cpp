@@ -77,6 +77,12 @@ void CSRewardedInterestitial::showRewardedIntertitial(std::function<void()> rewa
         return;
     }
     log("Calling Rewarded Intertitial.");
+    if (facade->isFullScreenAdOnScreen()) {
+        log("Cannot Show Rewarded Intertitial, another full-screen Ad is on screen.");
+        mrewardedInterFailedCallback = std::move(rewardedInterFailedCallback);
+        AdFailedtoShow = true;
+        return;
+    }
     if (rewardedInterstitialAd) {
         rewardedInterstitialAd->show(bindMethod(this, &CSRewardedInterestitial::onReward));
         return;

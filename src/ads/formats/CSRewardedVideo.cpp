@@ -77,6 +77,15 @@ void CSRewardedVideo::showRewardedVideoAds(std::function<void()> rewardedAdCompl
         log("Rewarded Ad is Null or SDK Not Initialized, Returning.");
         return;
     }
+    if (facade->isFullScreenAdOnScreen()) {
+        // The caller hears of it as of any video that could not be shown.
+        log("Cannot Show Rewarded Video, another full-screen Ad is on screen.");
+        if (rewardedFailedCallback) {
+            mrewardedFailedCallback = std::move(rewardedFailedCallback);
+            rewardedVideoAdHasFailed = true;
+        }
+        return;
+    }
     if (!rewardedVideoAd->canShow()) {
         if (rewardedFailedCallback) {
             mrewardedFailedCallback = std::move(rewardedFailedCallback);
