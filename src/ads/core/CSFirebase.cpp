@@ -255,8 +255,11 @@ void CSFirebase::FetchComplete(const FetchTask& fetchTask) {
         " maxWaitToShowOpenAd:" + E::number(maxWait) + " EnableReview:" + E::boolean(review) +
         "UserReviewLevelNo:" + std::to_string(facade->UserReviewLevelNo));
 
-    // With no full-screen ad shown yet, the interstitial time gate opens at once.
-    facade->lastAdShownTime -= std::chrono::seconds(facade->adTimerInter);
+    // With no full-screen ad shown yet, the interstitial time gate opens at
+    // once. A fetch that comes late, after an ad, must not shorten the wait
+    // that ad started.
+    if (!facade->fullScreenAdShownThisRun() && !facade->isFullScreenAdOnScreen())
+        facade->lastAdShownTime -= std::chrono::seconds(facade->adTimerInter);
     if (t.openAds) t.openAds->CallFromFirebase_StartOpenAdFuntionality = true;
 }
 

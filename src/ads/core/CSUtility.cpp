@@ -298,6 +298,11 @@ bool CSUtility::canShowInterBecauseOfTimeCheck() {
     return elapsed > static_cast<double>(adTimerInter);
 }
 
+void CSUtility::stampLastAdShownTime() {
+    lastAdShownTime = engine().time().utcNow();
+    fullScreenAdShown_ = true;
+}
+
 bool CSUtility::isFullScreenAdOnScreen() const {
     const CSOpenAds* openAds = CSOpenAds::Instance();
     return AdShowingAtTheMoment || CPisBeingShown || (openAds && openAds->isOpenAdOnScreen());
@@ -430,7 +435,7 @@ void CSUtility::onAdCPShown() {
     CPisBeingShown = true;
     if (const CPTexture* record = currentCPRecord()) logSimpleEvent("CP_Inter_" + record->id + "_Shown");
     AudioSystem::of(engine()).setPaused(true);
-    lastAdShownTime = engine().time().utcNow();
+    stampLastAdShownTime();
 }
 
 Sequence CSUtility::startAdCloseTimer() {

@@ -123,7 +123,7 @@ bool CSInterestitials::ShowInterestitial(std::function<void()> InterestitialAdCl
 void CSInterestitials::onOpened() {
     log("InterHandleAdOpening event received");
     if (CSUtility* f = CSUtility::Instance()) {
-        f->lastAdShownTime = engine().time().utcNow();
+        f->stampLastAdShownTime();
         f->AdShowingAtTheMoment = true;
         f->logSimpleEvent("InterestitialShown");
     }
@@ -132,7 +132,7 @@ void CSInterestitials::onOpened() {
 void CSInterestitials::onClosed() {
     log("InterHandleAdClosed event received");
     CSUtility* f = CSUtility::Instance();
-    if (f) f->lastAdShownTime = engine().time().utcNow();
+    if (f) f->stampLastAdShownTime();
     currrentInterID = 1;
     loadInterestitials();
     if (f) f->AdShowingAtTheMoment = false;

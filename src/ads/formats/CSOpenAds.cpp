@@ -267,7 +267,7 @@ void CSOpenAds::HandleAdDidDismissFullScreenContent() {
     isShowingOpenAd = false;
     openAdUp_ = false;
     CurrentOpenAdID = 1;
-    if (CSUtility* f = CSUtility::Instance()) f->lastAdShownTime = engine().time().utcNow();
+    if (CSUtility* f = CSUtility::Instance()) f->stampLastAdShownTime();
     if (ShowMultipleOpenAds) flg_LoadOpenAd = true;
     restoreBanners();
     OpenAdDismissed = true;

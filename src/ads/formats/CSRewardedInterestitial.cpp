@@ -103,7 +103,7 @@ void CSRewardedInterestitial::RewardedInterHandleAdFailedToPresent(const AdError
 void CSRewardedInterestitial::RewardedInterHandleAdDidPresent() {
     log("Rewarded interstitial ad has presented.");
     if (CSUtility* f = CSUtility::Instance()) {
-        f->lastAdShownTime = engine().time().utcNow();
+        f->stampLastAdShownTime();
         f->AdShowingAtTheMoment = true;
         f->logSimpleEvent("RewardedInterShown");
     }
@@ -113,7 +113,7 @@ void CSRewardedInterestitial::RewardedInterHandleAdDidDismiss() {
     log("Rewarded interstitial ad has dismissed presentation.");
     currentRewardedInterID = 1;
     CSUtility* f = CSUtility::Instance();
-    if (f) f->lastAdShownTime = engine().time().utcNow();
+    if (f) f->stampLastAdShownTime();
     loadRewardedInterestitial();
     if (f) f->AdShowingAtTheMoment = false;
     rewardedInterAdClosed = true;

@@ -103,7 +103,7 @@ void CSRewardedVideo::onReward(const AdReward&) { rewardedVideoAdisCompleted = t
 void CSRewardedVideo::onOpened() {
     log("HandleRewardedAdOpening event received");
     if (CSUtility* f = CSUtility::Instance()) {
-        f->lastAdShownTime = engine().time().utcNow();
+        f->stampLastAdShownTime();
         f->AdShowingAtTheMoment = true;
         f->logSimpleEvent("RewardedVideoShown");
     }
@@ -112,7 +112,7 @@ void CSRewardedVideo::onOpened() {
 void CSRewardedVideo::onClosed() {
     log("HandleRewardedVideoAdClosed event received");
     CSUtility* f = CSUtility::Instance();
-    if (f) f->lastAdShownTime = engine().time().utcNow();
+    if (f) f->stampLastAdShownTime();
     currentRewardedAdID = 1;
     loadRewardedVideoAds();
     if (f) f->AdShowingAtTheMoment = false;
