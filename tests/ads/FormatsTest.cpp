@@ -469,6 +469,47 @@ INSTANTIATE_TEST_SUITE_P(
                      "Open Ad Not Available, Already Showing. Returning."}),
     [](const auto& p) { return std::string(p.param.name); });
 
+// A reward granted to a show that stored no completion callback must not pay
+// for a later show that closes without one.
+struct StaleRewardCase {
+    const char* name;
+    const char* rewardSetting;
+    // Asks for the format with these callbacks (either may be empty).
+    std::function<void(CSUtility&, std::function<void()>, std::function<void()>)> show;
+};
+void PrintTo(const StaleRewardCase& c, std::ostream* os) { *os << c.name; }
+
+class StaleRewardTest : public FormatsTest, public ::testing::WithParamInterface<StaleRewardCase> {};
+
+TEST_P(StaleRewardTest, ALaterCloseWithoutItsRewardPaysNothing) {
+    const StaleRewardCase& c = GetParam();
+    settle();
+    c.show(*f, nullptr, nullptr);  // earns its reward, with nobody to pay
+    runSeconds(4);
+    const bool video = c.name == std::string("rewarded");
+    ASSERT_TRUE(logged(video ? "Rewarded Video Ad is not completed or callback is Null."
+                             : "Rewarded Inter Ad is not completed or callback is Null."));
+    service(c.rewardSetting, false);
+    int paid = 0, notPaid = 0;
+    c.show(*f, [&] { ++paid; }, [&] { ++notPaid; });
+    runSeconds(4);
+    EXPECT_EQ(paid, 0);
+    // The rewarded interstitial tells its caller the ad closed unrewarded.
+    EXPECT_EQ(notPaid, video ? 0 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, StaleRewardTest,
+    ::testing::Values(StaleRewardCase{"rewarded", "ads.rewarded.reward",
+                                      [](CSUtility& f, std::function<void()> done, std::function<void()>) {
+                                          f.showRewardedVideoAds(std::move(done), nullptr);
+                                      }},
+                      StaleRewardCase{"rewardedInterstitial", "ads.rewardedInterstitial.reward",
+                                      [](CSUtility& f, std::function<void()> done, std::function<void()> notDone) {
+                                          f.showRewardedIntertitial(std::move(done), std::move(notDone), nullptr);
+                                      }}),
+    [](const auto& p) { return std::string(p.param.name); });
+
 // ---------------------------------------------------------------------------
 // Rewarded interstitials
 

@@ -84,6 +84,9 @@ void CSRewardedInterestitial::showRewardedIntertitial(std::function<void()> rewa
         return;
     }
     if (rewardedInterstitialAd) {
+        // A reward left over from a close without a completed callback must
+        // not pay for this show.
+        rewardedInterAdCompleted = false;
         rewardedInterstitialAd->show(bindMethod(this, &CSRewardedInterestitial::onReward));
         return;
     }

@@ -94,6 +94,9 @@ void CSRewardedVideo::showRewardedVideoAds(std::function<void()> rewardedAdCompl
         loadRewardedVideoAds();
         return;
     }
+    // A reward left over from a show without a completion callback must not
+    // pay for this one.
+    rewardedVideoAdisCompleted = false;
     rewardedVideoAd->show(bindMethod(this, &CSRewardedVideo::onReward));
     rewardedVideoAdCallbackAction = std::move(rewardedAdCompleted);
 }
