@@ -5,6 +5,7 @@
 
 #include "ads/formats/CSBanners.h"
 #include "ads/formats/CSInterestitials.h"
+#include "ads/formats/CSOpenAds.h"
 #include "ads/formats/CSRewardedInterestitial.h"
 #include "ads/formats/CSRewardedVideo.h"
 #include "platform/services/AdService.h"
@@ -411,6 +412,103 @@ TEST_F(FormatsTest, ARewardedVideoBeforeReadyOrNeverLoadedRunsNeitherCallback) {
     EXPECT_EQ(calls, 0);
     EXPECT_EQ(AdService::of(engine).requests().size(), loads);  // no load started
 }
+
+// ---------------------------------------------------------------------------
+// One full-screen ad at a time
+
+struct OnScreenCase {
+    const char* name;
+    std::function<void(CSUtility&)> putOnScreen;
+    const char* appOpenLine;  // what a show of the held app-open ad writes meanwhile
+};
+void PrintTo(const OnScreenCase& c, std::ostream* os) { *os << c.name; }
+
+class OneAtATimeTest : public FormatsTest, public ::testing::WithParamInterface<OnScreenCase> {};
+
+TEST_P(OneAtATimeTest, NoOtherFullScreenAdOpensOverIt) {
+    const OnScreenCase& c = GetParam();
+    settle();
+    ASSERT_TRUE(CSOpenAds::Instance()->held());
+    c.putOnScreen(*f);
+    frames(1);  // past the moment the ad stamped, so the time gate (interval 0) is open
+    ASSERT_TRUE(f->isFullScreenAdOnScreen());
+    const std::size_t shows = requests("show ").size();
+    const std::size_t from = mark();
+
+    EXPECT_FALSE(f->ShowInterestitial());
+    int paid = 0, failed = 0;
+    f->showRewardedVideoAds([&] { ++paid; }, [&] { ++failed; });
+    f->showRewardedIntertitial([&] { ++paid; }, [&] { ++paid; }, [&] { ++failed; });
+    CSOpenAds::Instance()->showOpenAds();
+    frames(2);
+
+    const std::vector<std::string> refusals{"Cannot Show Ads, another full-screen Ad is on screen.",
+                                            "Cannot Show Rewarded Video, another full-screen Ad is on screen.",
+                                            "Cannot Show Rewarded Intertitial, another full-screen Ad is on screen.",
+                                            c.appOpenLine};
+    EXPECT_THAT(layerLines(from), ::testing::IsSupersetOf(refusals));
+    EXPECT_EQ(requests("show ").size(), shows);
+    // The callers hear that nothing was shown, and nobody is paid.
+    EXPECT_EQ(failed, 2);
+    EXPECT_EQ(paid, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, OneAtATimeTest,
+    ::testing::Values(
+        OnScreenCase{"interstitial",
+                     [](CSUtility& f) {
+                         ASSERT_TRUE(f.ShowInterestitial());
+                         while (!f.AdShowingAtTheMoment) f.engine().runFrame(1.0 / 60.0);
+                     },
+                     "Open Ad Not Shown, another full-screen Ad is on screen. Returning."},
+        OnScreenCase{"crossPromotion", [](CSUtility& f) { ASSERT_TRUE(f.internalShowCPAd()); },
+                     "Open Ad Not Shown, another full-screen Ad is on screen. Returning."},
+        // From the moment its show is asked for, before the service puts it up.
+        OnScreenCase{"appOpen", [](CSUtility&) { CSOpenAds::Instance()->showOpenAds(); },
+                     "Open Ad Not Available, Already Showing. Returning."}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+// A reward granted to a show that stored no completion callback must not pay
+// for a later show that closes without one.
+struct StaleRewardCase {
+    const char* name;
+    const char* rewardSetting;
+    // Asks for the format with these callbacks (either may be empty).
+    std::function<void(CSUtility&, std::function<void()>, std::function<void()>)> show;
+};
+void PrintTo(const StaleRewardCase& c, std::ostream* os) { *os << c.name; }
+
+class StaleRewardTest : public FormatsTest, public ::testing::WithParamInterface<StaleRewardCase> {};
+
+TEST_P(StaleRewardTest, ALaterCloseWithoutItsRewardPaysNothing) {
+    const StaleRewardCase& c = GetParam();
+    settle();
+    c.show(*f, nullptr, nullptr);  // earns its reward, with nobody to pay
+    runSeconds(4);
+    const bool video = c.name == std::string("rewarded");
+    ASSERT_TRUE(logged(video ? "Rewarded Video Ad is not completed or callback is Null."
+                             : "Rewarded Inter Ad is not completed or callback is Null."));
+    service(c.rewardSetting, false);
+    int paid = 0, notPaid = 0;
+    c.show(*f, [&] { ++paid; }, [&] { ++notPaid; });
+    runSeconds(4);
+    EXPECT_EQ(paid, 0);
+    // The rewarded interstitial tells its caller the ad closed unrewarded.
+    EXPECT_EQ(notPaid, video ? 0 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, StaleRewardTest,
+    ::testing::Values(StaleRewardCase{"rewarded", "ads.rewarded.reward",
+                                      [](CSUtility& f, std::function<void()> done, std::function<void()>) {
+                                          f.showRewardedVideoAds(std::move(done), nullptr);
+                                      }},
+                      StaleRewardCase{"rewardedInterstitial", "ads.rewardedInterstitial.reward",
+                                      [](CSUtility& f, std::function<void()> done, std::function<void()> notDone) {
+                                          f.showRewardedIntertitial(std::move(done), std::move(notDone), nullptr);
+                                      }}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 // ---------------------------------------------------------------------------
 // Rewarded interstitials

@@ -113,6 +113,26 @@ TEST_F(OpenAdsTest, WhenTheWaitEndsFirstTheMenuLoadsAndALateAdIsOnlyHeld) {
     EXPECT_TRUE(CSOpenAds::Instance()->held());
 }
 
+TEST_F(OpenAdsTest, RemoteValuesThatArriveWhileTheGivenUpSplashLoadsTheMenuFindTheSplashLeft) {
+    // The splash gives up at seven seconds, before the remote values; they and
+    // an app-open ad arrive while the main menu is still loading.
+    service("remote.fetchLatency", 6.7);
+    service("scenes.backgroundLoadTime", 1.0);
+    int menus = 0;
+    engine.scenes().sceneLoaded.connect([&](Scene& s) { menus += s.name() == "MainMenu"; });
+    loadSplash();
+    runSeconds(7.05);
+    ASSERT_TRUE(logged("Scene Switched after Waiting for Ad."));
+    ASSERT_EQ(menus, 0);
+    runUntil([&] { return logged("Open Ad ID: 1 Loaded."); }, 1);
+    ASSERT_EQ(menus, 0) << "the ad must come while the menu is still loading";
+    runSeconds(3);
+    EXPECT_EQ(menus, 1);
+    EXPECT_EQ(count("Loading Scene: MainMenu"), 1u);
+    EXPECT_FALSE(logged("Open Ad Show call Started."));
+    EXPECT_TRUE(CSOpenAds::Instance()->held());
+}
+
 TEST_F(OpenAdsTest, WithMultipleAdsOffNothingIsLoadedAfterTheFirstCloses) {
     CSUtility& f = loadSplash();
     (void)f;
@@ -182,9 +202,30 @@ INSTANTIATE_TEST_SUITE_P(
                    "Cannot Show Open Ads on State Changed.True : False : True : True"},
         ReturnCase{"other_ad_on_screen", [](CSUtility& f, CSOpenAds&) { f.AdShowingAtTheMoment = true; }, true,
                    "Cannot Show Open Ads on State Changed.True : True : False : True"},
+        ReturnCase{"cross_promotion_on_screen", [](CSUtility& f, CSOpenAds&) { f.CPisBeingShown = true; }, true,
+                   "Cannot Show Open Ads on State Changed.True : True : False : True"},
         ReturnCase{"disabled", [](CSUtility& f, CSOpenAds&) { f.EnableOpenAds = false; }, true,
                    "Cannot Show Open Ads on State Changed.True : True : True : False"}),
     [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(OpenAdsTest, AnInterstitialThatOpensDuringTheShortDelayKeepsTheAppOpenAdOff) {
+    CSUtility& f = settleInMainMenu();
+    ASSERT_TRUE(CSOpenAds::Instance()->held());
+    const auto& requests = AdService::of(engine).requests();
+    const std::size_t from = requests.size();
+    // The interstitial's show is asked for first; it comes on screen while the
+    // app-open ad waits its 0.2 seconds behind the backdrop.
+    ASSERT_TRUE(f.ShowInterestitial());
+    CSOpenAds::Instance()->showOpenAds();
+    EXPECT_TRUE(f.OpenAdBG->activeSelf());
+    runSeconds(0.5);
+    EXPECT_TRUE(f.AdShowingAtTheMoment);
+    EXPECT_TRUE(logged("Open Ad Not Shown, another full-screen Ad is on screen. Returning."));
+    EXPECT_FALSE(f.OpenAdBG->activeSelf());
+    EXPECT_FALSE(CSOpenAds::Instance()->isOpenAdOnScreen());
+    EXPECT_TRUE(CSOpenAds::Instance()->held());  // kept for a later turn
+    for (std::size_t i = from; i < requests.size(); ++i) EXPECT_NE(requests[i].rfind("show AppOpen", 0), 0u) << requests[i];
+}
 
 TEST_F(OpenAdsTest, TheBackdropComesDownWhenTheHeldAdCannotBeShown) {
     service("ads.appOpen.show", "cannot");

@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 #include "ads/core/CSFirebase.h"
@@ -40,7 +41,7 @@ TEST_F(RemoteConfigTest, TheSeventeenKeysAreAppliedWithTheirConversionsAndSummed
       "SDKEnableLogs": "true", "SDKTestMode": "1", "SDKUseTrippleIDs": false, "SDKDoubleBannerAds": "no",
       "SDKEnableOpenAds": true, "SDKMultipleOpenAds": "off", "SDKEnableCrossPromo": "yes", "SDKEnableCrossPromoIcon": 0,
       "SDKCrossPromoCount": "3", "SDKEnableQualityControl": "on", "SDK_CP_Data": "no pictures",
-      "SDK_adTimerInter": 4294967336, "SDKisBannerAdaptive": "false", "SDKEnableFirebaseLogs": "t",
+      "SDK_adTimerInter": 40.9, "SDKisBannerAdaptive": "false", "SDKEnableFirebaseLogs": "t",
       "SDKmaxWaitToShowOpenAd": 3, "UserReviewLevelNo": "8", "SDKEnableInAppReview": "n"
     })");
     CSUtility& f = loadSplash();
@@ -50,7 +51,7 @@ TEST_F(RemoteConfigTest, TheSeventeenKeysAreAppliedWithTheirConversionsAndSummed
         "CrossPromoCount: 3 MultipleOpenAds: False QC: True OAds:True CPICN: FalseAdTimer: 40S isBannerAdaptiveFalse "
         "enableFirebaseLogs:True maxWaitToShowOpenAd:3 EnableReview:FalseUserReviewLevelNo:8";
     ASSERT_TRUE(logged(summary)) << ::testing::PrintToString(layerLines());
-    EXPECT_EQ(f.adTimerInter, 40);  // the low 32 bits of 2^32 + 40
+    EXPECT_EQ(f.adTimerInter, 40);  // a fraction is cut off
     EXPECT_EQ(f.SDK_CP_Data, "no pictures");
     EXPECT_FLOAT_EQ(CSOpenAds::Instance()->maxWaitToShowOpenAd, 3.0f);
     EXPECT_FALSE(CSBanners::Instance()->isBannerAdaptive);
@@ -59,6 +60,84 @@ TEST_F(RemoteConfigTest, TheSeventeenKeysAreAppliedWithTheirConversionsAndSummed
     EXPECT_TRUE(f.canShowInterBecauseOfTimeCheck());
     frames(1);
     EXPECT_TRUE(logged("Call sent to load OpenAds."));
+}
+
+// A remote value the layer cannot take leaves the field as it was.
+struct RefusedCase {
+    const char* name;
+    const char* document;  // one key
+    const char* error;     // the one error line
+    std::function<bool(const CSUtility&)> unchanged;
+};
+void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.document; }
+
+class RefusedValueTest : public RemoteConfigTest, public ::testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(RefusedValueTest, KeepsTheCurrentValueWithOneErrorLineNamingTheKey) {
+    const RefusedCase& c = GetParam();
+    remoteDocument(c.document);
+    CSUtility& f = loadSplash();
+    // Values the remote document would otherwise replace.
+    f.EnableLogs = true;
+    f.CrossPromoCount = 3;
+    f.UserReviewLevelNo = 6;
+    CSOpenAds::Instance()->maxWaitToShowOpenAd = 4;
+    runSeconds(1.2);
+    ASSERT_THAT(layerLines(), Contains(HasSubstr("FirebaseFetchData:Complete")));
+    EXPECT_TRUE(c.unchanged(f));
+    EXPECT_EQ(log.errors(), std::vector<std::string>{c.error});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RemoteConfig, RefusedValueTest,
+    ::testing::Values(
+        RefusedCase{"timer_not_a_number", R"({"SDK_adTimerInter": "thirty"})",
+                    "Remote value of SDK_adTimerInter is not a number from 0 to 3600: \"thirty\"; the current value is kept",
+                    [](const CSUtility& f) { return f.adTimerInter == 30; }},
+        RefusedCase{"timer_negative", R"({"SDK_adTimerInter": -5})",
+                    "Remote value of SDK_adTimerInter is not a number from 0 to 3600: \"-5\"; the current value is kept",
+                    [](const CSUtility& f) { return f.adTimerInter == 30; }},
+        RefusedCase{"timer_beyond_32_bits", R"({"SDK_adTimerInter": 4294967336})",
+                    "Remote value of SDK_adTimerInter is not a number from 0 to 3600: \"4294967336\"; the current value "
+                    "is kept",
+                    [](const CSUtility& f) { return f.adTimerInter == 30; }},
+        RefusedCase{"timer_empty", R"({"SDK_adTimerInter": ""})",
+                    "Remote value of SDK_adTimerInter is not a number from 0 to 3600: \"\"; the current value is kept",
+                    [](const CSUtility& f) { return f.adTimerInter == 30; }},
+        RefusedCase{"count_negative", R"({"SDKCrossPromoCount": -2})",
+                    "Remote value of SDKCrossPromoCount is not a number from 0 to 100: \"-2\"; the current value is kept",
+                    [](const CSUtility& f) { return f.CrossPromoCount == 3; }},
+        RefusedCase{"wait_too_long", R"({"SDKmaxWaitToShowOpenAd": 600})",
+                    "Remote value of SDKmaxWaitToShowOpenAd is not a number from 0 to 30: \"600\"; the current value is "
+                    "kept",
+                    [](const CSUtility&) { return CSOpenAds::Instance()->maxWaitToShowOpenAd == 4.0f; }},
+        RefusedCase{"level_not_a_number", R"({"UserReviewLevelNo": "five"})",
+                    "Remote value of UserReviewLevelNo is not a number from 0 to 1000: \"five\"; the current value is "
+                    "kept",
+                    [](const CSUtility& f) { return f.UserReviewLevelNo == 6; }},
+        RefusedCase{"switch_neither_true_nor_false", R"({"SDKEnableLogs": "maybe"})",
+                    "Remote value of SDKEnableLogs is not true or false: \"maybe\"; the current value is kept",
+                    [](const CSUtility& f) { return f.EnableLogs; }},
+        RefusedCase{"switch_a_list", R"({"SDKEnableLogs": [false]})",
+                    "Remote value of SDKEnableLogs is not true or false: \"[false]\"; the current value is kept",
+                    [](const CSUtility& f) { return f.EnableLogs; }},
+        RefusedCase{"long_text_cut_to_one_short_line", R"({"SDK_adTimerInter": "ten\nseconds, or twenty, or whatever suits you best"})",
+                    "Remote value of SDK_adTimerInter is not a number from 0 to 3600: \"ten?seconds, or twenty, or whatever suit...\"; "
+                    "the current value is kept",
+                    [](const CSUtility& f) { return f.adTimerInter == 30; }}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(RemoteConfigTest, TheEndsOfEachRangeAreTaken) {
+    remoteDocument(R"({"SDK_adTimerInter": 0, "SDKCrossPromoCount": 100, "SDKmaxWaitToShowOpenAd": 30,
+                       "UserReviewLevelNo": 1000, "SDKEnableLogs": " OFF "})");
+    CSUtility& f = loadSplash();
+    runSeconds(1.2);
+    EXPECT_EQ(f.adTimerInter, 0);
+    EXPECT_EQ(f.CrossPromoCount, 100);
+    EXPECT_FLOAT_EQ(CSOpenAds::Instance()->maxWaitToShowOpenAd, 30.0f);
+    EXPECT_EQ(f.UserReviewLevelNo, 1000);
+    EXPECT_FALSE(f.EnableLogs);
+    EXPECT_THAT(log.errors(), ::testing::IsEmpty());
 }
 
 TEST_F(RemoteConfigTest, TheDefaultsAreTheCurrentValuesFilledInTheirOwnOrder) {

@@ -37,6 +37,10 @@ protected:
     bool unlocked(int i) { return at(level(i)).getComponent<Button>()->interactable; }
     bool locked(int i) { return at(level(i) + "/Lock").activeSelf(); }
     bool highlighted(int i) { return at(level(i)).getComponent<Animator>()->enabled(); }
+    // The interstitial of the mode choice covers the panel until it closes.
+    void untilTheInterstitialHasClosed() {
+        runUntil([] { return !CSUtility::Instance()->isFullScreenAdOnScreen(); });
+    }
 };
 
 struct LockCase {
@@ -118,6 +122,7 @@ TEST_F(LevelSelectionTest, AnEarnedVideoOpensTheLevelForNowWithoutSavingIt) {
     prefs().setInt("SL", 2);
     openMenu(/*settled=*/true);
     LevelSelection& panel = choose(&ModeSelection::SelectSledgeMode);
+    untilTheInterstitialHasClosed();
     panel.WatchAd_To_Unlock(7);
     EXPECT_EQ(prefs().getInt("SledgeLevel"), 7);
     EXPECT_FALSE(unlocked(7));
@@ -135,6 +140,7 @@ TEST_F(LevelSelectionTest, AVideoThatCannotBeShownLogsAndLeavesTheLevelLocked) {
     openMenu(/*settled=*/true);
     service("ads.rewarded.show", "cannot");
     LevelSelection& panel = choose(&ModeSelection::SelectSledgeMode);
+    untilTheInterstitialHasClosed();
     panel.WatchAd_To_Unlock(4);
     EXPECT_EQ(prefs().getInt("SledgeLevel"), 4);
     runSeconds(5);

@@ -2,7 +2,12 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <optional>
 
 #include "ads/core/CSGooglePlayReviewManager.h"
 #include "ads/core/CSUtility.h"
@@ -28,61 +33,136 @@ struct Targets {
     CSGooglePlayReviewManager* review;
 };
 
+// What a remote value must be for the layer to take it. A switch that reads
+// neither true nor false, or a count that is not a number within its range,
+// keeps the target's current value: the service would read it as false or 0,
+// which could switch a feature, or the pacing, off unasked.
+struct Accepted {
+    enum class Kind { Boolean, Integer, Text };
+    Kind kind;
+    std::int32_t min = 0;  // integers: the range, both ends included
+    std::int32_t max = 0;
+};
+constexpr Accepted kSwitch{Accepted::Kind::Boolean};
+constexpr Accepted kText{Accepted::Kind::Text};
+constexpr Accepted integer(std::int32_t min, std::int32_t max) { return {Accepted::Kind::Integer, min, max}; }
+
 struct Key {
     const char* name;
+    Accepted accepted;
     // The default handed to the service: the target's current value (or a fixed one).
     RemoteDefaults::Boxed (*current)(const Targets&);
-    // Stores the value read after a fetch.
-    void (*store)(const Targets&, const RemoteValue&);
+    // Stores a value read after a fetch; it holds the type `accepted` names.
+    void (*store)(const Targets&, const RemoteDefaults::Boxed&);
 };
 
-std::int32_t low32(std::int64_t v) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(v)); }
+bool on(const RemoteDefaults::Boxed& v) { return std::get<bool>(v); }
+std::int32_t count(const RemoteDefaults::Boxed& v) { return std::get<std::int32_t>(v); }
 
 // The key table, in reading order.
 const Key kKeys[] = {
-    {"SDKEnableLogs", [](const Targets& t) -> RemoteDefaults::Boxed { return t.facade->EnableLogs; },
-     [](const Targets& t, const RemoteValue& v) { t.facade->EnableLogs = v.booleanValue(); }},
-    {"SDKTestMode", [](const Targets& t) -> RemoteDefaults::Boxed { return t.facade->EnableTestMode; },
-     [](const Targets& t, const RemoteValue& v) { t.facade->EnableTestMode = v.booleanValue(); }},
-    {"SDKUseTrippleIDs", [](const Targets& t) -> RemoteDefaults::Boxed { return t.facade->UseTrippleIDs; },
-     [](const Targets& t, const RemoteValue& v) { t.facade->UseTrippleIDs = v.booleanValue(); }},
-    {"SDKDoubleBannerAds", [](const Targets& t) -> RemoteDefaults::Boxed { return t.facade->DoubleBannerAds; },
-     [](const Targets& t, const RemoteValue& v) { t.facade->DoubleBannerAds = v.booleanValue(); }},
-    {"SDKEnableOpenAds", [](const Targets& t) -> RemoteDefaults::Boxed { return t.facade->EnableOpenAds; },
-     [](const Targets& t, const RemoteValue& v) { t.facade->EnableOpenAds = v.booleanValue(); }},
-    {"SDKMultipleOpenAds", [](const Targets& t) -> RemoteDefaults::Boxed { return t.openAds ? t.openAds->ShowMultipleOpenAds : true; },
-     [](const Targets& t, const RemoteValue& v) {
-         if (t.openAds) t.openAds->ShowMultipleOpenAds = v.booleanValue();
+    {"SDKEnableLogs", kSwitch, [](const Targets& t) -> RemoteDefaults::Boxed { return t.facade->EnableLogs; },
+     [](const Targets& t, const RemoteDefaults::Boxed& v) { t.facade->EnableLogs = on(v); }},
+    {"SDKTestMode", kSwitch, [](const Targets& t) -> RemoteDefaults::Boxed { return t.facade->EnableTestMode; },
+     [](const Targets& t, const RemoteDefaults::Boxed& v) { t.facade->EnableTestMode = on(v); }},
+    {"SDKUseTrippleIDs", kSwitch, [](const Targets& t) -> RemoteDefaults::Boxed { return t.facade->UseTrippleIDs; },
+     [](const Targets& t, const RemoteDefaults::Boxed& v) { t.facade->UseTrippleIDs = on(v); }},
+    {"SDKDoubleBannerAds", kSwitch, [](const Targets& t) -> RemoteDefaults::Boxed { return t.facade->DoubleBannerAds; },
+     [](const Targets& t, const RemoteDefaults::Boxed& v) { t.facade->DoubleBannerAds = on(v); }},
+    {"SDKEnableOpenAds", kSwitch, [](const Targets& t) -> RemoteDefaults::Boxed { return t.facade->EnableOpenAds; },
+     [](const Targets& t, const RemoteDefaults::Boxed& v) { t.facade->EnableOpenAds = on(v); }},
+    {"SDKMultipleOpenAds", kSwitch,
+     [](const Targets& t) -> RemoteDefaults::Boxed { return t.openAds ? t.openAds->ShowMultipleOpenAds : true; },
+     [](const Targets& t, const RemoteDefaults::Boxed& v) {
+         if (t.openAds) t.openAds->ShowMultipleOpenAds = on(v);
      }},
-    {"SDKEnableCrossPromo", [](const Targets& t) -> RemoteDefaults::Boxed { return t.facade->EnableCrossPromo; },
-     [](const Targets& t, const RemoteValue& v) { t.facade->EnableCrossPromo = v.booleanValue(); }},
-    {"SDKEnableCrossPromoIcon", [](const Targets& t) -> RemoteDefaults::Boxed { return t.facade->EnableCrossPromoIcon; },
-     [](const Targets& t, const RemoteValue& v) { t.facade->EnableCrossPromoIcon = v.booleanValue(); }},
-    {"SDKCrossPromoCount", [](const Targets& t) -> RemoteDefaults::Boxed { return t.facade->CrossPromoCount; },
-     [](const Targets& t, const RemoteValue& v) { t.facade->CrossPromoCount = low32(v.longValue()); }},
-    {"SDKEnableQualityControl", [](const Targets& t) -> RemoteDefaults::Boxed { return t.facade->EnableQualityControl; },
-     [](const Targets& t, const RemoteValue& v) { t.facade->EnableQualityControl = v.booleanValue(); }},
-    {"SDK_CP_Data", [](const Targets& t) -> RemoteDefaults::Boxed { return t.facade->SDK_CP_Data; },
-     [](const Targets& t, const RemoteValue& v) { t.facade->SDK_CP_Data = v.stringValue(); }},
-    {"SDK_adTimerInter", [](const Targets& t) -> RemoteDefaults::Boxed { return t.facade->adTimerInter; },
-     [](const Targets& t, const RemoteValue& v) { t.facade->adTimerInter = low32(v.longValue()); }},
-    {"SDKisBannerAdaptive", [](const Targets& t) -> RemoteDefaults::Boxed { return t.banners ? t.banners->isBannerAdaptive : true; },
-     [](const Targets& t, const RemoteValue& v) {
-         if (t.banners) t.banners->isBannerAdaptive = v.booleanValue();
+    {"SDKEnableCrossPromo", kSwitch, [](const Targets& t) -> RemoteDefaults::Boxed { return t.facade->EnableCrossPromo; },
+     [](const Targets& t, const RemoteDefaults::Boxed& v) { t.facade->EnableCrossPromo = on(v); }},
+    {"SDKEnableCrossPromoIcon", kSwitch,
+     [](const Targets& t) -> RemoteDefaults::Boxed { return t.facade->EnableCrossPromoIcon; },
+     [](const Targets& t, const RemoteDefaults::Boxed& v) { t.facade->EnableCrossPromoIcon = on(v); }},
+    // 0: never a cross-promotion turn.
+    {"SDKCrossPromoCount", integer(0, 100),
+     [](const Targets& t) -> RemoteDefaults::Boxed { return t.facade->CrossPromoCount; },
+     [](const Targets& t, const RemoteDefaults::Boxed& v) { t.facade->CrossPromoCount = count(v); }},
+    {"SDKEnableQualityControl", kSwitch,
+     [](const Targets& t) -> RemoteDefaults::Boxed { return t.facade->EnableQualityControl; },
+     [](const Targets& t, const RemoteDefaults::Boxed& v) { t.facade->EnableQualityControl = on(v); }},
+    // Unreadable cross-promotion data is no data; the cross-promotion says so.
+    {"SDK_CP_Data", kText, [](const Targets& t) -> RemoteDefaults::Boxed { return t.facade->SDK_CP_Data; },
+     [](const Targets& t, const RemoteDefaults::Boxed& v) { t.facade->SDK_CP_Data = std::get<std::string>(v); }},
+    // Seconds; 0 switches the pacing off.
+    {"SDK_adTimerInter", integer(0, 3600),
+     [](const Targets& t) -> RemoteDefaults::Boxed { return t.facade->adTimerInter; },
+     [](const Targets& t, const RemoteDefaults::Boxed& v) { t.facade->adTimerInter = count(v); }},
+    {"SDKisBannerAdaptive", kSwitch,
+     [](const Targets& t) -> RemoteDefaults::Boxed { return t.banners ? t.banners->isBannerAdaptive : true; },
+     [](const Targets& t, const RemoteDefaults::Boxed& v) {
+         if (t.banners) t.banners->isBannerAdaptive = on(v);
      }},
-    {"SDKEnableFirebaseLogs", [](const Targets& t) -> RemoteDefaults::Boxed { return t.facade->enableFirebaseLogs; },
-     [](const Targets& t, const RemoteValue& v) { t.facade->enableFirebaseLogs = v.booleanValue(); }},
-    {"SDKmaxWaitToShowOpenAd", [](const Targets&) -> RemoteDefaults::Boxed { return std::int32_t{7}; },
-     [](const Targets& t, const RemoteValue& v) {
-         if (t.openAds) t.openAds->maxWaitToShowOpenAd = static_cast<float>(v.longValue());
+    {"SDKEnableFirebaseLogs", kSwitch,
+     [](const Targets& t) -> RemoteDefaults::Boxed { return t.facade->enableFirebaseLogs; },
+     [](const Targets& t, const RemoteDefaults::Boxed& v) { t.facade->enableFirebaseLogs = on(v); }},
+    // Seconds on the splash; 0 leaves it without waiting for an ad.
+    {"SDKmaxWaitToShowOpenAd", integer(0, 30), [](const Targets&) -> RemoteDefaults::Boxed { return std::int32_t{7}; },
+     [](const Targets& t, const RemoteDefaults::Boxed& v) {
+         if (t.openAds) t.openAds->maxWaitToShowOpenAd = static_cast<float>(count(v));
      }},
-    {"UserReviewLevelNo", [](const Targets&) -> RemoteDefaults::Boxed { return std::int32_t{5}; },
-     [](const Targets& t, const RemoteValue& v) { t.facade->UserReviewLevelNo = low32(v.longValue()); }},
-    {"SDKEnableInAppReview", [](const Targets& t) -> RemoteDefaults::Boxed { return t.review ? t.review->EnableInAppReview : true; },
-     [](const Targets& t, const RemoteValue& v) {
-         if (t.review) t.review->EnableInAppReview = v.booleanValue();
+    {"UserReviewLevelNo", integer(0, 1000), [](const Targets&) -> RemoteDefaults::Boxed { return std::int32_t{5}; },
+     [](const Targets& t, const RemoteDefaults::Boxed& v) { t.facade->UserReviewLevelNo = count(v); }},
+    {"SDKEnableInAppReview", kSwitch,
+     [](const Targets& t) -> RemoteDefaults::Boxed { return t.review ? t.review->EnableInAppReview : true; },
+     [](const Targets& t, const RemoteDefaults::Boxed& v) {
+         if (t.review) t.review->EnableInAppReview = on(v);
      }},
 };
+
+std::string trimmed(const std::string& s) {
+    const auto b = s.find_first_not_of(" \t\r\n");
+    if (b == std::string::npos) return {};
+    return s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1);
+}
+
+// The remote text in an error line: short, and on one line.
+std::string shown(const std::string& text) {
+    constexpr std::size_t kMost = 40;
+    std::string out = text.size() > kMost ? text.substr(0, kMost) + "..." : text;
+    for (char& c : out)
+        if (static_cast<unsigned char>(c) < 0x20) c = '?';
+    return out;
+}
+
+// The value the layer takes, or nothing with `why` set. Switches take the
+// service's true texts and their counterparts; counts take any number the
+// service reads (a fraction is cut off) within their range.
+std::optional<RemoteDefaults::Boxed> accept(const Accepted& accepted, const RemoteValue& value, std::string& why) {
+    const std::string& text = value.stringValue();
+    switch (accepted.kind) {
+        case Accepted::Kind::Text:
+            return text;
+        case Accepted::Kind::Boolean: {
+            std::string t = trimmed(text);
+            std::transform(t.begin(), t.end(), t.begin(), [](unsigned char c) { return std::tolower(c); });
+            for (const char* yes : {"1", "true", "t", "yes", "y", "on"})
+                if (t == yes) return true;
+            for (const char* no : {"0", "false", "f", "no", "n", "off"})
+                if (t == no) return false;
+            why = "is not true or false";
+            return std::nullopt;
+        }
+        case Accepted::Kind::Integer: {
+            const std::string t = trimmed(text);
+            char* end = nullptr;
+            const double d = t.empty() ? 0 : std::strtod(t.c_str(), &end);
+            if (t.empty() || *end != '\0' || !std::isfinite(d) || d < accepted.min || d > accepted.max) {
+                why = fmt::format("is not a number from {} to {}", accepted.min, accepted.max);
+                return std::nullopt;
+            }
+            return static_cast<std::int32_t>(std::trunc(d));
+        }
+    }
+    return std::nullopt;
+}
 
 // The order the defaults collection is filled in (1-based rows of the table).
 constexpr int kFillingOrder[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 10, 12, 17, 13, 14, 15, 16};
@@ -149,7 +229,16 @@ void CSFirebase::FetchComplete(const FetchTask& fetchTask) {
     if (!facade) return;
     const Targets t = targets(facade);
     RemoteConfig& remote = RemoteConfig::of(engine_);
-    for (const Key& k : kKeys) k.store(t, remote.getValue(k.name));
+    for (const Key& k : kKeys) {
+        const RemoteValue value = remote.getValue(k.name);
+        std::string why;
+        if (const auto v = accept(k.accepted, value, why)) {
+            k.store(t, *v);
+        } else {
+            engine_.log().error(fmt::format("Remote value of {} {}: \"{}\"; the current value is kept", k.name, why,
+                                            shown(value.stringValue())));
+        }
+    }
 
     const bool multiple = t.openAds ? t.openAds->ShowMultipleOpenAds : true;
     const bool adaptive = t.banners ? t.banners->isBannerAdaptive : true;
@@ -166,8 +255,11 @@ void CSFirebase::FetchComplete(const FetchTask& fetchTask) {
         " maxWaitToShowOpenAd:" + E::number(maxWait) + " EnableReview:" + E::boolean(review) +
         "UserReviewLevelNo:" + std::to_string(facade->UserReviewLevelNo));
 
-    // With no full-screen ad shown yet, the interstitial time gate opens at once.
-    facade->lastAdShownTime -= std::chrono::seconds(facade->adTimerInter);
+    // With no full-screen ad shown yet, the interstitial time gate opens at
+    // once. A fetch that comes late, after an ad, must not shorten the wait
+    // that ad started.
+    if (!facade->fullScreenAdShownThisRun() && !facade->isFullScreenAdOnScreen())
+        facade->lastAdShownTime -= std::chrono::seconds(facade->adTimerInter);
     if (t.openAds) t.openAds->CallFromFirebase_StartOpenAdFuntionality = true;
 }
 

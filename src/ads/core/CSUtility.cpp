@@ -306,6 +306,16 @@ bool CSUtility::canShowInterBecauseOfTimeCheck() {
     return elapsed > static_cast<double>(adTimerInter);
 }
 
+void CSUtility::stampLastAdShownTime() {
+    lastAdShownTime = engine().time().utcNow();
+    fullScreenAdShown_ = true;
+}
+
+bool CSUtility::isFullScreenAdOnScreen() const {
+    const CSOpenAds* openAds = CSOpenAds::Instance();
+    return AdShowingAtTheMoment || CPisBeingShown || (openAds && openAds->isOpenAdOnScreen());
+}
+
 std::int32_t CSUtility::getUserReviewValue() { return SettingsStore::of(engine()).getInt("userhasreviewed"); }
 
 void CSUtility::setUserReviewValue(std::int32_t value) { SettingsStore::of(engine()).setInt("userhasreviewed", value); }
@@ -433,7 +443,7 @@ void CSUtility::onAdCPShown() {
     CPisBeingShown = true;
     if (const CPTexture* record = currentCPRecord()) logSimpleEvent("CP_Inter_" + record->id + "_Shown");
     AudioSystem::of(engine()).setPaused(true);
-    lastAdShownTime = engine().time().utcNow();
+    stampLastAdShownTime();
 }
 
 Sequence CSUtility::startAdCloseTimer() {

@@ -126,6 +126,15 @@ public:
 
     // Pacing and rating.
     bool canShowInterBecauseOfTimeCheck();
+    // A full-screen ad opened or closed: the time gate counts from now. Every
+    // format stamps through here, so the layer knows whether any full-screen
+    // ad has been on screen in this run.
+    void stampLastAdShownTime();
+    bool fullScreenAdShownThisRun() const { return fullScreenAdShown_; }
+    // A full-screen ad of the layer is on screen: an interstitial or a
+    // rewarded format (AdShowingAtTheMoment), the cross-promotion interstitial,
+    // or an app-open ad. No second full-screen ad opens over it.
+    bool isFullScreenAdOnScreen() const;
     void ShowRateUsDialog(std::int32_t currentGameLevel);
     void setUserReviewValue(std::int32_t value);
     void openReviewDialogByGoogle() { flg_openGoogleReviewDialog = true; }
@@ -188,6 +197,7 @@ private:
 
     int sceneLoadedConnection_ = 0;
     bool adsStartPending_ = false;   // one start of the advertising service at a time
+    bool fullScreenAdShown_ = false;
     int closeListener_ = 0;
     int clickListener_ = 0;
 };

@@ -78,6 +78,12 @@ bool CSInterestitials::ShowInterestitial(std::function<void()> InterestitialAdCl
         log("Cannot Show Ads because of time.");
         return false;
     }
+    // An app-open ad on screen moves neither the time gate nor
+    // AdShowingAtTheMoment; one full-screen ad at a time, whatever its format.
+    if (facade->isFullScreenAdOnScreen()) {
+        log("Cannot Show Ads, another full-screen Ad is on screen.");
+        return false;
+    }
     bool showHeld = false;
     if (facade->cpHasFailed) {
         facade->cpHasFailed = false;
@@ -117,7 +123,7 @@ bool CSInterestitials::ShowInterestitial(std::function<void()> InterestitialAdCl
 void CSInterestitials::onOpened() {
     log("InterHandleAdOpening event received");
     if (CSUtility* f = CSUtility::Instance()) {
-        f->lastAdShownTime = engine().time().utcNow();
+        f->stampLastAdShownTime();
         f->AdShowingAtTheMoment = true;
         f->logSimpleEvent("InterestitialShown");
     }
@@ -126,7 +132,7 @@ void CSInterestitials::onOpened() {
 void CSInterestitials::onClosed() {
     log("InterHandleAdClosed event received");
     CSUtility* f = CSUtility::Instance();
-    if (f) f->lastAdShownTime = engine().time().utcNow();
+    if (f) f->stampLastAdShownTime();
     currrentInterID = 1;
     loadInterestitials();
     if (f) f->AdShowingAtTheMoment = false;

@@ -46,13 +46,26 @@ void CSOpenAds::log(const std::string& msg) {
     if (CSUtility* f = CSUtility::Instance()) f->log(msg);
 }
 
+// The active scene's name changes only when a load has finished, so once the
+// main menu has been asked for, the splash counts as left: an ad that loads
+// while the menu is still loading is only held, and the menu loads once.
 bool CSOpenAds::splashIsActive() const {
     const CSUtility* f = CSUtility::Instance();
-    return f && f->currentActiveSceneName == f->SplashSceneName;
+    return !mainMenuAsked_ && f && f->currentActiveSceneName == f->SplashSceneName;
 }
 
 void CSOpenAds::loadMainMenu() {
-    if (const CSUtility* f = CSUtility::Instance()) engine().scenes().loadAsync(f->MainMenuSceneName);
+    const CSUtility* f = CSUtility::Instance();
+    if (!f || mainMenuAsked_) return;
+    mainMenuAsked_ = true;
+    log("Loading Scene: " + f->MainMenuSceneName);
+    engine().scenes().loadAsync(f->MainMenuSceneName);
+}
+
+// An interstitial, a rewarded format or the cross-promotion interstitial.
+bool CSOpenAds::otherFullScreenAdOnScreen() const {
+    const CSUtility* f = CSUtility::Instance();
+    return f && (f->AdShowingAtTheMoment || f->CPisBeingShown);
 }
 
 void CSOpenAds::update() {
@@ -171,8 +184,12 @@ void CSOpenAds::showOpenAds() {
         return;
     }
     log("Open Ad Show call Started.");
-    if (isShowingOpenAd) {
+    if (isOpenAdOnScreen()) {
         log("Open Ad Not Available, Already Showing. Returning.");
+        return;
+    }
+    if (otherFullScreenAdOnScreen()) {
+        log("Open Ad Not Shown, another full-screen Ad is on screen. Returning.");
         return;
     }
     // Each handler registered exactly once, however often the ad is offered.
@@ -186,6 +203,7 @@ void CSOpenAds::showOpenAds() {
     handlers_[2] = Openad->opened.connect(bindMethod(this, &CSOpenAds::HandleAdDidPresentFullScreenContent));
     handlers_[3] = Openad->impressionRecorded.connect(bindMethod(this, &CSOpenAds::HandleAdDidRecordImpression));
     handlers_[4] = Openad->paid.connect(bindMethod(this, &CSOpenAds::HandlePaidEvent));
+    openAdUp_ = true;
     if (CSUtility* f = CSUtility::Instance(); f && f->OpenAdBG) f->OpenAdBG->setActive(true);
     startSequence(showOpenAdInternalCoroutine(0.2));
 }
@@ -197,13 +215,18 @@ Sequence CSOpenAds::showOpenAdInternalCoroutine(double delay) {
 
 void CSOpenAds::showOpenAdInternal() {
     log("Test OpenAdInternal");
-    if (Openad && Openad->canShow()) {
+    if (otherFullScreenAdOnScreen()) {
+        // One whose show was asked for before ours opened in the meantime.
+        log("Open Ad Not Shown, another full-screen Ad is on screen. Returning.");
+    } else if (Openad && Openad->canShow()) {
         Openad->show();
         return;
+    } else {
+        log("Cannot Show OpenAd, Either its Null of Its Not Loaded.");
     }
-    log("Cannot Show OpenAd, Either its Null of Its Not Loaded.");
     // No close or failure event follows, so nothing else would take the
     // backdrop down: the player would face a black screen.
+    openAdUp_ = false;
     OpenAdDismissed = true;
 }
 
@@ -242,8 +265,9 @@ void CSOpenAds::HandleAdDidDismissFullScreenContent() {
     log("Closed app open ad");
     Openad.reset();
     isShowingOpenAd = false;
+    openAdUp_ = false;
     CurrentOpenAdID = 1;
-    if (CSUtility* f = CSUtility::Instance()) f->lastAdShownTime = engine().time().utcNow();
+    if (CSUtility* f = CSUtility::Instance()) f->stampLastAdShownTime();
     if (ShowMultipleOpenAds) flg_LoadOpenAd = true;
     restoreBanners();
     OpenAdDismissed = true;
@@ -252,6 +276,7 @@ void CSOpenAds::HandleAdDidDismissFullScreenContent() {
 void CSOpenAds::HandleAdFailedToPresentFullScreenContent(const AdError& args) {
     log(fmt::format("Failed to present the ad (reason: {}) ", args.message));
     Openad.reset();
+    openAdUp_ = false;
     flg_LoadOpenAd = true;
     restoreBanners();
     OpenAdDismissed = true;
@@ -272,7 +297,8 @@ bool CSOpenAds::shouldShowOpenAdOnAppStateChanged() {
 
 void CSOpenAds::checkForOpenAdsOnStateChanged(bool focus) {
     const CSUtility* f = CSUtility::Instance();
-    const bool adShowing = f && f->AdShowingAtTheMoment;
+    // A cross-promotion interstitial is as full-screen as the service's own ads.
+    const bool adShowing = otherFullScreenAdOnScreen();
     const bool enabled = f && f->EnableOpenAds;
     if (focus && showOpenAds3rdPartyDependancy && ShowMultipleOpenAds && shouldShowOpenAdOnAppStateChanged() &&
         !adShowing && enabled) {

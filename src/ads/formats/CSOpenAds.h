@@ -36,6 +36,10 @@ public:
     void startSceneWaitCoroutine();
     void stopSceneWaitCoroutines();
 
+    // An app-open ad is on screen, from its show request (backdrop up) until
+    // it closes, fails to show or turns out not showable.
+    bool isOpenAdOnScreen() const { return openAdUp_; }
+
     // For inspection.
     std::shared_ptr<FullScreenAd> held() const { return Openad; }
     std::int32_t tier() const { return CurrentOpenAdID; }
@@ -48,6 +52,7 @@ private:
     bool IsOpenAdAvailable();
     bool shouldShowOpenAdOnAppStateChanged();
     bool splashIsActive() const;
+    bool otherFullScreenAdOnScreen() const;
     void loadMainMenu();
     void onLoaded(std::shared_ptr<FullScreenAd> ad, const std::optional<AdError>& error);
     void showOpenAdInternal();
@@ -75,6 +80,8 @@ private:
     bool flg_showOpenAd = false;
     bool flg_stopSceneWaitCoroutines = false;
     bool flowStarted_ = false;
+    bool mainMenuAsked_ = false;
+    bool openAdUp_ = false;
     int handlers_[5] = {0, 0, 0, 0, 0};
 };
 

@@ -77,7 +77,16 @@ void CSRewardedInterestitial::showRewardedIntertitial(std::function<void()> rewa
         return;
     }
     log("Calling Rewarded Intertitial.");
+    if (facade->isFullScreenAdOnScreen()) {
+        log("Cannot Show Rewarded Intertitial, another full-screen Ad is on screen.");
+        mrewardedInterFailedCallback = std::move(rewardedInterFailedCallback);
+        AdFailedtoShow = true;
+        return;
+    }
     if (rewardedInterstitialAd) {
+        // A reward left over from a close without a completed callback must
+        // not pay for this show.
+        rewardedInterAdCompleted = false;
         rewardedInterstitialAd->show(bindMethod(this, &CSRewardedInterestitial::onReward));
         return;
     }
@@ -97,7 +106,7 @@ void CSRewardedInterestitial::RewardedInterHandleAdFailedToPresent(const AdError
 void CSRewardedInterestitial::RewardedInterHandleAdDidPresent() {
     log("Rewarded interstitial ad has presented.");
     if (CSUtility* f = CSUtility::Instance()) {
-        f->lastAdShownTime = engine().time().utcNow();
+        f->stampLastAdShownTime();
         f->AdShowingAtTheMoment = true;
         f->logSimpleEvent("RewardedInterShown");
     }
@@ -107,7 +116,7 @@ void CSRewardedInterestitial::RewardedInterHandleAdDidDismiss() {
     log("Rewarded interstitial ad has dismissed presentation.");
     currentRewardedInterID = 1;
     CSUtility* f = CSUtility::Instance();
-    if (f) f->lastAdShownTime = engine().time().utcNow();
+    if (f) f->stampLastAdShownTime();
     loadRewardedInterestitial();
     if (f) f->AdShowingAtTheMoment = false;
     rewardedInterAdClosed = true;

@@ -77,6 +77,15 @@ void CSRewardedVideo::showRewardedVideoAds(std::function<void()> rewardedAdCompl
         log("Rewarded Ad is Null or SDK Not Initialized, Returning.");
         return;
     }
+    if (facade->isFullScreenAdOnScreen()) {
+        // The caller hears of it as of any video that could not be shown.
+        log("Cannot Show Rewarded Video, another full-screen Ad is on screen.");
+        if (rewardedFailedCallback) {
+            mrewardedFailedCallback = std::move(rewardedFailedCallback);
+            rewardedVideoAdHasFailed = true;
+        }
+        return;
+    }
     if (!rewardedVideoAd->canShow()) {
         if (rewardedFailedCallback) {
             mrewardedFailedCallback = std::move(rewardedFailedCallback);
@@ -85,6 +94,9 @@ void CSRewardedVideo::showRewardedVideoAds(std::function<void()> rewardedAdCompl
         loadRewardedVideoAds();
         return;
     }
+    // A reward left over from a show without a completion callback must not
+    // pay for this one.
+    rewardedVideoAdisCompleted = false;
     rewardedVideoAd->show(bindMethod(this, &CSRewardedVideo::onReward));
     rewardedVideoAdCallbackAction = std::move(rewardedAdCompleted);
 }
@@ -94,7 +106,7 @@ void CSRewardedVideo::onReward(const AdReward&) { rewardedVideoAdisCompleted = t
 void CSRewardedVideo::onOpened() {
     log("HandleRewardedAdOpening event received");
     if (CSUtility* f = CSUtility::Instance()) {
-        f->lastAdShownTime = engine().time().utcNow();
+        f->stampLastAdShownTime();
         f->AdShowingAtTheMoment = true;
         f->logSimpleEvent("RewardedVideoShown");
     }
@@ -103,7 +115,7 @@ void CSRewardedVideo::onOpened() {
 void CSRewardedVideo::onClosed() {
     log("HandleRewardedVideoAdClosed event received");
     CSUtility* f = CSUtility::Instance();
-    if (f) f->lastAdShownTime = engine().time().utcNow();
+    if (f) f->stampLastAdShownTime();
     currentRewardedAdID = 1;
     loadRewardedVideoAds();
     if (f) f->AdShowingAtTheMoment = false;
