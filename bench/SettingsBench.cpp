@@ -1,5 +1,6 @@
 // A committed settings write against a bare SQLite write of the same row, with
-// the same journal settings.
+// the same journal settings; and a write while another program holds the
+// database's write lock (the frame it lands in must not wait for the lock).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <stdlib.h>
@@ -28,6 +29,24 @@ void BM_SettingsStoreWrite(benchmark::State& state) {
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_SettingsStoreWrite)->Unit(benchmark::kMicrosecond);
+
+void BM_SettingsStoreWriteWhileLocked(benchmark::State& state) {
+    const auto dir = freshFolder();
+    yt::Log log;
+    {
+        yt::SettingsStore store(dir / "settings.db", log);
+        store.setInt("currency", 0);
+        sqlite3* other = nullptr;
+        sqlite3_open((dir / "settings.db").c_str(), &other);
+        sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
+        int v = 0;
+        for (auto _ : state) store.setInt("currency", ++v);
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+    }
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_SettingsStoreWriteWhileLocked)->Unit(benchmark::kMicrosecond);
 
 void BM_BareSqliteWrite(benchmark::State& state) {
     const auto dir = freshFolder();

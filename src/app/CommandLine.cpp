@@ -106,7 +106,7 @@ CommandLine::Parsed CommandLine::parse(const std::vector<std::string>& args) {
                        ""));
     autoplay->add_flag("--log", line.log, "also print the game's log lines");
     autoplay->add_flag("--trace-writes", line.traceWrites,
-                       "also print each settings change: `writing [\"key\", value]` before it is written, "
+                       "also print each settings change: `writing [\"key\", value]` when it is made, "
                        "`wrote [\"key\", value]` once it is committed");
 
     CLI::App* check = app.add_subcommand("check-scenes", "check scene files (all of the content's scenes by default)");

@@ -1,14 +1,20 @@
 // Every reader of outside input, fed hostile input: scene files, scenario
 // scripts, the remote configuration document, cross-promotion data, addresses,
-// downloaded pictures, and values in the settings store. The outcome is always
+// downloaded pictures, values in the settings store and what lies at the place
+// of the settings file. The outcome is always
 // a clear error line (or a clear refusal) and a game that goes on running.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <limits>
@@ -72,7 +78,7 @@ std::string jpegClaiming(std::uint16_t width, std::uint16_t height) {
     return s;
 }
 
-enum class Reader { Scene, Script, RemoteDocument, CrossPromotion, Address, Picture, StoredValue, LevelKey };
+enum class Reader { Scene, Script, RemoteDocument, CrossPromotion, Address, Picture, StoredValue, StoreFile, LevelKey };
 
 const char* readerName(Reader r) {
     switch (r) {
@@ -83,6 +89,7 @@ const char* readerName(Reader r) {
         case Reader::Address: return "address";
         case Reader::Picture: return "picture";
         case Reader::StoredValue: return "storedvalue";
+        case Reader::StoreFile: return "storefile";
         case Reader::LevelKey: return "levelkey";
     }
     return "?";
@@ -257,6 +264,23 @@ const std::vector<Hostile>& cases() {
          "beyond a 32-bit integer"},
         {R::StoredValue, "a_blob", [] { return std::string("b:\x01\x02"); }, true, ""},
         {R::StoredValue, "invalid_utf8_text", [] { return std::string("t:\xff\xfe"); }, true, ""},
+        // What lies at the place of the settings file: anything but a regular
+        // file (or a link to one) is moved aside, never read or written into.
+        {R::StoreFile, "a_fifo", [] { return std::string("fifo"); }, true,
+         "settings.db is a FIFO, not a regular file: moved it to"},
+        {R::StoreFile, "a_socket", [] { return std::string("socket"); }, true,
+         "settings.db is a socket, not a regular file: moved it to"},
+        {R::StoreFile, "a_folder", [] { return std::string("folder"); }, true,
+         "settings.db is a folder, not a regular file: moved it to"},
+        {R::StoreFile, "a_link_to_dev_zero", [] { return std::string("link:/dev/zero"); }, true,
+         "settings.db is a link to a character device, not a regular file: moved it to"},
+        {R::StoreFile, "a_link_to_dev_null", [] { return std::string("link:/dev/null"); }, true,
+         "settings.db is a link to a character device, not a regular file: moved it to"},
+        {R::StoreFile, "a_link_to_nothing", [] { return std::string("link:nothing"); }, true,
+         "settings.db is a link to nothing, not a regular file: moved it to"},
+        {R::StoreFile, "a_journal_that_is_a_fifo", [] { return std::string("journal-fifo"); }, true,
+         "settings.db-wal is a FIFO, not a regular file: moved it to"},
+        {R::StoreFile, "a_link_to_a_store", [] { return std::string("link:store"); }, true, ""},
         // Level keys out of range: the nearest level is set up.
         {R::LevelKey, "sledge_level_minus_one", [] { return std::string("SledgeLevel=-1"); }, true,
          "\"SledgeLevel\" is -1, outside the levels 0 to 9; setting up level 0"},
@@ -283,6 +307,7 @@ protected:
             case Reader::Address: return openAddress(input);
             case Reader::Picture: return decodePicture(input);
             case Reader::StoredValue: return readStoredValue(input);
+            case Reader::StoreFile: return openStoreFile(input);
             case Reader::LevelKey: return playWithKey(input);
         }
         return {};
@@ -417,6 +442,53 @@ protected:
         store.setInt("SL", 3);
         EXPECT_EQ(store.getInt("SL"), 3) << "and it can be written over";
         out.errors = logErrors();
+        return out;
+    }
+
+    // What lies at the place of settings.db: "fifo", "socket", "folder",
+    // "link:TARGET" (a path, "store" for a sound store file holding currency 5,
+    // "nothing" for a path where nothing is), or "journal-fifo" (that sound
+    // store, whose journal is a FIFO). The store is then opened on it.
+    Outcome openStoreFile(const std::string& input) {
+        const auto folder = data.path() / "store-file";
+        std::filesystem::create_directories(folder);
+        const auto file = folder / "settings.db";
+        const auto sound = data.path() / "sound.db";
+        { SettingsStore(sound, engine.log()).setInt("currency", 5); }
+        if (input == "fifo") {
+            EXPECT_EQ(::mkfifo(file.c_str(), 0600), 0);
+        } else if (input == "socket") {
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            std::strncpy(address.sun_path, file.c_str(), sizeof address.sun_path - 1);
+            EXPECT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+            ::close(fd);
+        } else if (input == "folder") {
+            std::filesystem::create_directory(file);
+        } else if (input == "journal-fifo") {
+            std::filesystem::copy_file(sound, file);
+            EXPECT_EQ(::mkfifo((folder / "settings.db-wal").c_str(), 0600), 0);
+        } else {
+            const std::string target = input.substr(input.find(':') + 1);
+            std::filesystem::create_symlink(target == "store"     ? sound
+                                            : target == "nothing" ? data.path() / "nowhere"
+                                                                  : std::filesystem::path(target),
+                                            file);
+        }
+        SettingsStore store(file, engine.log());
+        Outcome out;
+        out.accepted = store.persistent();
+        if (input == "link:store" || input == "journal-fifo") {
+            EXPECT_EQ(store.getInt("currency"), 5) << "the values of a sound store are read";
+        }
+        store.setInt("SL", 3);
+        EXPECT_EQ(store.getInt("SL"), 3);
+        if (input.rfind("link:/dev/", 0) == 0) {
+            EXPECT_TRUE(std::filesystem::is_character_file(input.substr(5))) << "the device is left alone";
+        }
+        out.errors = logErrors();
+        EXPECT_LE(out.errors.size(), 1u) << "one error line";
         return out;
     }
 

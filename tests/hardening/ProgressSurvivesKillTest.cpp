@@ -1,9 +1,13 @@
 // The player's progress against the worst a machine does to a game: the game
 // (the built-in player, in a child process) is killed with SIGKILL at many
 // moments of a run, and every value it reported saved must be in the store,
-// whole. A disk that fills up and a data folder that cannot be made give a
-// clear error line, and the game plays on.
+// whole, also when another program held the store locked for a while. A
+// disk that fills up and a data folder that cannot be made give a clear error
+// line, and the game plays on; a start on a read-only folder after a kill
+// shows what was committed.
+#include <fcntl.h>
 #include <gmock/gmock.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
@@ -14,6 +18,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cerrno>
 #include <fstream>
 #include <map>
@@ -36,7 +41,8 @@ class Game {
 public:
     // `fileSizeLimit` > 0: the child may write files up to that many bytes,
     // as on a disk with that little room (writes beyond fail with EFBIG).
-    explicit Game(const std::vector<std::string>& args, rlim_t fileSizeLimit = 0) {
+    // `unprivileged`: a child of root runs as nobody, whom permissions stop.
+    explicit Game(const std::vector<std::string>& args, rlim_t fileSizeLimit = 0, bool unprivileged = false) {
         std::vector<std::string> argv = {YT_GAME_EXE};
         argv.insert(argv.end(), args.begin(), args.end());
         std::vector<char*> raw;
@@ -44,6 +50,9 @@ public:
         raw.push_back(nullptr);
         int fds[2];
         if (::pipe(fds) != 0) throw std::runtime_error("pipe failed");
+        // A small pipe keeps the child close behind what the test has read, so
+        // a kill or a lock lands about where the test means it to.
+        ::fcntl(fds[0], F_SETPIPE_SZ, 4096);
         pid_ = ::fork();
         if (pid_ == 0) {
             // Only async-signal-safe calls between fork and exec.
@@ -55,6 +64,10 @@ public:
                 const rlimit limit{fileSizeLimit, fileSizeLimit};
                 ::setrlimit(RLIMIT_FSIZE, &limit);
                 ::signal(SIGXFSZ, SIG_IGN);
+            }
+            if (unprivileged && ::geteuid() == 0) {
+                constexpr id_t kNobody = 65534;
+                if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(126);
             }
             ::execv(raw[0], raw.data());
             ::_exit(127);
@@ -115,7 +128,9 @@ private:
 // What the child reported of its settings writes.
 struct WriteTrace {
     std::map<std::string, json> committed;  // the last committed value of each key (null: deleted)
-    std::optional<std::pair<std::string, json>> pending;  // begun and not reported committed
+    // Made and not reported committed, in the order made, a newer change of a
+    // key replacing the older one: under way at a kill, or waiting for a lock.
+    std::vector<std::pair<std::string, json>> pending;
     int commits = 0;
 
     // Takes one line of output; true when it was a committed write.
@@ -125,14 +140,19 @@ struct WriteTrace {
         if (!writing && !wrote) return false;
         const json change = json::parse(line.substr(line.find(' ') + 1));
         const std::string key = change.at(0).get<std::string>();
+        std::erase_if(pending, [&key](const auto& p) { return p.first == key; });
         if (writing) {
-            pending = std::pair{key, change.at(1)};
+            pending.emplace_back(key, change.at(1));
             return false;
         }
         committed[key] = change.at(1);
-        pending.reset();
         ++commits;
         return true;
+    }
+    const json* pendingValue(const std::string& key) const {
+        for (const auto& [k, v] : pending)
+            if (k == key) return &v;
+        return nullptr;
     }
 };
 
@@ -165,19 +185,8 @@ std::vector<std::string> autoplayAll(const std::filesystem::path& data) {
     return {"autoplay", "--all", "--trace-writes", "--data-dir", data.string()};
 }
 
-// One kill: `args` run until the `killAfter`-th reported commit, then SIGKILL;
-// the store is then checked against what the game reported.
-void killAndCheck(const std::vector<std::string>& args, int killAfter, const std::filesystem::path& data) {
-    WriteTrace trace;
-    Game game(args);
-    while (const auto line = game.line())
-        if (trace.take(*line) && trace.commits == killAfter) break;
-    game.kill();
-    // What the game wrote to its output before it died is still in the pipe.
-    while (const auto line = game.line()) trace.take(*line);
-    const int status = game.wait();
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the run ended before its kill";
-
+// The store a killed run left: whole, and holding every value it reported committed.
+void checkAgainstTrace(const std::filesystem::path& data, const WriteTrace& trace) {
     EXPECT_EQ(integrityCheck(data / "settings.db"), "ok");
     Log log;
     LogCapture capture(log);
@@ -186,11 +195,31 @@ void killAndCheck(const std::vector<std::string>& args, int killAfter, const std
     EXPECT_THAT(capture.errors(), ::testing::IsEmpty());
     ASSERT_FALSE(trace.committed.empty());
     for (const auto& [key, value] : trace.committed) {
-        // The write under way at the kill may or may not have been committed.
-        const bool pendingHere = trace.pending && trace.pending->first == key;
-        EXPECT_TRUE(holds(store, key, value) || (pendingHere && holds(store, key, trace.pending->second)))
+        // A change made and not reported committed may or may not have been.
+        const json* pending = trace.pendingValue(key);
+        EXPECT_TRUE(holds(store, key, value) || (pending && holds(store, key, *pending)))
             << key << " reported as " << value.dump();
     }
+}
+
+// Kills the game and takes what it wrote before it died (still in the pipe).
+void killAndDrain(Game& game, WriteTrace& trace) {
+    game.kill();
+    while (const auto line = game.line()) trace.take(*line);
+    const int status = game.wait();
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the run ended before its kill";
+}
+
+// One kill: `args` run until the `killAfter`-th reported commit, then SIGKILL;
+// the store is then checked against what the game reported.
+void killAndCheck(const std::vector<std::string>& args, int killAfter, const std::filesystem::path& data) {
+    WriteTrace trace;
+    Game game(args);
+    while (const auto line = game.line())
+        if (trace.take(*line) && trace.commits == killAfter) break;
+    killAndDrain(game, trace);
+    if (::testing::Test::HasFatalFailure()) return;
+    checkAgainstTrace(data, trace);
 }
 
 // Each of the forty levels played alone (11 to 19 commits: the first-run
@@ -245,6 +274,105 @@ TEST(ProgressSurvivesKill, TheGameStartsAgainOnAKilledStore) {
     SettingsStore store(data / "settings.db", log);
     EXPECT_EQ(store.getInt("SL"), 1) << "the progress the killed run saved";
     EXPECT_GT(store.getInt("currency"), coinsLeft) << "the coins of level 1 on top of those the killed run saved";
+}
+
+// Another program takes the store's write lock while the game plays and
+// holds it for five more changes: nothing is committed meanwhile, the game
+// plays on, the changes that waited are committed together once the lock has
+// gone (in the order made, the newest value of a key winning, each reported
+// committed only then), and a kill later on finds every reported write.
+TEST(ProgressSurvivesKill, ChangesThatWaitedForALockAreCommittedOnceItHasGoneAndSurviveAKill) {
+    TempDir root;
+    const auto data = root / "data";
+    WriteTrace trace;
+    Game game({"autoplay", "--all", "--trace-writes", "--log", "--data-dir", data.string()});
+    std::optional<std::string> line;
+    while ((line = game.line()) && !trace.take(*line)) {
+    }
+    ASSERT_TRUE(line) << "the game reported no commit";
+
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((data / "settings.db").c_str(), &other), SQLITE_OK);
+    sqlite3_busy_timeout(other, 10'000);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    bool toldLocked = false;
+    int madeWhileLocked = 0;
+    int committedWhileLocked = 0;
+    while (madeWhileLocked < 5 && (line = game.line())) {
+        const bool wrote = trace.take(*line);
+        if (!toldLocked) {
+            toldLocked = line->find("settings.db is locked by another program") != std::string::npos;
+            continue;
+        }
+        committedWhileLocked += wrote;
+        madeWhileLocked += line->rfind("writing ", 0) == 0;
+    }
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    ASSERT_TRUE(toldLocked) << "the game never found the store locked";
+    EXPECT_EQ(madeWhileLocked, 5) << "the game plays on";
+    EXPECT_EQ(committedWhileLocked, 0);
+
+    while ((line = game.line()) && line->find("settings.db is free again") == std::string::npos) trace.take(*line);
+    ASSERT_TRUE(line) << "the changes that waited were never saved";
+    const auto waited = trace.pending;
+    ASSERT_FALSE(waited.empty());
+    std::vector<std::string> reported;
+    std::vector<std::string> expected;
+    for (const auto& [key, value] : waited) {
+        expected.push_back("wrote " + json::array({key, value}).dump());
+        if ((line = game.line())) {
+            reported.push_back(*line);
+            trace.take(*line);
+        }
+    }
+    EXPECT_EQ(reported, expected);
+
+    const int killAt = trace.commits + 20;
+    while ((line = game.line()))
+        if (trace.take(*line) && trace.commits == killAt) break;
+    killAndDrain(game, trace);
+    if (HasFatalFailure()) return;
+    checkAgainstTrace(data, trace);
+}
+
+// A run is killed with coins in the store's journal, then the folder can no
+// longer be written: the next start shows the coins that were committed, not
+// the older ones of the main file. Permissions do not stop root, so a child
+// of root runs as nobody.
+TEST(ProgressSurvivesKill, AStartOnAFolderMadeReadOnlyAfterAKillShowsTheCommittedCoins) {
+    TempDir root;
+    const auto data = root / "data";
+    WriteTrace trace;
+    {
+        Game game(autoplayAll(data));
+        while (const auto line = game.line())
+            if (trace.take(*line) && trace.committed.count("currency") && trace.committed["currency"] != 150) break;
+        killAndDrain(game, trace);
+        if (HasFatalFailure()) return;
+    }
+    ASSERT_TRUE(std::filesystem::exists(data / "settings.db-wal"));
+    std::vector<std::string> coinsShown = {fmt::format("{}->", trace.committed["currency"].get<int>())};
+    if (const json* pending = trace.pendingValue("currency")) coinsShown.push_back(fmt::format("{}->", pending->get<int>()));
+    using std::filesystem::perms;
+    std::filesystem::permissions(root.path(), perms::owner_all | perms::group_read | perms::group_exec |
+                                                  perms::others_read | perms::others_exec);
+    for (const auto& entry : std::filesystem::directory_iterator(data))
+        std::filesystem::permissions(entry.path(), perms::owner_read | perms::group_read | perms::others_read);
+    std::filesystem::permissions(data, perms::owner_read | perms::owner_exec | perms::group_read | perms::group_exec |
+                                           perms::others_read | perms::others_exec);
+
+    Game again({"autoplay", "--mode", "sledge", "--level", "0", "--log", "--data-dir", data.string()}, 0, true);
+    std::string output;
+    while (const auto l = again.line()) output += *l + "\n";
+    again.wait();
+    std::filesystem::permissions(data, perms::owner_all);
+    EXPECT_THAT(output, ::testing::ContainsRegex("error Settings store .*settings.db cannot be written \\(.*\\): saved "
+                                                 "values are read, but changes made now will not be saved"));
+    EXPECT_TRUE(std::any_of(coinsShown.begin(), coinsShown.end(),
+                            [&output](const std::string& coins) { return output.find(coins) != std::string::npos; }))
+        << "the coins the killed run committed: " << coinsShown[0] << "\n" << output;
+    EXPECT_THAT(output, ::testing::Not(::testing::HasSubstr("150->")));
 }
 
 // The disk fills up while the game plays: each failing write is reported

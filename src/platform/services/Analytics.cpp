@@ -4,7 +4,9 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <fstream>
 
 #include "platform/core/Engine.h"
@@ -38,11 +40,18 @@ void Analytics::append(const AnalyticsEvent& event) {
     }
     std::ofstream out(file_, std::ios::app);
     // Texts that are not UTF-8 are written with replacement characters, never dropped.
-    out << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
-    if (!out && !writeFailed_) {
-        writeFailed_ = true;
-        engine_.log().error(fmt::format("Analytics: cannot append to {}", file_.string()));
+    out << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+    // Flushed before it is judged: a full disk fails the write, not the buffering.
+    out.flush();
+    if (out) {
+        writeFailed_ = false;
+        return;
     }
+    // One line per run of failures (a full disk fails every append), not one per event.
+    if (!writeFailed_)
+        engine_.log().error(fmt::format("Analytics: cannot append to {} ({}); events are kept for this run only",
+                                        file_.string(), std::strerror(errno)));
+    writeFailed_ = true;
 }
 
 }  // namespace yt

@@ -1,6 +1,7 @@
 // Analytics: the stand-in of the analytics event service. It records every
 // event it is given, in order, appends it as one JSON line to analytics.jsonl
-// in the data folder, and tells listeners (scripted runs print them).
+// in the data folder (on disk when logEvent returns; a failed append is said
+// once per run of failures), and tells listeners (scripted runs print them).
 #pragma once
 
 #include <filesystem>

@@ -2,21 +2,32 @@
 // kept in SQLite in the data folder and read through an in-memory cache.
 //
 // Every write is committed before it returns (WAL journal, synchronous NORMAL:
-// a committed write survives the process being killed, and costs no fsync).
+// a committed write survives the process being killed, and costs no fsync),
+// unless another program holds the database locked. Then the write waits a
+// couple of milliseconds at most and the change is kept (reads see it at
+// once); the changes kept are committed together, in the order made and the
+// newest value of a key winning, by the next write, by a retry a moment later
+// (for a store opened in an engine), or at close. A start that finds the file
+// locked waits for it rather than going read-only.
+//
 // Statements are prepared, never built from keys or values. A damaged or
-// unreadable database file is moved aside with one error line and the store
-// starts empty; a folder that cannot be written gets an error line, the values
-// already saved are still read, and changes last only for the run. Nothing
-// here throws.
+// unreadable database file, or anything at its place that is not a regular
+// file, is moved aside with one error line and the store starts empty. A
+// folder that cannot be written gets an error line; the values committed
+// (the journal's included) are read, or the line says they could not be; and
+// changes last only for the run. Nothing here throws.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "platform/core/EngineModule.h"
 
@@ -30,8 +41,18 @@ class Log;
 
 class SettingsStore final : public EngineModule {
 public:
+    struct Options {
+        // Opens the file for reading only, as in a folder that cannot be written.
+        bool readOnly = false;
+        // Called between attempts while the database stays locked at open and
+        // at close: waits a moment and says whether to try again. By default
+        // 10 ms at a time, for two seconds.
+        std::function<bool(int attempt)> waitWhileLocked;
+    };
+
     // Opens or creates the database file at `file`.
     SettingsStore(std::filesystem::path file, Log& log);
+    SettingsStore(std::filesystem::path file, Log& log, Options options);
     // A store in memory only, for an engine nobody gave a store (logged as an error).
     explicit SettingsStore(Engine& engine);
     ~SettingsStore() override;
@@ -40,7 +61,8 @@ public:
 
     // The engine's store (a memory-only one, with an error line, if none was installed).
     static SettingsStore& of(Engine& engine);
-    // Opens the store at `folder`/settings.db and installs it in `engine`.
+    // Opens the store at `folder`/settings.db and installs it in `engine`,
+    // whose main-thread queue retries the changes that wait for a lock.
     static SettingsStore& open(Engine& engine, const std::filesystem::path& folder);
 
     // Reads give the default for an absent key or a value of another type.
@@ -54,11 +76,18 @@ public:
     void setString(std::string_view key, std::string_view value);
     void deleteKey(std::string_view key);
 
+    // Commits the changes that wait for a lock, if it has gone (never waits).
+    void flush();
+    // How many changes wait to be committed.
+    std::size_t waiting() const { return waiting_.size(); }
+
     // A stored value: what setInt (as 64 bits), setFloat and setString write.
     using Stored = std::variant<std::int64_t, double, std::string>;
-    // Told of each change to the database: before it is written (`committed`
-    // false) and once it is committed (true; not told when the write fails).
-    // A deleted key has no value. For tracing what reached the disk.
+    // Told of each change to the database: when it is made (`committed`
+    // false) and once it is committed (true; not told when the write fails,
+    // nor for a change that a newer one of its key replaced while it waited).
+    // A deleted key has no value. For tracing what reached the disk. It is
+    // told at close too, so what it refers to must outlive the store.
     using WriteObserver = std::function<void(std::string_view key, const Stored* value, bool committed)>;
     void setWriteObserver(WriteObserver observer) { observer_ = std::move(observer); }
 
@@ -67,27 +96,46 @@ public:
     const std::filesystem::path& file() const { return file_; }
 
 private:
-    enum class OpenResult { Ok, Damaged, NotWritable };
+    enum class OpenResult { Ok, Damaged, Locked, NotWritable };
+    struct Change {
+        std::string key;
+        std::optional<Stored> value;  // none: deleted
+    };
 
-    OpenResult tryOpen(bool readOnly, std::string& why);
+    static int onBusy(void* self, int count);
+    OpenResult openWhenFree(std::string& why);
+    OpenResult tryOpen(std::string& why);
+    bool readCommitted(const char* uriOptions, std::string& why);
+    void openReadOnly(const std::string& problem);
     void openOrRecover();
-    void moveAside(const std::string& why);
-    void loadAll();
+    bool moveAside(const std::filesystem::path& what, const std::string& problem, bool withJournal);
+    int checkPages(std::string& why);
+    int loadAll();
     void closeDb();
-    bool exec(const char* sql, std::string& why);
-    void write(std::string_view key, const Stored& value);
-    void reportWriteFailure(std::string_view key, const char* what);
-    void finishStatement(sqlite3_stmt* statement, std::string_view key, const Stored* value);
+    void change(std::string_view key, std::optional<Stored> value);
+    int commitWaiting(std::string& why);
+    int run(sqlite3_stmt* statement);
+    void scheduleRetry();
 
     Log& log_;
     std::filesystem::path file_;
+    Options options_;
+    Engine* engine_ = nullptr;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* remove_ = nullptr;
+    sqlite3_stmt* begin_ = nullptr;
+    sqlite3_stmt* commit_ = nullptr;
+    sqlite3_stmt* rollback_ = nullptr;
     bool writable_ = false;
     bool writeFailing_ = false;
+    bool lockReported_ = false;
+    bool retryScheduled_ = false;
     std::map<std::string, Stored, std::less<>> cache_;
+    std::vector<Change> waiting_;  // in the order made; one per key
     WriteObserver observer_;
+    // A retry posted to the engine's queue is dropped once the store is gone.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace yt

@@ -1,11 +1,17 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <fstream>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/services/AddressOpener.h"
+#include "platform/services/Analytics.h"
 #include "platform/services/Consent.h"
 #include "platform/services/Device.h"
 #include "platform/services/Screen.h"
@@ -159,6 +165,47 @@ TEST(Consent, AKeptAnswerThatCannotBeReadCountsAsNoAnswerWithAnErrorLine) {
         EXPECT_TRUE(run.formShown());
         EXPECT_EQ(run.consent.consentStatus(), 3);
     }
+}
+
+std::vector<std::string> linesOf(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// Each event is on disk, as one JSON line, by the time logEvent returns.
+TEST(Analytics, EachEventIsALineOnDiskWhenItIsLogged) {
+    test::TempDir dir;
+    Engine engine;
+    LogCapture log(engine.log());
+    Analytics& analytics = Analytics::of(engine);
+    analytics.setLogFile(dir / "analytics.jsonl");
+    analytics.logEvent("level_start");
+    ASSERT_EQ(linesOf(dir / "analytics.jsonl").size(), 1u);
+    analytics.logEvent("level_won", "level", "3");
+    const auto lines = linesOf(dir / "analytics.jsonl");
+    ASSERT_EQ(lines.size(), 2u);
+    const auto second = nlohmann::json::parse(lines[1]);
+    EXPECT_EQ(second["event"], "level_won");
+    EXPECT_EQ(second["parameters"]["level"], "3");
+    EXPECT_THAT(log.errors(), ::testing::IsEmpty());
+}
+
+// On a full disk (/dev/full answers every write with ENOSPC) the events are
+// still recorded, and the lost appends are said once.
+TEST(Analytics, AFullDiskIsSaidOnceAndTheEventsAreStillRecorded) {
+    test::TempDir dir;
+    std::filesystem::create_symlink("/dev/full", dir / "analytics.jsonl");
+    Engine engine;
+    LogCapture log(engine.log());
+    Analytics& analytics = Analytics::of(engine);
+    analytics.setLogFile(dir / "analytics.jsonl");
+    for (int i = 0; i < 39; ++i) analytics.logEvent("coin", "n", std::to_string(i));
+    EXPECT_EQ(analytics.events().size(), 39u);
+    ASSERT_EQ(log.errors().size(), 1u);
+    EXPECT_THAT(log.errors()[0], ::testing::HasSubstr("Analytics: cannot append to " +
+                                                      (dir / "analytics.jsonl").string() + " (No space left on device)"));
 }
 
 }  // namespace
