@@ -19,9 +19,9 @@ protected:
     void TearDown() override {
         if (picture) SDL_FreeSurface(picture);
     }
-    void draw(int w = 1280, int h = 720) {
+    void draw(int w = 1280, int h = 720, WorldPicture world = WorldPicture::ThreeD) {
         if (picture) SDL_FreeSurface(picture);
-        picture = DesktopApp::render(engine, w, h);
+        picture = DesktopApp::render(engine, w, h, world);
         ASSERT_NE(picture, nullptr) << SDL_GetError();
     }
     Color pixel(int x, int y) const {
@@ -69,10 +69,11 @@ TEST_F(DesktopRenderTest, OnAPhoneShapedScreenTheSameMenuFitsItsWidth) {
     EXPECT_FALSE(near(pixel(200, 640), kButton));
 }
 
-TEST_F(DesktopRenderTest, ALevelInPlayShowsTheSnowTheRoadAndTheSledgeInTheMiddle) {
+// The 2D view, as drawn where no OpenGL 3.3 context can be had.
+TEST_F(DesktopRenderTest, InTheFlatViewALevelInPlayShowsTheSnowTheRoadAndTheSledgeInTheMiddle) {
     GameManager& gm = boarded(AvailableMode::SLEDGE_MODE, 0);
     (void)gm;
-    draw();
+    draw(1280, 720, WorldPicture::Flat);
     EXPECT_GT(colours(), 6u);
     // Followed from above: the sledge (red) at the centre of the picture.
     bool red = false;

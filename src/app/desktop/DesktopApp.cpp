@@ -8,7 +8,9 @@
 #include <memory>
 
 #include "app/Application.h"
+#include "app/ContentFolder.h"
 #include "app/desktop/GameScreen.h"
+#include "app/desktop/GlFrame.h"
 #include "app/desktop/KeyboardInput.h"
 #include "app/desktop/SoundPlayer.h"
 #include "app/scenario/ScenarioRunner.h"
@@ -16,6 +18,8 @@
 #include "platform/services/AddressOpener.h"
 #include "platform/services/Screen.h"
 #include "platform/services/ServiceSettings.h"
+#include "render/GlContext.h"
+#include "render/RenderTarget.h"
 
 namespace yt {
 
@@ -153,7 +157,49 @@ int DesktopApp::play(const DesktopOptions& options) {
     return status;
 }
 
-SDL_Surface* DesktopApp::render(Engine& engine, int width, int height) {
+void DesktopApp::sayFlat(const std::string& why) {
+    static bool said = false;
+    if (said) return;
+    said = true;
+    std::fprintf(stderr, "yuletide: no OpenGL 3.3 (%s): drawing the world in 2D\n", why.c_str());
+}
+
+SDL_Surface* DesktopApp::render(Engine& engine, int width, int height, WorldPicture picture,
+                                const std::filesystem::path& contentFolder) {
+    if (picture == WorldPicture::Flat) return renderFlat(engine, width, height);
+    std::filesystem::path content = contentFolder;
+    if (content.empty()) content = ContentFolder::find(ContentFolder::fromThisProcess(std::nullopt)).folder;
+    std::string why;
+    const std::unique_ptr<render::GlContext> gl = render::GlContext::offscreen(why);
+    if (!gl) {
+        sayFlat(why);
+        return renderFlat(engine, width, height);
+    }
+    std::unique_ptr<GlFrame> frame = GlFrame::create(content / "models", why);
+    if (!frame) {
+        sayFlat(why);
+        return renderFlat(engine, width, height);
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return nullptr;
+    {
+        render::RenderTarget target(width, height);
+        if (!target.complete()) {
+            SDL_FreeSurface(surface);
+            frame.reset();
+            sayFlat("no framebuffer to draw in");
+            return renderFlat(engine, width, height);
+        }
+        target.bind();
+        GameScreen screen;
+        frame->draw(engine, screen, width, height, width, height);
+        target.read(static_cast<std::uint8_t*>(surface->pixels), surface->pitch);
+        frame.reset();  // while its context is current
+    }
+    return surface;
+}
+
+SDL_Surface* DesktopApp::renderFlat(Engine& engine, int width, int height) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
     if (!surface) return nullptr;
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
@@ -178,7 +224,8 @@ std::string DesktopApp::screenshot(const std::filesystem::path& png, double atSe
     const auto capture = [&](Engine& engine) {
         Screen::of(engine).setSize(options.width, options.height);
         while (engine.time().realTime() + 1e-9 < atSeconds && !engine.quitRequested()) engine.runFrame(1.0 / 60.0);
-        SDL_Surface* picture = render(engine, options.width, options.height);
+        SDL_Surface* picture = render(engine, options.width, options.height,
+                                      options.flat ? WorldPicture::Flat : WorldPicture::ThreeD, options.contentFolder);
         if (!picture) {
             why = std::string("cannot draw: ") + SDL_GetError();
             return;

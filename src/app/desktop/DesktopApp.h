@@ -24,7 +24,12 @@ struct DesktopOptions {
     int width = 1280;
     int height = 720;
     bool reportFrames = false;  // print the frame rate and what a frame costs, every 5 seconds
+    bool flat = false;          // draw the world in 2D, from above, even where OpenGL 3.3 is there
 };
+
+// How a picture draws the world: in 3D where an OpenGL 3.3 context can be
+// had (else in 2D, with one line saying so), or in 2D from above.
+enum class WorldPicture { ThreeD, Flat };
 
 class DesktopApp {
 public:
@@ -33,9 +38,11 @@ public:
     // Plays the game in a window; the exit status.
     static int play(const DesktopOptions& options);
 
-    // Draws `engine`'s present state into a picture of the given size.
-    // The caller owns the surface (SDL_FreeSurface).
-    static SDL_Surface* render(Engine& engine, int width, int height);
+    // Draws `engine`'s present state into a picture of the given size, with
+    // the models of `contentFolder` (empty: the content folder found for
+    // this process). The caller owns the surface (SDL_FreeSurface).
+    static SDL_Surface* render(Engine& engine, int width, int height, WorldPicture picture = WorldPicture::ThreeD,
+                               const std::filesystem::path& contentFolder = {});
     // Runs the game headless (after `script`, when given) until `atSeconds`
     // of its clock and writes that frame to `png`. Gives "" or why not.
     static std::string screenshot(const std::filesystem::path& png, double atSeconds,
@@ -46,6 +53,11 @@ public:
     // addresses open in the system browser.
     static void configureForPerson(Engine& engine);
     static std::filesystem::path fontFile();
+
+private:
+    static SDL_Surface* renderFlat(Engine& engine, int width, int height);
+    // Says once in a run why the world is drawn in 2D.
+    static void sayFlat(const std::string& why);
 };
 
 }  // namespace yt

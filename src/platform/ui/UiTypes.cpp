@@ -7,6 +7,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/LegacyAnimation.h"
 #include "platform/ui/Look.h"
+#include "platform/ui/Model.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/Slider.h"
@@ -26,6 +27,7 @@ void registerUiTypes(TypeRegistry& registry) {
     registry.add<Renderer>("Renderer");
     registry.add<Look>("Look");
     registry.add<Caption>("Caption");
+    registry.add<Model>("Model");
 }
 
 }  // namespace yt
