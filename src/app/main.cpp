@@ -55,6 +55,7 @@ constexpr const char* kUsage =
     "                         next to or above the executable, else the source tree's)\n"
     "  --size WxH             the window's size (default 1280x720)\n"
     "  --fps                  print the window's frame rate and frame cost every 5 seconds\n"
+    "  --flat                 draw the world in 2D from above (the view where OpenGL 3.3 is missing)\n"
     "  --screenshot FILE --at SECONDS [SCRIPT]\n"
     "                         render the frame at SECONDS of a headless run (after SCRIPT, a\n"
     "                         scenario script, when given) to the PNG file FILE; no display needed\n"
@@ -258,9 +259,9 @@ int main(int argc, char** argv) {
     std::optional<std::filesystem::path> screenshot;
     std::optional<double> at;
     int width = 1280, height = 720;
-    bool fps = false;
-    if (!args.empty() && args[0] == "--fps") {
-        fps = true;
+    bool fps = false, flat = false;
+    while (!args.empty() && (args[0] == "--fps" || args[0] == "--flat")) {
+        (args[0] == "--fps" ? fps : flat) = true;
         args.erase(args.begin());
     }
     // Options before the command.
@@ -293,6 +294,7 @@ int main(int argc, char** argv) {
         options.contentFolder = *found;
         options.width = width;
         options.height = height;
+        options.flat = flat;
         // A fresh folder unless one is given, so the picture does not depend on saved progress.
         std::string pattern = (std::filesystem::temp_directory_path() / "yuletide-shot-XXXXXX").string();
         if (dataDir) options.dataFolder = *dataDir;
@@ -334,5 +336,6 @@ int main(int argc, char** argv) {
     options.width = width;
     options.height = height;
     options.reportFrames = fps;
+    options.flat = flat;
     return yt::DesktopApp::play(options);
 }

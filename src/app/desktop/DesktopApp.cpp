@@ -66,15 +66,41 @@ int DesktopApp::play(const DesktopOptions& options) {
         std::fprintf(stderr, "yuletide: cannot start SDL: %s\n", SDL_GetError());
         return 2;
     }
-    SDL_Window* window = SDL_CreateWindow("Yuletide", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                                          options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    const auto open = [&](Uint32 extra) {
+        return SDL_CreateWindow("Yuletide", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width, options.height,
+                                flags | extra);
+    };
+    // The 3D world where the window can have an OpenGL 3.3 context, else the
+    // 2D view through an SDL renderer.
+    SDL_Window* window = nullptr;
+    std::unique_ptr<render::GlContext> gl;
+    std::unique_ptr<GlFrame> frame;
+    if (!options.flat) {
+        render::GlContext::requestAttributes();
+        std::string why;
+        window = open(SDL_WINDOW_OPENGL);
+        if (window) gl = render::GlContext::forWindow(window, why);
+        else why = SDL_GetError();
+        if (gl) frame = GlFrame::create(options.contentFolder / "models", why);
+        if (!frame) {
+            sayFlat(why);
+            gl.reset();
+            if (window) SDL_DestroyWindow(window);
+            window = nullptr;
+        } else {
+            SDL_GL_SetSwapInterval(1);
+        }
+    }
+    if (!window) window = open(0);
     if (!window) {
         std::fprintf(stderr, "yuletide: cannot open a window: %s\n", SDL_GetError());
         return 2;
     }
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer) {
+    SDL_Renderer* renderer = nullptr;
+    if (!frame) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!frame && !renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!frame && !renderer) {
         std::fprintf(stderr, "yuletide: cannot draw in the window: %s\n", SDL_GetError());
         SDL_DestroyWindow(window);
         return 2;
@@ -85,7 +111,8 @@ int DesktopApp::play(const DesktopOptions& options) {
         Application::setUp(engine, options.dataFolder, options.contentFolder);
         configureForPerson(engine);
         if (!Application::addScenes(engine, options.contentFolder / "scenes")) status = 2;
-        Painter painter(renderer, fontFile());
+        std::optional<Painter> painter;
+        if (renderer) painter.emplace(renderer, fontFile());
         GameScreen screen;
         KeyboardInput keys;
         SoundPlayer sound(options.contentFolder / "sounds");
@@ -133,9 +160,17 @@ int DesktopApp::play(const DesktopOptions& options) {
             last = now;
             sound.update(engine);
             const Uint64 drawing = SDL_GetPerformanceCounter();
-            screen.draw(painter, engine);
+            if (frame) {
+                int w = 0, h = 0, pw = 0, ph = 0;
+                SDL_GetWindowSize(window, &w, &h);
+                SDL_GL_GetDrawableSize(window, &pw, &ph);
+                frame->draw(engine, screen, w, h, pw, ph);
+            } else {
+                screen.draw(*painter, engine);
+            }
             const Uint64 drawn = SDL_GetPerformanceCounter();
-            SDL_RenderPresent(renderer);
+            if (frame) SDL_GL_SwapWindow(window);
+            else SDL_RenderPresent(renderer);
             if (engine.quitRequested()) running = false;
             if (options.reportFrames) {
                 ++stats.frames;
@@ -152,7 +187,9 @@ int DesktopApp::play(const DesktopOptions& options) {
             }
         }
     }
-    SDL_DestroyRenderer(renderer);
+    frame.reset();  // while its context is current
+    gl.reset();
+    if (renderer) SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
     return status;
 }
