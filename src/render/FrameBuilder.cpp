@@ -159,7 +159,7 @@ void FrameBuilder::buildTown(const std::vector<RoadSegment>& roads, const std::v
             placed.push_back({cell, {Pass::Shadow, disc_, {s, glm::vec4(1)}}, false, {}});
         }
         for (const glm::vec4& l : models_.entry(mesh).lights)
-            placed.push_back({cell, {}, true, {glm::vec3(m * glm::vec4(glm::vec3(l), 1)), 8 + 4 * l.w, kWarm * (0.45f + 0.35f * l.w)}});
+            placed.push_back({cell, {}, true, {glm::vec3(m * glm::vec4(glm::vec3(l), 1)), 7 + 3 * l.w, kWarm * (0.3f + 0.25f * l.w)}});
     }
     std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) { return a.cell < b.cell; });
     staticItems_.clear();
@@ -188,7 +188,7 @@ void FrameBuilder::buildTown(const std::vector<RoadSegment>& roads, const std::v
 
 void FrameBuilder::addLights(int mesh, const glm::mat4& model) {
     for (const glm::vec4& l : models_.entry(mesh).lights)
-        candidates_.push_back({glm::vec3(model * glm::vec4(glm::vec3(l), 1)), 8 + 4 * l.w, kWarm * (0.45f + 0.35f * l.w)});
+        candidates_.push_back({glm::vec3(model * glm::vec4(glm::vec3(l), 1)), 7 + 3 * l.w, kWarm * (0.3f + 0.25f * l.w)});
 }
 
 void FrameBuilder::addShadow(Frame& frame, int mesh, const glm::mat4& model) {
@@ -264,26 +264,31 @@ void FrameBuilder::addObject(const SceneObject& o, Frame& frame, double time) {
 }
 
 bool FrameBuilder::findFollowed(Engine& engine, Frame& frame) {
-    // The first active target of the first active follow camera, as the
-    // flat view and the minimap follow it.
+    // The first active target of the first follow camera, as the flat view
+    // and the minimap follow it; a camera that is switched off (the game
+    // flies without it) still names what the player moves, but its place
+    // says nothing.
     const FollowCamera* camera = nullptr;
     const SceneObject* target = nullptr;
-    forEachObject(engine, true, [&](const SceneObject& o) {
-        if (target) return;
-        const FollowCamera* c = o.getComponent<FollowCamera>();
-        if (!c || !c->isActiveAndEnabled()) return;
-        for (const Ref<SceneObject>& t : c->targets)
-            if (const SceneObject* s = t.get(); s && s->activeInHierarchy()) {
-                camera = c;
-                target = s;
-                return;
-            }
-    });
+    for (const bool live : {true, false}) {
+        forEachObject(engine, live, [&](const SceneObject& o) {
+            if (target) return;
+            const FollowCamera* c = o.getComponent<FollowCamera>();
+            if (!c || (live && !c->isActiveAndEnabled())) return;
+            for (const Ref<SceneObject>& t : c->targets)
+                if (const SceneObject* s = t.get(); s && s->activeInHierarchy()) {
+                    camera = c;
+                    target = s;
+                    return;
+                }
+        });
+        if (target) break;
+    }
     if (!target) return false;
     ChaseTarget chase;
     chase.position = vec(target->transform().position());
     chase.forward = vec(target->transform().forward());
-    chase.followCamera = vec(camera->object().transform().position());
+    if (camera->isActiveAndEnabled()) chase.followCamera = vec(camera->object().transform().position());
     int mesh = -1;
     if (const Model* m = target->getComponent<Model>()) mesh = models_.find(m->name);
     if (mesh >= 0) {
@@ -301,9 +306,16 @@ void FrameBuilder::build(Engine& engine, float aspect, Frame& frame) {
     frame.list.clear();
     frame.lights.clear();
     candidates_.clear();
+    frame.camera = CameraView{};
     frame.camera.aspect = aspect;
     frame.world = findFollowed(engine, frame);
-    if (!frame.world) return;
+    if (!frame.world) {
+        // Nothing followed (the menus): the night sky over the horizon.
+        frame.camera.eye = {0, 2, 0};
+        frame.camera.target = {0, 6, 40};
+        frame.camera.update();
+        return;
+    }
     updateTown(engine);
     const CameraView& cam = frame.camera;
     const double time = engine.time().time();
@@ -337,7 +349,7 @@ void FrameBuilder::build(Engine& engine, float aspect, Frame& frame) {
         g[1] = glm::vec4(toEye, 0);
         g[2] = glm::vec4(other * r, 0);
         g[3] = glm::vec4(l.position - toEye * 0.6f, 1);
-        frame.list.add(Pass::Glow, disc_, g, glm::vec4(1, 1, 1, std::min(1.0f, l.color.r)));
+        frame.list.add(Pass::Glow, disc_, g, glm::vec4(1, 1, 1, std::min(1.0f, l.color.r * 1.8f)));
     }
     const auto nearer = [&](const Light& a, const Light& b) {
         return glm::length(a.position - focus) < glm::length(b.position - focus);

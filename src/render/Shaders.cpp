@@ -24,7 +24,9 @@ void main() {
     vec3 d = normalize(far.xyz / far.w - uEye);
     float up = d.y;
     vec3 c = mix(uHorizon, uZenith, smoothstep(0.0, 0.55, up));
-    c += uGlow * exp(-abs(up) * 14.0) * 0.6;
+    // The glow at the horizon is the colour of the fog, so the far snow
+    // meets the sky without a seam; below the horizon it stays.
+    c += uGlow * 0.35 * exp(-max(up, 0.0) * 14.0);
     // Stars: one in a few cells of a grid over the sky, fading towards the horizon.
     vec2 sky = vec2(atan(d.x, d.z), asin(clamp(up, -1.0, 1.0))) * 110.0;
     vec2 cell = floor(sky);
@@ -101,8 +103,8 @@ void main() {
         // Drifts in the snow, and a few glints near the camera.
         float drift = noise(vWorld.xz * 0.06) * 0.6 + noise(vWorld.xz * 0.4) * 0.4;
         albedo *= 0.86 + 0.16 * drift;
-        float glint = step(0.996, hash(floor(vWorld.xz * 5.0)));
-        albedo += vec3(0.6) * glint * (1.0 - smoothstep(8.0, 30.0, dist));
+        float glint = step(0.997, hash(floor(vWorld.xz * 14.0)));
+        albedo += vec3(0.5) * glint * smoothstep(2.0, 5.0, dist) * (1.0 - smoothstep(12.0, 30.0, dist));
     }
     vec3 light = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
     light += uMoonColor * max(dot(n, uMoonDirection), 0.0);

@@ -1,5 +1,6 @@
 #include "render/WorldRenderer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
@@ -17,7 +18,7 @@ namespace {
 constexpr glm::vec3 kZenith(0x0B / 255.0f, 0x1A / 255.0f, 0x3A / 255.0f);
 constexpr glm::vec3 kHorizon(0x2A / 255.0f, 0x4C / 255.0f, 0x86 / 255.0f);
 constexpr glm::vec3 kHorizonGlow(0x5B / 255.0f, 0x7F / 255.0f, 0xBF / 255.0f);
-constexpr float kGlowAtHorizon = 0.6f;  // as the sky shader adds it
+constexpr float kGlowAtHorizon = 0.35f;  // as the sky shader adds it
 const glm::vec3 kMoonDirection = glm::normalize(glm::vec3(-0.55f, 0.62f, 0.56f));
 constexpr glm::vec3 kMoonColor(0.58f * 0.62f, 0.69f * 0.62f, 1.0f * 0.62f);  // #C9D8FF
 constexpr glm::vec3 kSkyAmbient(0.34f, 0.42f, 0.64f);
@@ -172,10 +173,13 @@ void WorldRenderer::draw(Engine& engine, int width, int height) {
     }
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), all.data());
 
+    // High up, the fog starts further out, so the town below is seen.
+    const float high = std::max(0.0f, cam.eye.y - 10);
+    const float fogStart = kFogStart + high, fogEnd = kFogEnd + high * 1.2f;
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     world_.use();
-    const glm::vec3 fog = toLinear(kHorizon + kHorizonGlow * kGlowAtHorizon * 0.55f);
+    const glm::vec3 fog = toLinear(kHorizon + kHorizonGlow * kGlowAtHorizon);
     glUniformMatrix4fv(u_.viewProjection, 1, GL_FALSE, glm::value_ptr(cam.viewProjection));
     glUniform3fv(u_.eye, 1, glm::value_ptr(cam.eye));
     glUniform3fv(u_.moon, 1, glm::value_ptr(kMoonDirection));
@@ -183,7 +187,7 @@ void WorldRenderer::draw(Engine& engine, int width, int height) {
     glUniform3fv(u_.skyAmbient, 1, glm::value_ptr(kSkyAmbient));
     glUniform3fv(u_.groundAmbient, 1, glm::value_ptr(kGroundAmbient));
     glUniform3fv(u_.fogColor, 1, glm::value_ptr(fog));
-    glUniform2f(u_.fog, kFogStart, kFogEnd);
+    glUniform2f(u_.fog, fogStart, fogEnd);
     glm::vec4 lights[shaders::kMaxLights];
     glm::vec3 colors[shaders::kMaxLights];
     const int count = static_cast<int>(frame_.lights.size());
@@ -204,14 +208,14 @@ void WorldRenderer::draw(Engine& engine, int width, int height) {
     shadow_.use();
     glUniformMatrix4fv(shadowU_.viewProjection, 1, GL_FALSE, glm::value_ptr(cam.viewProjection));
     glUniform3fv(shadowU_.eye, 1, glm::value_ptr(cam.eye));
-    glUniform2f(shadowU_.fog, kFogStart, kFogEnd);
+    glUniform2f(shadowU_.fog, fogStart, fogEnd);
     drawBatches(Pass::Shadow, shadow_);
 
     glBlendFunc(GL_ONE, GL_ONE);
     glow_.use();
     glUniformMatrix4fv(glowU_.viewProjection, 1, GL_FALSE, glm::value_ptr(cam.viewProjection));
     glUniform3fv(glowU_.eye, 1, glm::value_ptr(cam.eye));
-    glUniform2f(glowU_.fog, kFogStart, kFogEnd);
+    glUniform2f(glowU_.fog, fogStart, fogEnd);
     drawBatches(Pass::Glow, glow_);
 
     glDepthMask(GL_TRUE);
