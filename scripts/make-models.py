@@ -56,6 +56,11 @@ class Model:
         for p in (a, b, c):
             g.append((p, n))
 
+    def scale(self, factor):
+        """Scales the whole model about its origin."""
+        for g in self.groups.values():
+            g[:] = [(tuple(q * factor for q in p), n) for p, n in g]
+
     def quad(self, material, a, b, c, d):
         self.tri(material, a, b, c)
         self.tri(material, a, c, d)
@@ -247,6 +252,7 @@ def team(m, at=(0, 0, 0), pairs=1, flying=False):
 def model_santa():
     m = Model()
     santa(m)
+    m.scale(0.87)  # 1.8 tall, with his hat
     return m
 
 
@@ -331,10 +337,11 @@ def model_gift_pile():
 
 
 def model_coin():
+    """Upright, centred on its origin: a coin floats where its object is, and turns about its middle."""
     m = Model()
-    cylinder(m, mat(COIN_RIM), (0, 1.0, -0.06), 0.4, 0.12, 14, rx=90)
-    cylinder(m, mat(COIN), (0, 1.0, -0.075), 0.3, 0.15, 14, rx=90)
-    box(m, mat(COIN_RIM), (0, 1.0, 0), (0.08, 0.34, 0.17))
+    cylinder(m, mat(COIN_RIM), (0, 0, -0.06), 0.4, 0.12, 14, rx=90)
+    cylinder(m, mat(COIN), (0, 0, -0.075), 0.3, 0.15, 14, rx=90)
+    box(m, mat(COIN_RIM), (0, 0, 0), (0.08, 0.34, 0.17))
     return m
 
 

@@ -9,6 +9,7 @@
 // Reads like the loop of any game: parse the command line, set up, run, shut
 // down. Exit status: 0 on success, 1 when an expectation of a script failed,
 // 2 for bad usage or bad input, with a one-line reason on stderr.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
@@ -27,8 +28,11 @@
 #include "app/desktop/DesktopApp.h"
 #include "app/scenario/ScenarioRunner.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
 #include "platform/scenes/SceneLibrary.h"
 #include "platform/store/DataFolder.h"
+#include "platform/ui/Model.h"
+#include "render/ModelLibrary.h"
 
 #ifdef YT_TEST_FIXTURES
 #include "scenarios/fixtures/FixtureTypes.h"
@@ -235,9 +239,23 @@ int checkScenes(const std::vector<std::string>& args, std::optional<std::filesys
             return 0;
         }
     }
+    // The models a scene may name: those of the content's models folder.
+    std::optional<std::vector<std::string>> models;
+    if (const yt::ContentFolder::Found found = yt::ContentFolder::find(yt::ContentFolder::fromThisProcess(content));
+        !found.folder.empty())
+        models = yt::render::ModelLibrary::modelNames(found.folder / "models");
+    const auto checkModels = [&](const yt::Scene& scene, yt::SceneErrors& errors, const std::string& file) {
+        if (!models) return;
+        scene.forEachObject([&](yt::SceneObject& o) {
+            for (const yt::Model* m : o.getComponents<yt::Model>())
+                if (!m->name.empty() && !std::binary_search(models->begin(), models->end(), m->name))
+                    errors.push_back({file, o.path() + ": Model.name", "no model '" + m->name + "' in content/models"});
+        });
+    };
     std::size_t bad = 0;
     for (const auto& f : files) {
-        const yt::SceneErrors errors = yt::SceneLibrary::check(f);
+        const yt::SceneErrors errors = yt::SceneLibrary::check(
+            f, [&](const yt::Scene& scene, yt::SceneErrors& e) { checkModels(scene, e, f.string()); });
         for (const yt::SceneError& e : errors) std::fprintf(stderr, "%s\n", e.toString().c_str());
         if (!errors.empty()) ++bad;
     }

@@ -109,8 +109,9 @@ bool GltfReader::read(const std::filesystem::path& file, MeshData& out, std::str
     }
     out = {};
     std::vector<std::uint32_t> indices;
-    const std::function<void(int, const glm::mat4&)> visit = [&](int nodeIndex, const glm::mat4& parent) {
-        if (nodeIndex < 0 || static_cast<std::size_t>(nodeIndex) >= model.nodes.size()) return;
+    // A node graph with a cycle would never end: nodes nest 32 deep at most.
+    const std::function<void(int, const glm::mat4&, int)> visit = [&](int nodeIndex, const glm::mat4& parent, int depth) {
+        if (nodeIndex < 0 || static_cast<std::size_t>(nodeIndex) >= model.nodes.size() || depth > 32) return;
         const tinygltf::Node& node = model.nodes[static_cast<std::size_t>(nodeIndex)];
         const glm::mat4 world = parent * nodeMatrix(node);
         const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(world)));
@@ -151,11 +152,11 @@ bool GltfReader::read(const std::filesystem::path& file, MeshData& out, std::str
                 }
             }
         }
-        for (int child : node.children) visit(child, world);
+        for (int child : node.children) visit(child, world, depth + 1);
     };
     const int sceneIndex = model.defaultScene >= 0 ? model.defaultScene : 0;
     if (static_cast<std::size_t>(sceneIndex) < model.scenes.size())
-        for (int n : model.scenes[static_cast<std::size_t>(sceneIndex)].nodes) visit(n, glm::mat4(1));
+        for (int n : model.scenes[static_cast<std::size_t>(sceneIndex)].nodes) visit(n, glm::mat4(1), 0);
     if (out.indices.empty()) {
         why = "holds no triangles";
         return false;
