@@ -60,6 +60,7 @@ CommandLine::Parsed CommandLine::parse(const std::vector<std::string>& args) {
         ->type_name("WxH")
         ->check(kSize);
     app.add_flag("--fps", line.reportFrames, "print the window's frame rate and frame cost every 5 seconds");
+    app.add_flag("--flat", line.flat, "draw the world in 2D from above (the view where OpenGL 3.3 is missing)");
     CLI::Option* shotOption =
         app.add_option("--screenshot", screenshot,
                        "render the frame at --at SECONDS of a headless run (after SCRIPT, a scenario script, when "

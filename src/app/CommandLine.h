@@ -22,6 +22,7 @@ struct CommandLine {
     int width = 1280;                                    // --size
     int height = 720;
     bool reportFrames = false;  // --fps
+    bool flat = false;          // --flat
 
     std::optional<std::filesystem::path> screenshot;  // --screenshot FILE
     std::optional<double> at;                         // --at SECONDS

@@ -9,6 +9,7 @@
 // Reads like the loop of any game: parse the command line, set up, run, shut
 // down. Exit status: 0 on success, 1 when an expectation of a script failed,
 // 2 for bad usage or bad input, with a one-line reason on stderr.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
@@ -28,8 +29,11 @@
 #include "app/desktop/DesktopApp.h"
 #include "app/scenario/ScenarioRunner.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
 #include "platform/scenes/SceneLibrary.h"
 #include "platform/store/DataFolder.h"
+#include "platform/ui/Model.h"
+#include "render/ModelLibrary.h"
 
 #ifdef YT_TEST_FIXTURES
 #include "scenarios/fixtures/FixtureTypes.h"
@@ -116,9 +120,24 @@ int checkScenes(const yt::CommandLine& line) {
             return 0;
         }
     }
+    // The models a scene may name: those of the content's models folder.
+    std::optional<std::vector<std::string>> models;
+    if (const yt::ContentFolder::Found found =
+            yt::ContentFolder::find(yt::ContentFolder::fromThisProcess(line.contentFolder));
+        !found.folder.empty())
+        models = yt::render::ModelLibrary::modelNames(found.folder / "models");
+    const auto checkModels = [&](const yt::Scene& scene, yt::SceneErrors& errors, const std::string& file) {
+        if (!models) return;
+        scene.forEachObject([&](yt::SceneObject& o) {
+            for (const yt::Model* m : o.getComponents<yt::Model>())
+                if (!m->name.empty() && !std::binary_search(models->begin(), models->end(), m->name))
+                    errors.push_back({file, o.path() + ": Model.name", "no model '" + m->name + "' in content/models"});
+        });
+    };
     std::size_t bad = 0;
     for (const auto& f : files) {
-        const yt::SceneErrors errors = yt::SceneLibrary::check(f);
+        const yt::SceneErrors errors = yt::SceneLibrary::check(
+            f, [&](const yt::Scene& scene, yt::SceneErrors& e) { checkModels(scene, e, f.string()); });
         for (const yt::SceneError& e : errors) std::fprintf(stderr, "%s\n", e.toString().c_str());
         if (!errors.empty()) ++bad;
     }
@@ -131,6 +150,7 @@ int screenshot(const yt::CommandLine& line, const std::filesystem::path& content
     options.contentFolder = content;
     options.width = line.width;
     options.height = line.height;
+    options.flat = line.flat;
     // A fresh folder unless one is given, so the picture does not depend on saved progress.
     std::string pattern = (std::filesystem::temp_directory_path() / "yuletide-shot-XXXXXX").string();
     if (line.dataFolder) options.dataFolder = *line.dataFolder;
@@ -156,6 +176,7 @@ int play(const yt::CommandLine& line, const std::filesystem::path& content) {
     options.width = line.width;
     options.height = line.height;
     options.reportFrames = line.reportFrames;
+    options.flat = line.flat;
     return yt::DesktopApp::play(options);
 }
 

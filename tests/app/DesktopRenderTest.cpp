@@ -33,9 +33,9 @@ protected:
     void TearDown() override {
         if (picture) SDL_FreeSurface(picture);
     }
-    void draw(int w = 1280, int h = 720) {
+    void draw(int w = 1280, int h = 720, WorldPicture world = WorldPicture::ThreeD) {
         if (picture) SDL_FreeSurface(picture);
-        picture = DesktopApp::render(engine, w, h, [&](const GameScreen& screen, const Painter& painter) {
+        picture = DesktopApp::render(engine, w, h, world, {}, [&](const GameScreen& screen, const Painter& painter) {
             layout = screen.interface();
             texts = painter.texts();
         });
@@ -132,10 +132,11 @@ TEST_F(DesktopRenderTest, OnAPhoneShapedScreenTheSameMenuFitsItsWidth) {
     EXPECT_FALSE(near(pixel(200, 640), kButton));
 }
 
-TEST_F(DesktopRenderTest, ALevelInPlayShowsTheSnowTheRoadAndTheSledgeInTheMiddle) {
+// The 2D view, as drawn where no OpenGL 3.3 context can be had.
+TEST_F(DesktopRenderTest, InTheFlatViewALevelInPlayShowsTheSnowTheRoadAndTheSledgeInTheMiddle) {
     GameManager& gm = boarded(AvailableMode::SLEDGE_MODE, 0);
     (void)gm;
-    draw();
+    draw(1280, 720, WorldPicture::Flat);
     EXPECT_GT(colours(), 6u);
     // Followed from above: the sledge (red) at the centre of the picture.
     bool red = false;
@@ -410,8 +411,10 @@ INSTANTIATE_TEST_SUITE_P(StandIns, ServiceScreenTest,
 // ---- The fade of the flying pickup -------------------------------------------
 
 TEST_F(DesktopRenderTest, TheFlyingPickupFadesTheWorldWithoutEverHidingIt) {
+    // In the 2D view, whose snow is known to be light: the fade is the
+    // interface's, laid the same way over either world.
     boarded(AvailableMode::FLY_MODE, 3);
-    draw();
+    draw(1280, 720, WorldPicture::Flat);
     // A patch of snow clear of the interface, and the flying Santa at the centre.
     const float snow = brightness(380, 420), santa = brightness(628, 348, 24);
     ASSERT_GT(snow, 0.8f);
@@ -419,7 +422,7 @@ TEST_F(DesktopRenderTest, TheFlyingPickupFadesTheWorldWithoutEverHidingIt) {
     ASSERT_TRUE(active("Canvas/Fade_Panel"));
     std::vector<float> seen;
     while (active("Canvas/Fade_Panel")) {
-        draw();
+        draw(1280, 720, WorldPicture::Flat);
         seen.push_back(brightness(380, 420));
         // The world still shows through: the snow stays lighter than Santa.
         EXPECT_GT(brightness(380, 420) - brightness(628, 348, 24), (snow - santa) * 0.25f) << seen.size();

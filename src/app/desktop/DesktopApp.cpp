@@ -8,7 +8,9 @@
 #include <memory>
 
 #include "app/Application.h"
+#include "app/ContentFolder.h"
 #include "app/desktop/GameScreen.h"
+#include "app/desktop/GlFrame.h"
 #include "app/desktop/KeyboardInput.h"
 #include "app/desktop/SoundPlayer.h"
 #include "app/scenario/ScenarioRunner.h"
@@ -16,6 +18,8 @@
 #include "platform/services/AddressOpener.h"
 #include "platform/services/Screen.h"
 #include "platform/services/ServiceSettings.h"
+#include "render/GlContext.h"
+#include "render/RenderTarget.h"
 
 namespace yt {
 
@@ -62,15 +66,41 @@ int DesktopApp::play(const DesktopOptions& options) {
         std::fprintf(stderr, "yuletide: cannot start SDL: %s\n", SDL_GetError());
         return 2;
     }
-    SDL_Window* window = SDL_CreateWindow("Yuletide", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                                          options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    const auto open = [&](Uint32 extra) {
+        return SDL_CreateWindow("Yuletide", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width, options.height,
+                                flags | extra);
+    };
+    // The 3D world where the window can have an OpenGL 3.3 context, else the
+    // 2D view through an SDL renderer.
+    SDL_Window* window = nullptr;
+    std::unique_ptr<render::GlContext> gl;
+    std::unique_ptr<GlFrame> frame;
+    if (!options.flat) {
+        render::GlContext::requestAttributes();
+        std::string why;
+        window = open(SDL_WINDOW_OPENGL);
+        if (window) gl = render::GlContext::forWindow(window, why);
+        else why = SDL_GetError();
+        if (gl) frame = GlFrame::create(options.contentFolder / "models", why);
+        if (!frame) {
+            sayFlat(why);
+            gl.reset();
+            if (window) SDL_DestroyWindow(window);
+            window = nullptr;
+        } else {
+            SDL_GL_SetSwapInterval(1);
+        }
+    }
+    if (!window) window = open(0);
     if (!window) {
         std::fprintf(stderr, "yuletide: cannot open a window: %s\n", SDL_GetError());
         return 2;
     }
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer) {
+    SDL_Renderer* renderer = nullptr;
+    if (!frame) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!frame && !renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!frame && !renderer) {
         std::fprintf(stderr, "yuletide: cannot draw in the window: %s\n", SDL_GetError());
         SDL_DestroyWindow(window);
         return 2;
@@ -81,7 +111,8 @@ int DesktopApp::play(const DesktopOptions& options) {
         Application::setUp(engine, options.dataFolder, options.contentFolder);
         configureForPerson(engine);
         if (!Application::addScenes(engine, options.contentFolder / "scenes")) status = 2;
-        Painter painter(renderer, fontFile());
+        std::optional<Painter> painter;
+        if (renderer) painter.emplace(renderer, fontFile());
         GameScreen screen;
         KeyboardInput keys;
         SoundPlayer sound(options.contentFolder / "sounds");
@@ -129,9 +160,17 @@ int DesktopApp::play(const DesktopOptions& options) {
             last = now;
             sound.update(engine);
             const Uint64 drawing = SDL_GetPerformanceCounter();
-            screen.draw(painter, engine);
+            if (frame) {
+                int w = 0, h = 0, pw = 0, ph = 0;
+                SDL_GetWindowSize(window, &w, &h);
+                SDL_GL_GetDrawableSize(window, &pw, &ph);
+                frame->draw(engine, screen, w, h, pw, ph);
+            } else {
+                screen.draw(*painter, engine);
+            }
             const Uint64 drawn = SDL_GetPerformanceCounter();
-            SDL_RenderPresent(renderer);
+            if (frame) SDL_GL_SwapWindow(window);
+            else SDL_RenderPresent(renderer);
             if (engine.quitRequested()) running = false;
             if (options.reportFrames) {
                 ++stats.frames;
@@ -148,12 +187,57 @@ int DesktopApp::play(const DesktopOptions& options) {
             }
         }
     }
-    SDL_DestroyRenderer(renderer);
+    frame.reset();  // while its context is current
+    gl.reset();
+    if (renderer) SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
     return status;
 }
 
-SDL_Surface* DesktopApp::render(Engine& engine, int width, int height, const FrameCheck& drawn) {
+void DesktopApp::sayFlat(const std::string& why) {
+    static bool said = false;
+    if (said) return;
+    said = true;
+    std::fprintf(stderr, "yuletide: no OpenGL 3.3 (%s): drawing the world in 2D\n", why.c_str());
+}
+
+SDL_Surface* DesktopApp::render(Engine& engine, int width, int height, WorldPicture picture,
+                                const std::filesystem::path& contentFolder, const FrameCheck& drawn) {
+    if (picture == WorldPicture::Flat) return renderFlat(engine, width, height, drawn);
+    std::filesystem::path content = contentFolder;
+    if (content.empty()) content = ContentFolder::find(ContentFolder::fromThisProcess(std::nullopt)).folder;
+    std::string why;
+    const std::unique_ptr<render::GlContext> gl = render::GlContext::offscreen(why);
+    if (!gl) {
+        sayFlat(why);
+        return renderFlat(engine, width, height, drawn);
+    }
+    std::unique_ptr<GlFrame> frame = GlFrame::create(content / "models", why);
+    if (!frame) {
+        sayFlat(why);
+        return renderFlat(engine, width, height, drawn);
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return nullptr;
+    {
+        render::RenderTarget target(width, height);
+        if (!target.complete()) {
+            SDL_FreeSurface(surface);
+            frame.reset();
+            sayFlat("no framebuffer to draw in");
+            return renderFlat(engine, width, height, drawn);
+        }
+        target.bind();
+        GameScreen screen;
+        frame->draw(engine, screen, width, height, width, height);
+        target.read(static_cast<std::uint8_t*>(surface->pixels), surface->pitch);
+        if (drawn) drawn(screen, frame->painter());
+        frame.reset();  // while its context is current
+    }
+    return surface;
+}
+
+SDL_Surface* DesktopApp::renderFlat(Engine& engine, int width, int height, const FrameCheck& drawn) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
     if (!surface) return nullptr;
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
@@ -179,7 +263,8 @@ std::string DesktopApp::screenshot(const std::filesystem::path& png, double atSe
     const auto capture = [&](Engine& engine) {
         Screen::of(engine).setSize(options.width, options.height);
         while (engine.time().realTime() + 1e-9 < atSeconds && !engine.quitRequested()) engine.runFrame(1.0 / 60.0);
-        SDL_Surface* picture = render(engine, options.width, options.height);
+        SDL_Surface* picture = render(engine, options.width, options.height,
+                                      options.flat ? WorldPicture::Flat : WorldPicture::ThreeD, options.contentFolder);
         if (!picture) {
             why = std::string("cannot draw: ") + SDL_GetError();
             return;

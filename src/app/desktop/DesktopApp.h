@@ -27,7 +27,12 @@ struct DesktopOptions {
     int width = 1280;
     int height = 720;
     bool reportFrames = false;  // print the frame rate and what a frame costs, every 5 seconds
+    bool flat = false;          // draw the world in 2D, from above, even where OpenGL 3.3 is there
 };
+
+// How a picture draws the world: in 3D where an OpenGL 3.3 context can be
+// had (else in 2D, with one line saying so), or in 2D from above.
+enum class WorldPicture { ThreeD, Flat };
 
 class DesktopApp {
 public:
@@ -36,11 +41,14 @@ public:
     // Plays the game in a window; the exit status.
     static int play(const DesktopOptions& options);
 
-    // Draws `engine`'s present state into a picture of the given size.
-    // The caller owns the surface (SDL_FreeSurface). `drawn`, when given, is
-    // shown the screen and the painter of the frame (its rectangles and texts).
+    // Draws `engine`'s present state into a picture of the given size, with
+    // the models of `contentFolder` (empty: the content folder found for
+    // this process). The caller owns the surface (SDL_FreeSurface). `drawn`,
+    // when given, is shown the screen and the painter of the frame's
+    // interface (its rectangles and texts).
     using FrameCheck = std::function<void(const GameScreen& screen, const Painter& painter)>;
-    static SDL_Surface* render(Engine& engine, int width, int height, const FrameCheck& drawn = nullptr);
+    static SDL_Surface* render(Engine& engine, int width, int height, WorldPicture picture = WorldPicture::ThreeD,
+                               const std::filesystem::path& contentFolder = {}, const FrameCheck& drawn = nullptr);
     // Runs the game headless (after `script`, when given) until `atSeconds`
     // of its clock and writes that frame to `png`. Gives "" or why not.
     static std::string screenshot(const std::filesystem::path& png, double atSeconds,
@@ -51,6 +59,11 @@ public:
     // addresses open in the system browser.
     static void configureForPerson(Engine& engine);
     static std::filesystem::path fontFile();
+
+private:
+    static SDL_Surface* renderFlat(Engine& engine, int width, int height, const FrameCheck& drawn);
+    // Says once in a run why the world is drawn in 2D.
+    static void sayFlat(const std::string& why);
 };
 
 }  // namespace yt

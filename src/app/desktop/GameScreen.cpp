@@ -5,10 +5,14 @@
 
 namespace yt {
 
-void GameScreen::draw(Painter& painter, Engine& engine) {
-    painter.clear(Color{0.08f, 0.2f, 0.36f, 1});
+void GameScreen::draw(Painter& painter, Engine& engine, bool worldBehind) {
     const bool inLevel = GameManager::instance() != nullptr;
-    if (inLevel) world_.draw(painter, engine);
+    if (worldBehind) {
+        painter.clear(Color{0, 0, 0, 0});
+    } else {
+        painter.clear(Color{0.08f, 0.2f, 0.36f, 1});
+        if (inLevel) world_.draw(painter, engine);
+    }
     // The card and the services' screens are the platform's own, not the
     // game's 1280x720 layout: they keep their size by the shorter side.
     const float deviceScale = InterfaceView::deviceScale(painter.size());

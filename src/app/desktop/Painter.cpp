@@ -42,7 +42,7 @@ Vector2 Painter::size() const {
 void Painter::clear(Color c) {
     texts_.clear();
     const SDL_Color s = sdl(c);
-    SDL_SetRenderDrawColor(renderer_, s.r, s.g, s.b, 255);
+    SDL_SetRenderDrawColor(renderer_, s.r, s.g, s.b, s.a);
     SDL_RenderClear(renderer_);
 }
 

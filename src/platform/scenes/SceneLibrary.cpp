@@ -63,13 +63,14 @@ const SceneDocument* SceneLibrary::document(std::string_view name) const {
     return it == documents_.end() ? nullptr : it->second.get();
 }
 
-SceneErrors SceneLibrary::check(const std::filesystem::path& file) {
+SceneErrors SceneLibrary::check(const std::filesystem::path& file,
+                                const std::function<void(const Scene&, SceneErrors&)>& inspect) {
     SceneErrors errors;
     auto doc = SceneFile::read(file, errors);
     if (!doc) return errors;
     Engine scratch;
     Scene trial(scratch, doc->name);
-    SceneBuilder::build(*doc, trial, errors);
+    if (SceneBuilder::build(*doc, trial, errors) && inspect) inspect(trial, errors);
     return errors;
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -36,8 +37,11 @@ public:
     // (scripted runs change values here).
     Signal<Scene&> sceneBuilt;
 
-    // Reads and trial-builds a file without registering it.
-    static SceneErrors check(const std::filesystem::path& file);
+    // Reads and trial-builds a file without registering it; `inspect`, when
+    // given, looks at the built scene for what only its caller can judge
+    // (that a named model exists).
+    static SceneErrors check(const std::filesystem::path& file,
+                             const std::function<void(const Scene&, SceneErrors&)>& inspect = {});
     // The files `check` looks at for a folder.
     static std::vector<std::filesystem::path> sceneFiles(const std::filesystem::path& folder);
 

@@ -8,6 +8,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/LegacyAnimation.h"
 #include "platform/ui/Look.h"
+#include "platform/ui/Model.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/Slider.h"
@@ -28,6 +29,7 @@ void registerUiTypes(TypeRegistry& registry) {
     registry.add<Look>("Look");
     registry.add<Caption>("Caption");
     registry.add<Fade>("Fade");
+    registry.add<Model>("Model");
 }
 
 }  // namespace yt

@@ -1,0 +1,46 @@
+#include "app/desktop/GlFrame.h"
+
+#include "app/desktop/DesktopApp.h"
+#include "app/desktop/GameScreen.h"
+
+namespace yt {
+
+std::unique_ptr<GlFrame> GlFrame::create(const std::filesystem::path& modelsFolder, std::string& why) {
+    std::unique_ptr<GlFrame> f(new GlFrame);
+    f->world_ = render::WorldRenderer::create(modelsFolder, why);
+    if (!f->world_) return nullptr;
+    return f;
+}
+
+GlFrame::~GlFrame() {
+    painter_.reset();
+    if (painterTarget_) SDL_DestroyRenderer(painterTarget_);
+    if (interface_) SDL_FreeSurface(interface_);
+}
+
+bool GlFrame::resize(int width, int height) {
+    if (interface_ && interface_->w == width && interface_->h == height) return true;
+    painter_.reset();
+    if (painterTarget_) SDL_DestroyRenderer(painterTarget_);
+    if (interface_) SDL_FreeSurface(interface_);
+    painterTarget_ = nullptr;
+    // RGBA32 is R, G, B, A in memory, as OpenGL's GL_RGBA bytes.
+    interface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!interface_) return false;
+    painterTarget_ = SDL_CreateSoftwareRenderer(interface_);
+    if (!painterTarget_) return false;
+    painter_ = std::make_unique<Painter>(painterTarget_, DesktopApp::fontFile());
+    return true;
+}
+
+void GlFrame::draw(Engine& engine, GameScreen& screen, int width, int height, int pixelWidth, int pixelHeight) {
+    world_->draw(engine, pixelWidth, pixelHeight);
+    if (!resize(width, height)) return;
+    // Blending onto a transparent picture leaves it premultiplied, which is
+    // how it is laid over the world.
+    screen.draw(*painter_, engine, true);
+    SDL_RenderPresent(painterTarget_);
+    world_->drawInterface(interface_->pixels, interface_->w, interface_->h, interface_->pitch);
+}
+
+}  // namespace yt

@@ -1,0 +1,49 @@
+// GlFrame: a frame of the game drawn by the 3D renderer: the world, then the
+// interface laid over it. The interface is the same GameScreen as the 2D
+// view, drawn by SDL's software renderer into a transparent picture that is
+// uploaded and blended over the world, so the overlays, the HUD and the
+// minimap have one code path whichever way the world is drawn. The window
+// and the offscreen pictures both draw through it; it needs a current
+// OpenGL 3.3 context.
+#pragma once
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/desktop/Painter.h"
+#include "render/WorldRenderer.h"
+
+namespace yt {
+
+class Engine;
+class GameScreen;
+
+class GlFrame {
+public:
+    // Null, with why, when the renderer cannot be made.
+    static std::unique_ptr<GlFrame> create(const std::filesystem::path& modelsFolder, std::string& why);
+    ~GlFrame();
+    GlFrame(const GlFrame&) = delete;
+    GlFrame& operator=(const GlFrame&) = delete;
+
+    // Draws into the bound framebuffer, `pixelWidth` x `pixelHeight`; the
+    // interface is laid out for `width` x `height` (the window's size).
+    void draw(Engine& engine, GameScreen& screen, int width, int height, int pixelWidth, int pixelHeight);
+    const render::WorldRenderer& world() const { return *world_; }
+    // The painter of the last frame's interface (where its texts went).
+    const Painter& painter() const { return *painter_; }
+
+private:
+    GlFrame() = default;
+    bool resize(int width, int height);
+
+    std::unique_ptr<render::WorldRenderer> world_;
+    SDL_Surface* interface_ = nullptr;
+    SDL_Renderer* painterTarget_ = nullptr;
+    std::unique_ptr<Painter> painter_;
+};
+
+}  // namespace yt

@@ -1,0 +1,9 @@
+#include "platform/ui/Model.h"
+
+namespace yt {
+
+void Model::describe(TypeBuilder<Model>& t) {
+    t.field("name", &Model::name).field("tint", &Model::tint).field("spin", &Model::spin);
+}
+
+}  // namespace yt

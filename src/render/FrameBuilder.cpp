@@ -1,0 +1,363 @@
+#include "render/FrameBuilder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/core/Engine.h"
+#include "platform/kits/FollowCamera.h"
+#include "platform/ui/Look.h"
+#include "platform/ui/Model.h"
+#include "render/ChaseCamera.h"
+#include "render/Shaders.h"
+
+namespace yt::render {
+
+namespace {
+constexpr float kCellSize = 48;
+constexpr float kShadowHeight = 0.07f;
+const glm::vec3 kWarm(1.0f, 0.62f, 0.19f);  // #FFCF7A, linear
+// Soft wall colours of the town's houses.
+constexpr Color kWalls[5] = {{0.91f, 0.86f, 0.76f, 1}, {0.75f, 0.83f, 0.9f, 1}, {0.73f, 0.8f, 0.69f, 1},
+                             {0.9f, 0.77f, 0.75f, 1},  {0.92f, 0.85f, 0.63f, 1}};
+
+glm::vec3 vec(Vector3 v) { return {v.x, v.y, v.z}; }
+glm::vec4 linear(Color c) { return {std::pow(c.r, 2.2f), std::pow(c.g, 2.2f), std::pow(c.b, 2.2f), c.a}; }
+
+glm::mat4 placement(const Transform& t) {
+    const Quaternion q = t.rotation();
+    const glm::mat4 r = glm::mat4_cast(glm::quat(q.w, q.x, q.y, q.z));
+    return glm::scale(glm::translate(glm::mat4(1), vec(t.position())) * r, vec(t.lossyScale()));
+}
+
+glm::mat4 yawed(glm::vec3 at, float yawDegrees, float scale) {
+    return glm::scale(glm::rotate(glm::translate(glm::mat4(1), at), glm::radians(yawDegrees), glm::vec3(0, 1, 0)),
+                      glm::vec3(scale));
+}
+
+// Calls `fn` for every object of the loaded scenes, survivors first; with
+// `activeOnly`, an inactive object's branch is skipped whole.
+template <class F>
+void visit(const SceneObject& o, bool activeOnly, F& fn) {
+    if (activeOnly && !o.activeSelf()) return;
+    fn(o);
+    for (const auto& child : o.children()) visit(*child, activeOnly, fn);
+}
+template <class F>
+void forEachObject(Engine& engine, bool activeOnly, F&& fn) {
+    for (const auto& root : engine.scenes().persistentScene().roots()) visit(*root, activeOnly, fn);
+    if (const Scene* s = engine.scenes().activeScene())
+        for (const auto& root : s->roots()) visit(*root, activeOnly, fn);
+}
+
+void roadQuad(MeshData& m, glm::vec2 a, glm::vec2 dir, float from, float to, float length, float y, Rgb c) {
+    const glm::vec2 side(dir.y, -dir.x);
+    const glm::vec2 p[4] = {a + side * from, a + side * from + dir * length, a + side * to + dir * length, a + side * to};
+    const auto base = static_cast<std::uint32_t>(m.vertices.size());
+    for (glm::vec2 q : p) m.vertices.push_back({{q.x, y, q.y}, {0, 1, 0}, {c.r, c.g, c.b, 255}, {0, 0, 0, 0}});
+    for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) m.indices.push_back(base + i);
+}
+}  // namespace
+
+FrameBuilder::FrameBuilder(ModelLibrary& models)
+    : models_(models),
+      box_(models.find("@box")),
+      cylinder_(models.find("@cylinder")),
+      disc_(models.find("@disc")),
+      ground_(models.find("@ground")),
+      roads_(models.find("@roads")),
+      house_(models.find("house")),
+      arrow_(models.find("arrow")) {
+    staticItems_.reserve(8192);
+    candidates_.reserve(1024);
+}
+
+void FrameBuilder::updateTown(Engine& engine) {
+    // The roads are the scene's road Looks, live or not, so the town of a
+    // level stands before its level is switched on; made again on a new scene.
+    const Scene* scene = engine.scenes().activeScene();
+    const std::size_t roots = engine.scenes().persistentScene().roots().size() + (scene ? scene->roots().size() : 0);
+    if (scene == townScene_ && roots == townObjects_) return;
+    townScene_ = scene;
+    townObjects_ = roots;
+    std::vector<RoadSegment> roads;
+    std::vector<glm::vec2> marks;
+    forEachObject(engine, false, [&](const SceneObject& o) {
+        const Look* look = o.getComponent<Look>();
+        const glm::vec3 at = vec(o.transform().position());
+        if (look && look->shape == LookShape::Road) {
+            Vector3 f = o.transform().forward();
+            f.y = 0;
+            if (f.sqrMagnitude() < 1e-6f) return;
+            f = f.normalized();
+            roads.push_back({{at.x, at.z}, {f.x, f.z}, look->size.x, look->size.y});
+        } else if (look || o.getComponent<Model>()) {
+            marks.emplace_back(at.x, at.z);
+        }
+    });
+    buildTown(roads, marks);
+}
+
+void FrameBuilder::buildTown(const std::vector<RoadSegment>& roads, const std::vector<glm::vec2>& marks) {
+    town_ = TownPlan::generate(roads, marks);
+    ++townVersion_;
+    // The road surfaces, their snowy edges, and round ends that join the turns.
+    MeshData surfaces;
+    const Rgb road{0x5A, 0x61, 0x72}, edge{0xD7, 0xE0, 0xEE};
+    for (const RoadSegment& r : town_.roads()) {
+        const float h = r.width / 2;
+        roadQuad(surfaces, r.start, r.direction, -h, h, r.length, 0.04f, road);
+        roadQuad(surfaces, r.start, r.direction, -h - 0.5f, -h + 0.3f, r.length, 0.05f, edge);
+        roadQuad(surfaces, r.start, r.direction, h - 0.3f, h + 0.5f, r.length, 0.05f, edge);
+        for (glm::vec2 end : {r.start, r.end()}) {
+            MeshData cap = shapes::disc(h, 16);
+            for (Vertex& v : cap.vertices) {
+                v.color[0] = road.r, v.color[1] = road.g, v.color[2] = road.b, v.color[3] = 255;
+                v.position[1] = 0.035f;
+            }
+            surfaces.append(cap, {end.x, 0, end.y});
+        }
+    }
+    models_.replace(roads_, std::move(surfaces));
+
+    // Props by cell of the ground, so whole cells are culled at once.
+    struct Placed {
+        std::int64_t cell;
+        StaticItem item;
+        bool light;
+        Light l;
+    };
+    std::vector<Placed> placed;
+    const auto cellOf = [](glm::vec3 p) {
+        return (static_cast<std::int64_t>(std::floor(p.x / kCellSize)) << 32) ^
+               (static_cast<std::int64_t>(std::floor(p.z / kCellSize)) & 0xFFFFFFFF);
+    };
+    const int tree = models_.find("tree"), lamp = models_.find("street_lamp"), snowman = models_.find("snowman");
+    for (const Placement& p : town_.placements()) {
+        int mesh = -1;
+        glm::vec4 tint(1);
+        switch (p.prop) {
+        case Prop::House: mesh = house_, tint = linear(kWalls[p.variant % 5]); break;
+        case Prop::Tree: mesh = tree; break;
+        case Prop::Lamp: mesh = lamp; break;
+        case Prop::Snowman: mesh = snowman; break;
+        case Prop::Fence: mesh = models_.find("fence"); break;
+        }
+        if (mesh < 0) continue;
+        const glm::mat4 m = yawed(p.position, p.yaw, p.scale);
+        const std::int64_t cell = cellOf(p.position);
+        placed.push_back({cell, {Pass::Opaque, mesh, {m, tint}}, false, {}});
+        if (p.prop != Prop::House) {
+            const Bounds& b = models_.entry(mesh).bounds;
+            const float r = std::max(b.max.x - b.min.x, b.max.z - b.min.z) * 0.5f * p.scale;
+            const glm::mat4 s = glm::scale(glm::translate(glm::mat4(1), {p.position.x, kShadowHeight, p.position.z}),
+                                           glm::vec3(r * 1.1f, 1, r * 1.1f));
+            placed.push_back({cell, {Pass::Shadow, disc_, {s, glm::vec4(1)}}, false, {}});
+        }
+        for (const glm::vec4& l : models_.entry(mesh).lights)
+            placed.push_back({cell, {}, true, {glm::vec3(m * glm::vec4(glm::vec3(l), 1)), 7 + 3 * l.w, kWarm * (0.3f + 0.25f * l.w)}});
+    }
+    std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) { return a.cell < b.cell; });
+    staticItems_.clear();
+    staticLights_.clear();
+    cells_.clear();
+    for (std::size_t i = 0; i < placed.size();) {
+        std::size_t j = i;
+        Cell cell{{0, 0, 0}, kCellSize * 0.75f + 8, static_cast<std::uint32_t>(staticItems_.size()), 0,
+                  static_cast<std::uint32_t>(staticLights_.size()), 0};
+        const glm::vec3 anyPoint = placed[i].light ? placed[i].l.position : glm::vec3(placed[i].item.instance.model[3]);
+        cell.center = {(std::floor(anyPoint.x / kCellSize) + 0.5f) * kCellSize, 4,
+                       (std::floor(anyPoint.z / kCellSize) + 0.5f) * kCellSize};
+        for (; j < placed.size() && placed[j].cell == placed[i].cell; ++j) {
+            if (placed[j].light) {
+                staticLights_.push_back(placed[j].l);
+                ++cell.lightCount;
+            } else {
+                staticItems_.push_back(placed[j].item);
+                ++cell.itemCount;
+            }
+        }
+        cells_.push_back(cell);
+        i = j;
+    }
+}
+
+void FrameBuilder::addLights(int mesh, const glm::mat4& model) {
+    for (const glm::vec4& l : models_.entry(mesh).lights)
+        candidates_.push_back({glm::vec3(model * glm::vec4(glm::vec3(l), 1)), 7 + 3 * l.w, kWarm * (0.3f + 0.25f * l.w)});
+}
+
+void FrameBuilder::addShadow(Frame& frame, int mesh, const glm::mat4& model) {
+    // A blob on the ground under the object, as wide and long as it, paler
+    // the higher it is.
+    const Bounds& b = models_.entry(mesh).bounds;
+    const glm::vec3 centre = glm::vec3(model * glm::vec4(b.center().x, 0, b.center().z, 1));
+    const glm::vec3 across = glm::vec3(model * glm::vec4(1, 0, 0, 0)) * ((b.max.x - b.min.x) * 0.55f);
+    const glm::vec3 along = glm::vec3(model * glm::vec4(0, 0, 1, 0)) * ((b.max.z - b.min.z) * 0.55f);
+    glm::mat4 s(1);
+    s[0] = glm::vec4(across.x, 0, across.z, 0);
+    s[1] = glm::vec4(0, 1, 0, 0);
+    s[2] = glm::vec4(along.x, 0, along.z, 0);
+    s[3] = glm::vec4(centre.x, kShadowHeight + 0.01f, centre.z, 1);
+    const float fade = std::clamp(1 - std::max(centre.y, 0.0f) / 90, 0.3f, 1.0f);
+    frame.list.add(Pass::Shadow, disc_, s, glm::vec4(1, 1, 1, fade));
+}
+
+void FrameBuilder::addObject(const SceneObject& o, Frame& frame, double time) {
+    const Model* model = o.getComponent<Model>();
+    const Look* look = o.getComponent<Look>();
+    if (model && !model->isActiveAndEnabled()) model = nullptr;
+    if (model && model->name.empty()) return;  // drawn by another object, or not at all
+    if (look && (!look->isActiveAndEnabled() || look->shape == LookShape::Road)) look = nullptr;
+    if (!model && !look) return;
+    glm::mat4 m = placement(o.transform());
+    int mesh = -1;
+    glm::vec4 tint(1);
+    bool shadow = true;
+    if (model) {
+        mesh = models_.find(model->name);
+        if (mesh < 0 && std::find(missing_.begin(), missing_.end(), model->name) == missing_.end()) {
+            missing_.push_back(model->name);
+            std::fprintf(stderr, "yuletide: no model '%s' in content/models; drawing a plain shape\n", model->name.c_str());
+        }
+        tint = linear(model->tint);
+        if (model->spin != 0)
+            m = glm::rotate(m, glm::radians(static_cast<float>(std::fmod(time * static_cast<double>(model->spin), 360.0))), glm::vec3(0, 1, 0));
+    }
+    if (mesh < 0 && look) {
+        tint = linear(look->color);
+        switch (look->shape) {
+        case LookShape::Box: {
+            const float h = std::clamp(std::min(look->size.x, look->size.y) * 0.5f, 0.3f, 2.0f);
+            mesh = box_, m = glm::scale(m, {look->size.x, h, look->size.y});
+            break;
+        }
+        case LookShape::Circle: mesh = cylinder_, m = glm::scale(m, {look->size.x, look->size.x * 0.8f, look->size.x}); break;
+        case LookShape::House: mesh = house_; break;
+        case LookShape::Arrow: {
+            // Standing over the route, pointing at its goal.
+            mesh = arrow_, shadow = false;
+            glm::vec3 at = vec(o.transform().position());
+            glm::vec3 d(0, 0, 1);
+            if (const SceneObject* goal = look->pointsAt.get()) d = vec(goal->transform().position()) - at;
+            d.y = 0;
+            const float yaw = glm::length(d) > 1e-3f ? glm::degrees(std::atan2(d.x, d.z)) : 0;
+            m = yawed(at + glm::vec3(0, 0.4f * std::sin(static_cast<float>(time) * 2.5f), 0), yaw, look->size.y / 2.5f);
+            tint = glm::vec4(1);
+            break;
+        }
+        case LookShape::Road: return;
+        }
+    }
+    if (mesh < 0) return;
+    const Bounds& b = models_.entry(mesh).bounds;
+    const glm::vec3 centre = glm::vec3(m * glm::vec4(b.center(), 1));
+    const float scale = std::max({glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
+    if (!frame.camera.seesSphere(centre, b.radius() * scale + 6)) return;
+    frame.list.add(Pass::Opaque, mesh, m, tint);
+    addLights(mesh, m);
+    if (shadow && b.radius() * scale > 0.3f) addShadow(frame, mesh, m);
+}
+
+bool FrameBuilder::findFollowed(Engine& engine, Frame& frame) {
+    // The first active target of the first follow camera, as the flat view
+    // and the minimap follow it; a camera that is switched off (the game
+    // flies without it) still names what the player moves, but its place
+    // says nothing.
+    const FollowCamera* camera = nullptr;
+    const SceneObject* target = nullptr;
+    for (const bool live : {true, false}) {
+        forEachObject(engine, live, [&](const SceneObject& o) {
+            if (target) return;
+            const FollowCamera* c = o.getComponent<FollowCamera>();
+            if (!c || (live && !c->isActiveAndEnabled())) return;
+            for (const Ref<SceneObject>& t : c->targets)
+                if (const SceneObject* s = t.get(); s && s->activeInHierarchy()) {
+                    camera = c;
+                    target = s;
+                    return;
+                }
+        });
+        if (target) break;
+    }
+    if (!target) return false;
+    ChaseTarget chase;
+    chase.position = vec(target->transform().position());
+    chase.forward = vec(target->transform().forward());
+    if (camera->isActiveAndEnabled()) chase.followCamera = vec(camera->object().transform().position());
+    int mesh = -1;
+    if (const Model* m = target->getComponent<Model>()) mesh = models_.find(m->name);
+    if (mesh >= 0) {
+        const Bounds& b = models_.entry(mesh).bounds;
+        chase.radius = std::max(b.max.x - b.min.x, b.max.z - b.min.z) * 0.5f;
+    } else if (const Look* l = target->getComponent<Look>()) {
+        chase.radius = std::max(l->size.x, l->size.y) * 0.5f;
+    }
+    const float aspect = frame.camera.aspect;
+    frame.camera = ChaseCamera::view(chase, aspect);
+    return true;
+}
+
+void FrameBuilder::build(Engine& engine, float aspect, Frame& frame) {
+    frame.list.clear();
+    frame.lights.clear();
+    candidates_.clear();
+    frame.camera = CameraView{};
+    frame.camera.aspect = aspect;
+    frame.world = findFollowed(engine, frame);
+    if (!frame.world) {
+        // Nothing followed (the menus): the night sky over the horizon.
+        frame.camera.eye = {0, 2, 0};
+        frame.camera.target = {0, 6, 40};
+        frame.camera.update();
+        return;
+    }
+    updateTown(engine);
+    const CameraView& cam = frame.camera;
+    const double time = engine.time().time();
+
+    const glm::vec3 focus = cam.target;
+    frame.list.add(Pass::Opaque, ground_, glm::scale(glm::translate(glm::mat4(1), {std::floor(focus.x), 0, std::floor(focus.z)}),
+                                                      glm::vec3(cam.farPlane * 2.7f, 1, cam.farPlane * 2.7f)),
+                   glm::vec4(1));
+    frame.list.add(Pass::Opaque, roads_, glm::mat4(1), glm::vec4(1));
+    for (const Cell& c : cells_) {
+        if (glm::length(c.center - cam.eye) > cam.farPlane + c.radius || !cam.seesSphere(c.center, c.radius)) continue;
+        for (std::uint32_t i = 0; i < c.itemCount; ++i) {
+            const StaticItem& s = staticItems_[c.firstItem + i];
+            frame.list.add(s.pass, s.mesh, s.instance.model, s.instance.tint);
+        }
+        for (std::uint32_t i = 0; i < c.lightCount; ++i) candidates_.push_back(staticLights_[c.firstLight + i]);
+    }
+    forEachObject(engine, true, [&](const SceneObject& o) { addObject(o, frame, time); });
+
+    // Glows round the lights the camera sees; the nearest lights light the world.
+    for (const Light& l : candidates_) {
+        const float d = glm::length(l.position - cam.eye);
+        if (d > 170 || !cam.seesSphere(l.position, 2)) continue;
+        glm::vec3 toEye = glm::normalize(cam.eye - l.position);
+        // The disc's up axis turned to the eye.
+        const glm::vec3 side = glm::normalize(std::abs(toEye.y) > 0.99f ? glm::vec3(1, 0, 0) : glm::cross(toEye, {0, 1, 0}));
+        const glm::vec3 other = glm::cross(side, toEye);
+        const float r = 1.6f + d * 0.01f;
+        glm::mat4 g(1);
+        g[0] = glm::vec4(side * r, 0);
+        g[1] = glm::vec4(toEye, 0);
+        g[2] = glm::vec4(other * r, 0);
+        g[3] = glm::vec4(l.position - toEye * 0.6f, 1);
+        frame.list.add(Pass::Glow, disc_, g, glm::vec4(1, 1, 1, std::min(1.0f, l.color.r * 1.8f)));
+    }
+    const auto nearer = [&](const Light& a, const Light& b) {
+        return glm::length(a.position - focus) < glm::length(b.position - focus);
+    };
+    const std::size_t n = std::min<std::size_t>(candidates_.size(), shaders::kMaxLights);
+    std::partial_sort(candidates_.begin(), candidates_.begin() + static_cast<std::ptrdiff_t>(n), candidates_.end(), nearer);
+    frame.lights.assign(candidates_.begin(), candidates_.begin() + static_cast<std::ptrdiff_t>(n));
+    frame.list.sort();
+}
+
+}  // namespace yt::render

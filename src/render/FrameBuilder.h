@@ -1,0 +1,78 @@
+// FrameBuilder: turns the scene's present state into one frame to draw: the
+// camera (chasing what the player moves), the draw list (the town in the
+// cells the camera sees, then every active object with a Model or a Look,
+// each with its blob shadow), and the warm lights nearest the action. It
+// only reads the scene. The town is made again only when the roads change.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "render/CameraView.h"
+#include "render/DrawList.h"
+#include "render/ModelLibrary.h"
+#include "render/TownPlan.h"
+
+namespace yt {
+class Engine;
+class SceneObject;
+}  // namespace yt
+
+namespace yt::render {
+
+struct Light {
+    glm::vec3 position;
+    float reach;
+    glm::vec3 color;  // linear
+};
+
+struct Frame {
+    CameraView camera;
+    DrawList list;
+    std::vector<Light> lights;  // at most shaders::kMaxLights, nearest first
+    bool world = false;         // false: nothing followed (the menus), only the sky
+};
+
+class FrameBuilder {
+public:
+    explicit FrameBuilder(ModelLibrary& models);
+    void build(Engine& engine, float aspect, Frame& frame);
+
+    const TownPlan& town() const { return town_; }
+    std::uint64_t townVersion() const { return townVersion_; }
+
+private:
+    struct StaticItem {
+        Pass pass;
+        int mesh;
+        Instance instance;
+    };
+    struct Cell {
+        glm::vec3 center;
+        float radius;
+        std::uint32_t firstItem, itemCount, firstLight, lightCount;
+    };
+
+    void updateTown(Engine& engine);
+    void buildTown(const std::vector<RoadSegment>& roads, const std::vector<glm::vec2>& marks);
+    void addObject(const SceneObject& object, Frame& frame, double time);
+    void addLights(int mesh, const glm::mat4& model);
+    void addShadow(Frame& frame, int mesh, const glm::mat4& model);
+    bool findFollowed(Engine& engine, Frame& frame);
+
+    ModelLibrary& models_;
+    int box_, cylinder_, disc_, ground_, roads_, house_, arrow_;
+    TownPlan town_;
+    std::uint64_t townVersion_ = 0;
+    const void* townScene_ = nullptr;
+    std::size_t townObjects_ = 0;
+    std::vector<StaticItem> staticItems_;
+    std::vector<Light> staticLights_;
+    std::vector<Cell> cells_;
+    std::vector<Light> candidates_;  // this frame's lights before choosing
+    std::vector<std::string> missing_;  // model names already reported
+};
+
+}  // namespace yt::render

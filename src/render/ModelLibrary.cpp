@@ -1,0 +1,93 @@
+#include "render/ModelLibrary.h"
+
+#include <algorithm>
+
+#include <glm/geometric.hpp>
+
+#include "render/GltfReader.h"
+
+namespace yt::render {
+
+namespace {
+// Where a model's glowing faces light the world: a point a little in front
+// of each glowing face, merged with its neighbours within a few metres.
+std::vector<glm::vec4> lightPoints(const MeshData& mesh) {
+    std::vector<glm::vec4> out;  // xyz, weight
+    for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+        const Vertex& a = mesh.vertices[mesh.indices[i]];
+        if (!a.flags[1]) continue;
+        const Vertex& b = mesh.vertices[mesh.indices[i + 1]];
+        const Vertex& c = mesh.vertices[mesh.indices[i + 2]];
+        const glm::vec3 pa(a.position[0], a.position[1], a.position[2]);
+        const glm::vec3 pb(b.position[0], b.position[1], b.position[2]);
+        const glm::vec3 pc(c.position[0], c.position[1], c.position[2]);
+        const float area = glm::length(glm::cross(pb - pa, pc - pa)) / 2;
+        if (area < 1e-4f) continue;
+        const glm::vec3 at = (pa + pb + pc) / 3.0f + glm::vec3(a.normal[0], a.normal[1], a.normal[2]) * 1.4f;
+        auto near = std::find_if(out.begin(), out.end(), [&](const glm::vec4& l) { return glm::length(glm::vec3(l) - at) < 2.5f; });
+        if (near == out.end()) {
+            out.emplace_back(at, area);
+        } else {
+            const float w = near->w + area;
+            *near = glm::vec4((glm::vec3(*near) * near->w + at * area) / w, w);
+        }
+    }
+    // Small glows (a nose, a buckle) light nothing.
+    std::erase_if(out, [](const glm::vec4& l) { return l.w < 0.15f; });
+    for (glm::vec4& l : out) l.w = std::min(1.0f, l.w);
+    return out;
+}
+}  // namespace
+
+std::vector<std::string> ModelLibrary::modelNames(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(folder, ec))
+        if (e.is_regular_file(ec) && (e.path().extension() == ".glb" || e.path().extension() == ".gltf"))
+            names.push_back(e.path().stem().string());
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    return names;
+}
+
+ModelLibrary::ModelLibrary(const std::filesystem::path& folder, std::vector<std::string>* problems) {
+    add("@box", shapes::box({1, 1, 1}, {255, 255, 255}, true));
+    add("@cylinder", shapes::cylinder(0.5f, 1, 10, {255, 255, 255}, true));
+    add("@disc", shapes::disc(1, 16));
+    add("@ground", shapes::square(1, {0xEE, 0xF3, 0xFB}));
+    add("@roads", {});
+    for (const std::string& name : modelNames(folder)) {
+        MeshData mesh;
+        std::string why;
+        const std::filesystem::path glb = folder / (name + ".glb");
+        const std::filesystem::path file = std::filesystem::exists(glb) ? glb : folder / (name + ".gltf");
+        if (!GltfReader::read(file, mesh, why)) {
+            if (problems) problems->push_back(file.string() + ": " + why);
+            continue;
+        }
+        add(name, std::move(mesh));
+    }
+}
+
+int ModelLibrary::add(std::string name, MeshData mesh) {
+    Entry e{name, std::move(mesh), {}, {}, 0};
+    e.bounds = e.mesh.bounds();
+    e.lights = lightPoints(e.mesh);
+    entries_.push_back(std::move(e));
+    byName_[std::move(name)] = static_cast<int>(entries_.size() - 1);
+    return static_cast<int>(entries_.size() - 1);
+}
+
+int ModelLibrary::find(std::string_view name) const {
+    const auto it = byName_.find(name);
+    return it == byName_.end() ? -1 : it->second;
+}
+
+void ModelLibrary::replace(int index, MeshData mesh) {
+    Entry& e = entries_[static_cast<std::size_t>(index)];
+    e.mesh = std::move(mesh);
+    e.bounds = e.mesh.bounds();
+    ++e.version;
+}
+
+}  // namespace yt::render

@@ -1,0 +1,49 @@
+// ModelLibrary: the meshes the renderer can draw, by name: every model of
+// the models folder (content/models/NAME.glb or .gltf) and the plain shapes
+// it makes itself ("@box", "@cylinder", "@disc", "@ground", "@roads"), with
+// their bounds and the points their glowing parts light (a window lights
+// the snow in front of it). Everything is read when the library is made.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/vec4.hpp>
+
+#include "render/MeshData.h"
+
+namespace yt::render {
+
+class ModelLibrary {
+public:
+    struct Entry {
+        std::string name;
+        MeshData mesh;
+        Bounds bounds;
+        std::vector<glm::vec4> lights;  // model space position, strength
+        int version = 0;                 // raised when the mesh is replaced
+    };
+
+    // Reads every model of `folder`; `problems` gets a line for each that cannot be read.
+    explicit ModelLibrary(const std::filesystem::path& folder, std::vector<std::string>* problems = nullptr);
+
+    // The names of the models of a folder (without extension), sorted.
+    static std::vector<std::string> modelNames(const std::filesystem::path& folder);
+
+    // The index of a mesh, or -1.
+    int find(std::string_view name) const;
+    const Entry& entry(int index) const { return entries_[static_cast<std::size_t>(index)]; }
+    std::size_t size() const { return entries_.size(); }
+    // Replaces a mesh the renderer makes itself (the roads of the town).
+    void replace(int index, MeshData mesh);
+
+private:
+    int add(std::string name, MeshData mesh);
+    std::vector<Entry> entries_;
+    std::map<std::string, int, std::less<>> byName_;
+};
+
+}  // namespace yt::render

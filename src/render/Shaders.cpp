@@ -1,0 +1,175 @@
+#include "render/Shaders.h"
+
+namespace yt::render::shaders {
+
+// A triangle over the whole screen; the fragment finds its view direction.
+const char* const kSkyVertex = R"(#version 330 core
+out vec2 vClip;
+void main() {
+    vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
+    vClip = p;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(#version 330 core
+in vec2 vClip;
+out vec4 fragColor;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uEye;
+uniform vec3 uZenith, uHorizon, uGlow, uMoonDirection;
+float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+void main() {
+    vec4 far = uInverseViewProjection * vec4(vClip, 1.0, 1.0);
+    vec3 d = normalize(far.xyz / far.w - uEye);
+    float up = d.y;
+    vec3 c = mix(uHorizon, uZenith, smoothstep(0.0, 0.55, up));
+    // The glow at the horizon is the colour of the fog, so the far snow
+    // meets the sky without a seam; below the horizon it stays.
+    c += uGlow * 0.35 * exp(-max(up, 0.0) * 14.0);
+    // Stars: one in a few cells of a grid over the sky, fading towards the horizon.
+    vec2 sky = vec2(atan(d.x, d.z), asin(clamp(up, -1.0, 1.0))) * 110.0;
+    vec2 cell = floor(sky);
+    float h = hash(cell);
+    if (h > 0.975 && up > 0.04) {
+        vec2 at = cell + 0.5 + (vec2(hash(cell + 7.1), hash(cell + 3.3)) - 0.5) * 0.6;
+        float r = length(sky - at);
+        float twinkle = 0.55 + 0.45 * hash(cell + 1.7);
+        c += vec3(smoothstep(0.22, 0.0, r) * twinkle * smoothstep(0.04, 0.3, up));
+    }
+    // The moon, with a soft halo.
+    float m = dot(d, uMoonDirection);
+    c += vec3(0.95, 0.97, 1.0) * smoothstep(0.9994, 0.9997, m);
+    c += vec3(0.35, 0.42, 0.6) * pow(max(m, 0.0), 180.0) * 0.6;
+    fragColor = vec4(c, 1.0);
+}
+)";
+
+const char* const kWorldVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aFlags;
+layout(location = 4) in vec4 iModel0;
+layout(location = 5) in vec4 iModel1;
+layout(location = 6) in vec4 iModel2;
+layout(location = 7) in vec4 iModel3;
+layout(location = 8) in vec4 iTint;
+uniform mat4 uViewProjection;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec3 vAlbedo;
+out float vGlow;
+out float vAlpha;
+void main() {
+    mat4 m = mat4(iModel0, iModel1, iModel2, iModel3);
+    vec4 w = m * vec4(aPosition, 1.0);
+    vWorld = w.xyz;
+    vNormal = mat3(m) * aNormal;
+    vec3 base = pow(aColor.rgb, vec3(2.2));
+    vAlbedo = mix(base, base * iTint.rgb, aFlags.x);
+    vGlow = aFlags.y;
+    vAlpha = aColor.a * iTint.a;
+    gl_Position = uViewProjection * w;
+}
+)";
+
+const char* const kWorldFragment = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+in vec3 vAlbedo;
+in float vGlow;
+in float vAlpha;
+out vec4 fragColor;
+uniform vec3 uEye;
+uniform vec3 uMoonDirection, uMoonColor, uSkyAmbient, uGroundAmbient;
+uniform vec3 uFogColor;
+uniform vec2 uFog;
+uniform int uSnow;
+uniform int uLightCount;
+uniform vec4 uLights[16];       // position, reach
+uniform vec3 uLightColors[16];
+float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+float noise(vec2 p) {
+    vec2 i = floor(p), f = fract(p);
+    f = f * f * (3.0 - 2.0 * f);
+    return mix(mix(hash(i), hash(i + vec2(1, 0)), f.x), mix(hash(i + vec2(0, 1)), hash(i + vec2(1, 1)), f.x), f.y);
+}
+void main() {
+    vec3 n = normalize(vNormal);
+    vec3 albedo = vAlbedo;
+    float dist = length(vWorld - uEye);
+    if (uSnow == 1) {
+        // Drifts in the snow, and a few glints near the camera.
+        float drift = noise(vWorld.xz * 0.06) * 0.6 + noise(vWorld.xz * 0.4) * 0.4;
+        albedo *= 0.86 + 0.16 * drift;
+        float glint = step(0.997, hash(floor(vWorld.xz * 14.0)));
+        albedo += vec3(0.5) * glint * smoothstep(2.0, 5.0, dist) * (1.0 - smoothstep(12.0, 30.0, dist));
+    }
+    vec3 light = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
+    light += uMoonColor * max(dot(n, uMoonDirection), 0.0);
+    for (int i = 0; i < uLightCount; ++i) {
+        vec3 d = uLights[i].xyz - vWorld;
+        float l = length(d);
+        float k = clamp(1.0 - l / uLights[i].w, 0.0, 1.0);
+        light += uLightColors[i] * k * k * (0.3 + 0.7 * max(dot(n, d / max(l, 1e-3)), 0.0));
+    }
+    vec3 c = albedo * light;
+    c = mix(c, albedo * 1.6, vGlow);
+    float fog = clamp((dist - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
+    c = mix(c, uFogColor, fog * fog * (3.0 - 2.0 * fog));
+    fragColor = vec4(pow(c, vec3(1.0 / 2.2)), 1.0);
+}
+)";
+
+// A blob on the ground: dark blue, fading out from its centre.
+const char* const kShadowFragment = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+in vec3 vAlbedo;
+in float vGlow;
+in float vAlpha;
+out vec4 fragColor;
+uniform vec3 uEye;
+uniform vec2 uFog;
+void main() {
+    float fog = clamp((length(vWorld - uEye) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
+    float a = smoothstep(0.0, 0.8, vAlpha) * 0.5 * (1.0 - fog);
+    fragColor = vec4(0.16, 0.22, 0.4, a);
+}
+)";
+
+// A glow round a light: warm, added to what is behind it.
+const char* const kGlowFragment = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+in vec3 vAlbedo;
+in float vGlow;
+in float vAlpha;
+out vec4 fragColor;
+uniform vec3 uEye;
+uniform vec2 uFog;
+void main() {
+    float fog = clamp((length(vWorld - uEye) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
+    fragColor = vec4(vec3(1.0, 0.70, 0.28) * vAlpha * vAlpha * 0.55 * (1.0 - 0.7 * fog), 1.0);
+}
+)";
+
+const char* const kOverlayVertex = R"(#version 330 core
+out vec2 vUv;
+void main() {
+    vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
+    vUv = vec2(p.x, 1.0 - p.y);
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// The interface, drawn with premultiplied alpha.
+const char* const kOverlayFragment = R"(#version 330 core
+in vec2 vUv;
+out vec4 fragColor;
+uniform sampler2D uInterface;
+void main() { fragColor = texture(uInterface, vUv); }
+)";
+
+}  // namespace yt::render::shaders

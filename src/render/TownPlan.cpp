@@ -1,0 +1,123 @@
+#include "render/TownPlan.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
+
+namespace yt::render {
+
+namespace {
+// A small deterministic generator (splitmix64), seeded by the roads.
+struct Random {
+    std::uint64_t state;
+    std::uint64_t next() {
+        std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+    float uniform(float lo, float hi) { return lo + (hi - lo) * static_cast<float>(next() >> 40) / 16777216.0f; }
+    bool chance(float p) { return uniform(0, 1) < p; }
+};
+
+std::uint64_t seedOf(const RoadSegment& r) {
+    const auto bits = [](float f) { return static_cast<std::uint64_t>(std::llround(f * 16)); };
+    return bits(r.start.x) * 73856093ull ^ bits(r.start.y) * 19349663ull ^ bits(r.length) * 83492791ull;
+}
+
+float distanceToSegment(glm::vec2 p, const RoadSegment& r) {
+    const float t = std::clamp(glm::dot(p - r.start, r.direction), 0.0f, r.length);
+    return glm::length(p - (r.start + r.direction * t));
+}
+
+float yawFacing(glm::vec2 from, glm::vec2 to) {
+    const glm::vec2 d = to - from;
+    return glm::degrees(std::atan2(d.x, d.y));  // 0 faces +z, 90 faces +x
+}
+}  // namespace
+
+float Placement::radius() const {
+    switch (prop) {
+    case Prop::House: return 5.2f * scale;
+    case Prop::Tree: return 2.0f * scale;
+    case Prop::Lamp: return 0.4f;
+    case Prop::Snowman: return 0.8f;
+    case Prop::Fence: return 2.0f;
+    }
+    return 1;
+}
+
+float TownPlan::distanceToRoad(glm::vec2 p) const {
+    float best = 1e30f;
+    for (const RoadSegment& r : roads_) best = std::min(best, distanceToSegment(p, r));
+    return best;
+}
+
+bool TownPlan::fits(glm::vec2 at, float radius, const std::vector<glm::vec2>& marks) const {
+    for (const RoadSegment& r : roads_)
+        if (distanceToSegment(at, r) < r.width / 2 + kRoadClearance + radius) return false;
+    for (glm::vec2 m : marks)
+        if (glm::length(at - m) < kMarkClearance + radius) return false;
+    for (const Placement& p : placements_)
+        if (glm::length(at - glm::vec2(p.position.x, p.position.z)) < p.radius() + radius) return false;
+    return true;
+}
+
+TownPlan TownPlan::generate(const std::vector<RoadSegment>& roads, const std::vector<glm::vec2>& marks) {
+    TownPlan plan;
+    for (const RoadSegment& r : roads)
+        if (r.length > 0.5f && std::isfinite(r.length) && r.length < 5000 && std::abs(glm::length(r.direction) - 1) < 1e-3f)
+            plan.roads_.push_back(r);
+    const auto tryPlace = [&](Placement p) {
+        const glm::vec2 at(p.position.x, p.position.z);
+        if (!plan.fits(at, p.radius(), marks)) return false;
+        plan.placements_.push_back(p);
+        return true;
+    };
+    for (const RoadSegment& road : plan.roads_) {
+        Random random{seedOf(road)};
+        const glm::vec2 side(road.direction.y, -road.direction.x);  // right of the road's direction
+        const float edge = road.width / 2;
+        // Lamps along the edges, every 24 m, alternating sides.
+        int k = 0;
+        for (float t = 12; t < road.length; t += 24, ++k) {
+            const float s = k % 2 ? 1.0f : -1.0f;
+            const glm::vec2 at = road.start + road.direction * t + side * (s * (edge + 1.4f));
+            bool clear = true;
+            for (glm::vec2 m : marks) clear = clear && glm::length(at - m) > kMarkClearance;
+            for (const RoadSegment& other : plan.roads_)
+                if (&other != &road) clear = clear && distanceToSegment(at, other) > other.width / 2 + 1;
+            if (clear) plan.placements_.push_back({Prop::Lamp, {at.x, 0, at.y}, yawFacing(at, at - side * s), 1, 0});
+        }
+        // A row of houses on each side facing the road, gaps filled with trees.
+        for (const float s : {-1.0f, 1.0f}) {
+            for (float t = 8; t < road.length - 4; t += random.uniform(11, 15)) {
+                const glm::vec2 along = road.start + road.direction * t;
+                if (random.chance(0.72f)) {
+                    const float scale = random.uniform(0.9f, 1.15f);
+                    const glm::vec2 at = along + side * (s * (edge + kRoadClearance + 6.5f * scale + random.uniform(0, 2)));
+                    tryPlace({Prop::House, {at.x, 0, at.y}, yawFacing(at, along), scale,
+                              static_cast<std::uint8_t>(random.next() % 5)});
+                } else {
+                    const glm::vec2 at = along + side * (s * (edge + kRoadClearance + random.uniform(2.5f, 5)));
+                    if (random.chance(0.25f))
+                        tryPlace({Prop::Snowman, {at.x, 0, at.y}, yawFacing(at, along), 1, 0});
+                    else
+                        tryPlace({Prop::Tree, {at.x, 0, at.y}, random.uniform(0, 360), random.uniform(0.8f, 1.4f), 0});
+                }
+            }
+            // Behind the houses, woods thinning out.
+            for (float t = 0; t < road.length; t += random.uniform(5, 9)) {
+                const glm::vec2 along = road.start + road.direction * t;
+                const float out = edge + random.uniform(20, 60);
+                const glm::vec2 at = along + side * (s * out) + road.direction * random.uniform(-3, 3);
+                tryPlace({Prop::Tree, {at.x, 0, at.y}, random.uniform(0, 360), random.uniform(0.8f, 1.6f), 0});
+            }
+        }
+    }
+    return plan;
+}
+
+}  // namespace yt::render

@@ -1,0 +1,55 @@
+// TownPlan: the town round the levels, made from the roads of the scene:
+// houses facing the roads, trees, street lamps and snowmen, placed by a
+// deterministic generator so the same roads always give the same town. The
+// roads themselves are kept clear (a corridor round every road), and so are
+// the places the scene marks (starts, stops, the pickup, the door): nothing is
+// ever put on the route.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+namespace yt::render {
+
+struct RoadSegment {
+    glm::vec2 start{0};      // on the ground: world x and z
+    glm::vec2 direction{0, 1};  // unit
+    float width = 8;
+    float length = 0;
+    glm::vec2 end() const { return start + direction * length; }
+};
+
+enum class Prop : std::uint8_t { House, Tree, Lamp, Snowman, Fence };
+
+struct Placement {
+    Prop prop;
+    glm::vec3 position;  // on the ground
+    float yaw;           // degrees about up; a house's front faces its road
+    float scale;
+    std::uint8_t variant;  // which colour of walls, for houses
+    float radius() const;  // the ground it takes
+};
+
+class TownPlan {
+public:
+    static constexpr float kRoadClearance = 3;  // kept free beyond a road's edge
+    static constexpr float kMarkClearance = 9;  // round a marked place
+
+    // `marks`: places on the ground to keep clear (x, z).
+    static TownPlan generate(const std::vector<RoadSegment>& roads, const std::vector<glm::vec2>& marks);
+
+    const std::vector<Placement>& placements() const { return placements_; }
+    const std::vector<RoadSegment>& roads() const { return roads_; }
+    // The nearest distance from `p` to the centre line of any road.
+    float distanceToRoad(glm::vec2 p) const;
+
+private:
+    bool fits(glm::vec2 at, float radius, const std::vector<glm::vec2>& marks) const;
+    std::vector<RoadSegment> roads_;
+    std::vector<Placement> placements_;
+};
+
+}  // namespace yt::render

@@ -1,0 +1,258 @@
+#include "render/WorldRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/core/Engine.h"
+#include "render/Shaders.h"
+
+namespace yt::render {
+
+namespace {
+// The night of the art direction. Sky colours are sRGB (the sky is drawn as
+// it is); light colours are linear.
+constexpr glm::vec3 kZenith(0x0B / 255.0f, 0x1A / 255.0f, 0x3A / 255.0f);
+constexpr glm::vec3 kHorizon(0x2A / 255.0f, 0x4C / 255.0f, 0x86 / 255.0f);
+constexpr glm::vec3 kHorizonGlow(0x5B / 255.0f, 0x7F / 255.0f, 0xBF / 255.0f);
+constexpr float kGlowAtHorizon = 0.35f;  // as the sky shader adds it
+const glm::vec3 kMoonDirection = glm::normalize(glm::vec3(-0.55f, 0.62f, 0.56f));
+constexpr glm::vec3 kMoonColor(0.58f * 0.62f, 0.69f * 0.62f, 1.0f * 0.62f);  // #C9D8FF
+constexpr glm::vec3 kSkyAmbient(0.34f, 0.42f, 0.64f);
+constexpr glm::vec3 kGroundAmbient(0.26f, 0.3f, 0.42f);
+constexpr float kFogStart = 60, kFogEnd = 220;
+
+glm::vec3 toLinear(glm::vec3 c) { return glm::pow(c, glm::vec3(2.2f)); }
+
+void instanceAttributes(std::size_t firstInstance) {
+    const auto offset = [&](std::size_t field) {
+        return reinterpret_cast<const void*>(firstInstance * sizeof(Instance) + field);  // NOLINT: GL offsets
+    };
+    for (GLuint i = 0; i < 4; ++i)
+        glVertexAttribPointer(4 + i, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), offset(i * sizeof(glm::vec4)));
+    glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), offset(offsetof(Instance, tint)));
+}
+}  // namespace
+
+WorldRenderer::WorldRenderer(const std::filesystem::path& modelsFolder) : models_(modelsFolder), builder_(models_) {}
+
+std::unique_ptr<WorldRenderer> WorldRenderer::create(const std::filesystem::path& modelsFolder, std::string& why) {
+    std::unique_ptr<WorldRenderer> r(new WorldRenderer(modelsFolder));
+    if (!r->build(why)) return nullptr;
+    return r;
+}
+
+bool WorldRenderer::build(std::string& why) {
+    using namespace shaders;
+    if (!sky_.build(kSkyVertex, kSkyFragment, why) || !world_.build(kWorldVertex, kWorldFragment, why) ||
+        !shadow_.build(kWorldVertex, kShadowFragment, why) || !glow_.build(kWorldVertex, kGlowFragment, why) ||
+        !overlay_.build(kOverlayVertex, kOverlayFragment, why))
+        return false;
+    u_ = {world_.uniform("uViewProjection"), world_.uniform("uEye"),          world_.uniform("uMoonDirection"),
+          world_.uniform("uMoonColor"),      world_.uniform("uSkyAmbient"),   world_.uniform("uGroundAmbient"),
+          world_.uniform("uFogColor"),       world_.uniform("uFog"),          world_.uniform("uSnow"),
+          world_.uniform("uLightCount"),     world_.uniform("uLights"),       world_.uniform("uLightColors")};
+    shadowU_ = {shadow_.uniform("uViewProjection"), shadow_.uniform("uEye"), shadow_.uniform("uFog")};
+    glowU_ = {glow_.uniform("uViewProjection"), glow_.uniform("uEye"), glow_.uniform("uFog")};
+    skyU_ = {sky_.uniform("uInverseViewProjection"), sky_.uniform("uEye"),  sky_.uniform("uZenith"),
+             sky_.uniform("uHorizon"),               sky_.uniform("uGlow"), sky_.uniform("uMoonDirection")};
+    overlay_.use();
+    glUniform1i(overlay_.uniform("uInterface"), 0);
+    glGenVertexArrays(1, &emptyVao_);
+    glGenBuffers(1, &instances_);
+    glGenTextures(1, &interface_);
+    meshes_.resize(models_.size());
+    for (std::size_t i = 0; i < models_.size(); ++i) upload(static_cast<int>(i));
+    return true;
+}
+
+WorldRenderer::~WorldRenderer() {
+    for (GpuMesh& m : meshes_) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vertices);
+        glDeleteBuffers(1, &m.indices);
+    }
+    glDeleteVertexArrays(1, &emptyVao_);
+    glDeleteBuffers(1, &instances_);
+    glDeleteTextures(1, &interface_);
+}
+
+void WorldRenderer::upload(int index) {
+    const ModelLibrary::Entry& e = models_.entry(index);
+    GpuMesh& m = meshes_[static_cast<std::size_t>(index)];
+    if (m.version == e.version) return;
+    if (!m.vao) {
+        glGenVertexArrays(1, &m.vao);
+        glGenBuffers(1, &m.vertices);
+        glGenBuffers(1, &m.indices);
+        glBindVertexArray(m.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, m.vertices);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, normal)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, color)));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, flags)));
+        for (GLuint a = 4; a <= 8; ++a) {
+            glEnableVertexAttribArray(a);
+            glVertexAttribDivisor(a, 1);
+        }
+    }
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vertices);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(e.mesh.vertices.size() * sizeof(Vertex)), e.mesh.vertices.data(),
+                 GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(e.mesh.indices.size() * sizeof(std::uint32_t)),
+                 e.mesh.indices.data(), GL_STATIC_DRAW);
+    glBindVertexArray(0);
+    m.indexCount = static_cast<GLsizei>(e.mesh.indices.size());
+    m.version = e.version;
+}
+
+void WorldRenderer::drawBatches(Pass pass, ShaderProgram& program) {
+    (void)program;
+    for (const DrawList::Batch& b : frame_.list.batches()) {
+        if (b.pass != pass) continue;
+        const GpuMesh& m = meshes_[static_cast<std::size_t>(b.mesh)];
+        if (!m.indexCount) continue;
+        if (pass == Pass::Opaque) glUniform1i(u_.snow, b.mesh == models_.find("@ground") ? 1 : 0);
+        glBindVertexArray(m.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, instances_);
+        instanceAttributes(b.first);
+        glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.count));
+        ++stats_.drawCalls;
+        stats_.instances += static_cast<int>(b.count);
+        stats_.triangles += static_cast<std::size_t>(m.indexCount / 3) * b.count;
+    }
+}
+
+void WorldRenderer::draw(Engine& engine, int width, int height) {
+    stats_ = {};
+    builder_.build(engine, height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f, frame_);
+    for (std::size_t i = 0; i < models_.size(); ++i) upload(static_cast<int>(i));  // the town's roads, when they change
+    const CameraView& cam = frame_.camera;
+
+    glViewport(0, 0, width, height);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glClearColor(kHorizon.r, kHorizon.g, kHorizon.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    // The sky behind everything.
+    glDisable(GL_DEPTH_TEST);
+    sky_.use();
+    const glm::mat4 inverse = glm::inverse(cam.viewProjection);
+    glUniformMatrix4fv(skyU_.inverse, 1, GL_FALSE, glm::value_ptr(inverse));
+    glUniform3fv(skyU_.eye, 1, glm::value_ptr(cam.eye));
+    glUniform3fv(skyU_.zenith, 1, glm::value_ptr(kZenith));
+    glUniform3fv(skyU_.horizon, 1, glm::value_ptr(kHorizon));
+    glUniform3fv(skyU_.glow, 1, glm::value_ptr(kHorizonGlow));
+    glUniform3fv(skyU_.moon, 1, glm::value_ptr(kMoonDirection));
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.drawCalls;
+    if (!frame_.world) return;
+
+    // This frame's instances, in batch order, in one buffer.
+    const std::vector<Instance>& all = frame_.list.sortedInstances();
+    glBindBuffer(GL_ARRAY_BUFFER, instances_);
+    const std::size_t bytes = all.size() * sizeof(Instance);
+    if (bytes > instanceCapacity_) {
+        instanceCapacity_ = std::max<std::size_t>(bytes * 2, 256 * 1024);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
+    } else {
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);  // orphan
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), all.data());
+
+    // High up, the fog starts further out, so the town below is seen.
+    const float high = std::max(0.0f, cam.eye.y - 10);
+    const float fogStart = kFogStart + high, fogEnd = kFogEnd + high * 1.2f;
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    world_.use();
+    const glm::vec3 fog = toLinear(kHorizon + kHorizonGlow * kGlowAtHorizon);
+    glUniformMatrix4fv(u_.viewProjection, 1, GL_FALSE, glm::value_ptr(cam.viewProjection));
+    glUniform3fv(u_.eye, 1, glm::value_ptr(cam.eye));
+    glUniform3fv(u_.moon, 1, glm::value_ptr(kMoonDirection));
+    glUniform3fv(u_.moonColor, 1, glm::value_ptr(kMoonColor));
+    glUniform3fv(u_.skyAmbient, 1, glm::value_ptr(kSkyAmbient));
+    glUniform3fv(u_.groundAmbient, 1, glm::value_ptr(kGroundAmbient));
+    glUniform3fv(u_.fogColor, 1, glm::value_ptr(fog));
+    glUniform2f(u_.fog, fogStart, fogEnd);
+    glm::vec4 lights[shaders::kMaxLights];
+    glm::vec3 colors[shaders::kMaxLights];
+    const int count = static_cast<int>(frame_.lights.size());
+    for (int i = 0; i < count; ++i) {
+        lights[i] = glm::vec4(frame_.lights[static_cast<std::size_t>(i)].position, frame_.lights[static_cast<std::size_t>(i)].reach);
+        colors[i] = frame_.lights[static_cast<std::size_t>(i)].color;
+    }
+    glUniform1i(u_.lightCount, count);
+    if (count) {
+        glUniform4fv(u_.lights, count, glm::value_ptr(lights[0]));
+        glUniform3fv(u_.lightColors, count, glm::value_ptr(colors[0]));
+    }
+    drawBatches(Pass::Opaque, world_);
+
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    shadow_.use();
+    glUniformMatrix4fv(shadowU_.viewProjection, 1, GL_FALSE, glm::value_ptr(cam.viewProjection));
+    glUniform3fv(shadowU_.eye, 1, glm::value_ptr(cam.eye));
+    glUniform2f(shadowU_.fog, fogStart, fogEnd);
+    drawBatches(Pass::Shadow, shadow_);
+
+    glBlendFunc(GL_ONE, GL_ONE);
+    glow_.use();
+    glUniformMatrix4fv(glowU_.viewProjection, 1, GL_FALSE, glm::value_ptr(cam.viewProjection));
+    glUniform3fv(glowU_.eye, 1, glm::value_ptr(cam.eye));
+    glUniform2f(glowU_.fog, fogStart, fogEnd);
+    drawBatches(Pass::Glow, glow_);
+
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+    stats_.bufferBytes = instanceCapacity_ + static_cast<std::size_t>(interfaceW_) * static_cast<std::size_t>(interfaceH_) * 4;
+    for (std::size_t i = 0; i < models_.size(); ++i)
+        stats_.bufferBytes += models_.entry(static_cast<int>(i)).mesh.vertices.size() * sizeof(Vertex) +
+                              models_.entry(static_cast<int>(i)).mesh.indices.size() * 4;
+}
+
+void WorldRenderer::drawInterface(const void* pixels, int width, int height, int pitch) {
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, interface_);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, pitch / 4);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    if (width != interfaceW_ || height != interfaceH_) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+        interfaceW_ = width;
+        interfaceH_ = height;
+    } else {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    }
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    overlay_.use();
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.drawCalls;
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+}
+
+}  // namespace yt::render

@@ -1,0 +1,82 @@
+// WorldRenderer: draws the world in 3D with OpenGL 3.3 core into the bound
+// framebuffer: the night sky, the lit town and every scene object with a
+// Model or a Look (instanced, one draw call per mesh in view), blob shadows,
+// glows round the lights, then the interface laid over it. Needs a current
+// context (GlContext). It reads the scene and never writes it.
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "render/FrameBuilder.h"
+#include "render/ModelLibrary.h"
+#include "render/ShaderProgram.h"
+
+namespace yt {
+class Engine;
+}
+
+namespace yt::render {
+
+struct FrameStats {
+    int drawCalls = 0;
+    int instances = 0;
+    std::size_t triangles = 0;
+    std::size_t bufferBytes = 0;  // in buffers and textures on the GPU
+};
+
+class WorldRenderer {
+public:
+    // Null, with why, when the shaders cannot be built.
+    static std::unique_ptr<WorldRenderer> create(const std::filesystem::path& modelsFolder, std::string& why);
+    ~WorldRenderer();
+    WorldRenderer(const WorldRenderer&) = delete;
+    WorldRenderer& operator=(const WorldRenderer&) = delete;
+
+    // The frame of the scene's present state, `width` x `height` pixels.
+    void draw(Engine& engine, int width, int height);
+    // Lays the interface over the frame: `pixels` are premultiplied RGBA8,
+    // rows from the top, `pitch` bytes apart.
+    void drawInterface(const void* pixels, int width, int height, int pitch);
+
+    const FrameStats& stats() const { return stats_; }
+    const Frame& frame() const { return frame_; }
+    const ModelLibrary& models() const { return models_; }
+
+private:
+    struct GpuMesh {
+        GLuint vao = 0, vertices = 0, indices = 0;
+        GLsizei indexCount = 0;
+        int version = -1;
+    };
+    explicit WorldRenderer(const std::filesystem::path& modelsFolder);
+    bool build(std::string& why);
+    void upload(int mesh);
+    void drawBatches(Pass pass, ShaderProgram& program);
+
+    ModelLibrary models_;
+    FrameBuilder builder_;
+    Frame frame_;
+    std::vector<GpuMesh> meshes_;
+    ShaderProgram sky_, world_, shadow_, glow_, overlay_;
+    GLuint emptyVao_ = 0, instances_ = 0, interface_ = 0;
+    std::size_t instanceCapacity_ = 0;
+    int interfaceW_ = 0, interfaceH_ = 0;
+    FrameStats stats_;
+    struct WorldUniforms {
+        GLint viewProjection, eye, moon, moonColor, skyAmbient, groundAmbient, fogColor, fog, snow, lightCount, lights,
+            lightColors;
+    } u_{};
+    struct PassUniforms {
+        GLint viewProjection, eye, fog;
+    } shadowU_{}, glowU_{};
+    struct SkyUniforms {
+        GLint inverse, eye, zenith, horizon, glow, moon;
+    } skyU_{};
+};
+
+}  // namespace yt::render

@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "render/GltfReader.h"
+#include "render/ModelLibrary.h"
+
+namespace yt::render {
+namespace {
+
+const std::filesystem::path kModels = std::filesystem::path(YT_SOURCE_DIR) / "content" / "models";
+
+const ModelLibrary& library() {
+    static const ModelLibrary models(kModels);
+    return models;
+}
+
+TEST(ModelLibrary, TheModelsHaveTheSizesOfTheArtDirection) {
+    // Metres: height (y) and length (z) from the bounds.
+    const struct {
+        const char* name;
+        float minHeight, maxHeight, minLength, maxLength;
+    } cases[] = {
+        {"santa", 1.7f, 1.85f, 0.3f, 1.0f},      {"sledge", 2.0f, 3.0f, 5.5f, 8.5f},   // with its team ahead
+        {"truck", 2.6f, 3.4f, 5.6f, 6.6f},       {"gift", 0.9f, 1.1f, 0.85f, 1.0f},
+        {"house", 6.0f, 8.0f, 6.0f, 8.0f},
+        {"tree", 5.5f, 7.0f, 3.5f, 4.2f},        {"reindeer", 2.3f, 2.6f, 1.5f, 2.6f},  // antlers over 1.6 at the shoulder
+        {"street_lamp", 4.6f, 5.2f, 0.3f, 0.8f}, {"child", 1.1f, 1.4f, 0.3f, 0.6f},
+    };
+    for (const auto& c : cases) {
+        const int i = library().find(c.name);
+        ASSERT_GE(i, 0) << c.name;
+        const Bounds& b = library().entry(i).bounds;
+        EXPECT_GE(b.max.y, c.minHeight) << c.name;
+        EXPECT_LE(b.max.y, c.maxHeight) << c.name;
+        EXPECT_NEAR(b.min.y, 0, 0.05f) << c.name << " stands on the ground";
+        EXPECT_GE(b.max.z - b.min.z, c.minLength) << c.name;
+        EXPECT_LE(b.max.z - b.min.z, c.maxLength) << c.name;
+    }
+}
+
+TEST(ModelLibrary, ACoinIsCentredOnItsObjectSoItFloatsAndTurnsWhereTheObjectIs) {
+    const Bounds& b = library().entry(library().find("coin")).bounds;
+    EXPECT_NEAR(b.min.y, -0.4f, 0.02f);
+    EXPECT_NEAR(b.max.y, 0.4f, 0.02f);  // 0.8 across
+    EXPECT_NEAR(b.center().x, 0, 0.01f);
+}
+
+TEST(ModelLibrary, GlowingPartsLightTheWorldAndTintedPartsAreMarked) {
+    const auto lights = [](const char* name) { return library().entry(library().find(name)).lights.size(); };
+    EXPECT_GE(lights("house"), 3u);  // windows on the front, the sides and the back
+    EXPECT_EQ(lights("street_lamp"), 1u);
+    EXPECT_EQ(lights("tree"), 0u);
+    EXPECT_EQ(lights("reindeer"), 0u);  // a red nose lights nothing
+    const auto tinted = [](const char* name) {
+        for (const Vertex& v : library().entry(library().find(name)).mesh.vertices)
+            if (v.flags[0]) return true;
+        return false;
+    };
+    EXPECT_TRUE(tinted("sledge"));
+    EXPECT_TRUE(tinted("house"));
+    EXPECT_FALSE(tinted("tree"));
+}
+
+TEST(GltfReader, TheModelsRightIsTheGamesRight) {
+    // make-models.py puts the deer change's bales at x -7.2 and 7.5, and the
+    // sledge's lead reindeer (Rudolph, with the red nose) on the left.
+    MeshData mesh;
+    std::string why;
+    ASSERT_TRUE(GltfReader::read(kModels / "deer_change.glb", mesh, why)) << why;
+    // Hay bales at x -7.2 and 7.5, 1.2 wide: mirrored, the range would be -8.1 to 7.8.
+    EXPECT_NEAR(mesh.bounds().min.x, -7.8f, 0.01f);
+    EXPECT_NEAR(mesh.bounds().max.x, 8.1f, 0.01f);
+    ASSERT_TRUE(GltfReader::read(kModels / "sledge.glb", mesh, why)) << why;
+    bool nose = false;
+    for (const Vertex& v : mesh.vertices)
+        if (v.flags[1] && v.color[0] > 200 && v.color[1] < 100) nose = v.position[0] < 0;
+    EXPECT_TRUE(nose);
+}
+
+TEST(GltfReader, AFileThatIsNotAModelIsRefusedWithItsReason) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "yt-models-test";
+    std::filesystem::create_directories(folder);
+    const struct {
+        const char* file;
+        const char* text;
+    } cases[] = {
+        {"garbage.glb", "not a model at all"},
+        {"empty.gltf", R"({"asset": {"version": "2.0"}})"},
+        {"badindex.gltf",
+         R"({"asset": {"version": "2.0"}, "scenes": [{"nodes": [0]}], "nodes": [{"mesh": 0}],
+             "meshes": [{"primitives": [{"attributes": {"POSITION": 7}}]}]})"},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(folder / c.file) << c.text;
+        MeshData mesh;
+        std::string why;
+        EXPECT_FALSE(GltfReader::read(folder / c.file, mesh, why)) << c.file;
+        EXPECT_FALSE(why.empty()) << c.file;
+    }
+    std::vector<std::string> problems;
+    const ModelLibrary models(folder, &problems);
+    EXPECT_EQ(problems.size(), 3u);
+    EXPECT_EQ(models.find("garbage"), -1);
+    EXPECT_GE(models.find("@box"), 0);  // the plain shapes are always there
+    std::filesystem::remove_all(folder);
+}
+
+}  // namespace
+}  // namespace yt::render
