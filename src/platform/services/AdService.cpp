@@ -191,22 +191,27 @@ void FullScreenAd::show(std::function<void(const AdReward&)> onReward) { service
 void AdService::show(FullScreenAd& ad, std::function<void(const AdReward&)> onReward) {
     record(fmt::format("show {} {}", adFormatName(ad.format()), ad.adUnitId()));
     const FormatSettings& f = formatSettings(ad.format());
-    ad.shown_ = true;
     auto self = ad.shared_from_this();
-    if (f.show == "fail" || ad.destroyed_) {
-        engine_.mainThread().post(settings_.showLatency,
-                                  [self] { self->failedToShow.emit(AdError{1, "The ad could not be shown"}); });
-        return;
-    }
+    const auto refuse = [this, self](AdError error) {
+        engine_.mainThread().post(settings_.showLatency, [self, error] { self->failedToShow.emit(error); });
+    };
+    // A loaded ad is good for one show, and the service shows one full-screen
+    // ad at a time; an ad refused for that reason is not used up.
+    if (ad.shown_) return refuse({2, "The ad has already been shown"});
+    if (currentShow_ != 0) return refuse({3, "Another full-screen ad is being shown"});
+    ad.shown_ = true;
+    if (f.show == "fail" || ad.destroyed_) return refuse({1, "The ad could not be shown"});
     const std::uint64_t showId = ++showSerial_;
+    currentShow_ = showId;
     const bool rewarded = ad.format() == AdFormat::Rewarded || ad.format() == AdFormat::RewardedInterstitial;
-    engine_.mainThread().post(settings_.showLatency, [this, self, showId] {
+    engine_.mainThread().post(settings_.showLatency, [this, self] {
         onScreen_ = self;
-        currentShow_ = showId;
         self->onScreen_ = true;
         self->showing_ = showings_.size();
         const AdValue value{"USD", 12000};
         showings_.push_back({self->format(), self->adUnitId(), engine_.time().realTime(), -1, value.valueMicros});
+        // The ad's screen is in front of the game, which stands still behind it.
+        engine_.setBackgrounded(kAdOnScreen, true);
         self->opened.emit();
         self->impressionRecorded.emit();
         self->paid.emit(value);
@@ -229,6 +234,7 @@ void AdService::close(const std::shared_ptr<FullScreenAd>& ad, std::uint64_t sho
     if (ad->showing_ < showings_.size()) showings_[ad->showing_].closedAt = engine_.time().realTime();
     currentShow_ = 0;
     onScreen_.reset();
+    engine_.setBackgrounded(kAdOnScreen, false);
     ad->closed.emit();
 }
 

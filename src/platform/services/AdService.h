@@ -4,6 +4,11 @@
 // main-thread queue. Each format can be told to fail its next loads, to answer
 // with neither an ad nor an error, to refuse or fail its shows, and whether a
 // rewarded show earns its reward. Every request is recorded.
+//
+// A loaded ad is good for one show, and one full-screen ad is on screen at a
+// time: a show of a used ad, or one while another show is under way, fails to
+// show. While a full-screen ad is on screen the application is in the
+// background, as behind the ad's own screen on a phone.
 #pragma once
 
 #include <cstdint>
@@ -88,6 +93,8 @@ public:
     int bannersLoaded(AdFormat format) const { return format == AdFormat::BigBanner ? bigBannersLoaded_ : bannersLoaded_; }
     std::vector<std::shared_ptr<BannerView>> visibleBanners() const;
     std::shared_ptr<FullScreenAd> adOnScreen() const { return onScreen_.lock(); }
+    // The reason the application is in the background while an ad is on screen.
+    static constexpr const char* kAdOnScreen = "full-screen ad";
     // The person in front of the desktop closes or clicks the ad on screen.
     void closeAdOnScreen();
     void clickAdOnScreen();
@@ -115,7 +122,7 @@ private:
     std::vector<std::weak_ptr<BannerView>> banners_;
     std::weak_ptr<FullScreenAd> onScreen_;
     std::uint64_t showSerial_ = 0;
-    std::uint64_t currentShow_ = 0;
+    std::uint64_t currentShow_ = 0;  // the show under way, from its request until it closes
 };
 
 }  // namespace yt
