@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/core/Engine.h"
 #include "platform/services/ServiceSettings.h"
@@ -26,6 +27,7 @@ AdService& AdService::of(Engine& engine) { return engine.module<AdService>(); }
 void AdService::registerSettings(ServiceSettings& s) {
     s.bind("ads.initNever", settings_.initNever);
     s.bind("ads.initLatency", settings_.initLatency);
+    s.bind("ads.reportDelay", settings_.reportDelay);
     s.bind("ads.loadLatency", settings_.loadLatency);
     s.bind("ads.showLatency", settings_.showLatency);
     s.bind("ads.showDuration", settings_.showDuration);
@@ -88,11 +90,40 @@ bool AdService::takeFailure(FormatSettings& f) {
 
 void AdService::initialize(std::function<void()> onReady) {
     record("initialize");
-    if (settings_.initNever) return;
-    engine_.mainThread().post(settings_.initLatency, [this, onReady = std::move(onReady)] {
-        initialized_ = true;
-        if (onReady) onReady();
+    startService();
+    if (!onReady) return;
+    if (initialized_) engine_.mainThread().post(0, std::move(onReady));
+    else waitingForReport_.push_back(std::move(onReady));
+}
+
+// The service starts once, when asked to initialise or at its first request,
+// and is ready after the initialisation latency (never, when so set). It then
+// sends the loads that waited for it and reports, at once or after a delay.
+void AdService::startService() {
+    if (started_ || settings_.initNever) return;
+    started_ = true;
+    engine_.mainThread().post(settings_.initLatency, [this] {
+        ready_ = true;
+        for (auto& answer : std::exchange(waitingForReady_, {}))
+            engine_.mainThread().post(settings_.loadLatency, std::move(answer));
+        const auto report = [this] {
+            initialized_ = true;
+            for (auto& onReady : std::exchange(waitingForReport_, {})) onReady();
+        };
+        if (settings_.reportDelay > 0)
+            engine_.mainThread().post(settings_.reportDelay, report);
+        else
+            report();
     });
+}
+
+void AdService::answerLoad(std::function<void()> answer) {
+    if (ready_) {
+        engine_.mainThread().post(settings_.loadLatency, std::move(answer));
+        return;
+    }
+    waitingForReady_.push_back(std::move(answer));
+    startService();
 }
 
 std::shared_ptr<BannerView> AdService::createBannerView(const std::string& adUnitId, const AdSize& size,
@@ -131,7 +162,7 @@ void AdService::loadBanner(BannerView& view) {
     const bool fails = takeFailure(f) || byId;
     const AdError error{3, f.errorMessage};
     std::weak_ptr<BannerView> weak = view.shared_from_this();
-    engine_.mainThread().post(settings_.loadLatency, [this, weak, fails, error] {
+    answerLoad([this, weak, fails, error] {
         auto v = weak.lock();
         if (!v || v->destroyed_) return;  // a destroyed view reports nothing
         if (fails) {
@@ -158,7 +189,7 @@ void AdService::load(AdFormat format, const std::string& adUnitId, LoadCallback 
     const bool fails = takeFailure(f) || (!testId && matchesAny(adUnitId, settings_.failIds));
     const bool empty = !fails && (f.emptyAnswer || (!testId && matchesAny(adUnitId, settings_.emptyIds)));
     const AdError error{3, f.errorMessage};
-    engine_.mainThread().post(settings_.loadLatency, [this, format, adUnitId, fails, empty, error, done = std::move(done)] {
+    answerLoad([this, format, adUnitId, fails, empty, error, done = std::move(done)] {
         if (!done) return;
         if (fails)
             done(nullptr, error);

@@ -82,6 +82,68 @@ protected:
     }
 };
 
+TEST(AdService, LoadsAreAnsweredOnlyOnceTheServiceIsReady) {
+    enum class Start { WithTheLoad, TwoSecondsBefore, NotAsked };
+    struct Case {
+        const char* what;
+        Start start;
+        bool initNever;
+        double answeredAt;  // after the load request; -1: never
+    };
+    const Case cases[] = {
+        {"asked before it is ready", Start::WithTheLoad, false, 1.5},
+        {"asked once it is ready", Start::TwoSecondsBefore, false, 0.5},
+        {"asked before anyone started it (the load starts it)", Start::NotAsked, false, 1.5},
+        {"a service that never becomes ready", Start::WithTheLoad, true, -1},
+    };
+    for (const Case& c : cases) {
+        Engine engine;
+        AdService& ads = AdService::of(engine);
+        ads.settings().initNever = c.initNever;
+        ads.settings().initLatency = 1;
+        ads.settings().loadLatency = 0.5;
+        if (c.start == Start::TwoSecondsBefore) {
+            ads.initialize(nullptr);
+            engine.runFrames(120, kFrame);
+        } else if (c.start == Start::WithTheLoad) {
+            ads.initialize(nullptr);
+        }
+        const double asked = engine.time().realTime();
+        double answeredAt = -1;
+        bool bannerLoaded = false;
+        ads.loadInterstitial("ca-app-pub-1/inter", {}, [&](std::shared_ptr<FullScreenAd>, std::optional<AdError>) {
+            answeredAt = engine.time().realTime() - asked;
+        });
+        auto banner = ads.createBannerView("ca-app-pub-1/banner", AdSize::banner(), AdPosition::Top);
+        banner->loaded.connect([&] { bannerLoaded = true; });
+        banner->load({});
+        for (int i = 0; i < 600 && answeredAt < 0; ++i) engine.runFrame(kFrame);
+        if (c.answeredAt < 0) {
+            EXPECT_LT(answeredAt, 0) << c.what;
+            EXPECT_FALSE(bannerLoaded) << c.what;
+        } else {
+            EXPECT_NEAR(answeredAt, c.answeredAt, kFrame) << c.what;
+            EXPECT_TRUE(bannerLoaded) << c.what;  // answered in the same frame
+        }
+    }
+}
+
+TEST_F(AdServiceTest, AServiceMayServeLoadsBeforeItReportsThatItIsReady) {
+    ads.settings().reportDelay = 3;
+    double reportedAt = -1;
+    ads.initialize([&] { reportedAt = engine.time().realTime(); });
+    auto answer = load(AdFormat::AppOpen);
+    runSeconds(2);
+    EXPECT_TRUE(answer->arrived);
+    EXPECT_NEAR(answer->at, 1.5, kFrame);
+    EXPECT_TRUE(ads.ready());
+    EXPECT_FALSE(ads.initialized());
+    EXPECT_LT(reportedAt, 0);
+    runSeconds(2.1);
+    EXPECT_NEAR(reportedAt, 4, kFrame);
+    EXPECT_TRUE(ads.initialized());
+}
+
 class OneShowTest : public AdServiceTest, public ::testing::WithParamInterface<AdFormat> {};
 
 TEST_P(OneShowTest, ALoadedAdIsGoodForOneShow) {
