@@ -237,7 +237,7 @@ TEST_F(FacadeTest, ASecondStartBeforeOrAfterReadyStartsNothingAgain) {
     service("ads.initLatency", 1.0);
     frames(1);
     f.initCSUtility(AdSize::banner(), AdPosition::TopLeft, false);  // before the service has answered
-    runSeconds(2);
+    runSeconds(4);  // the service ready, the start-up ad closed, the main menu started
     f.initCSUtility(AdSize::banner(), AdPosition::Bottom, true);    // after
     runSeconds(1);
     EXPECT_EQ(countOf(AdService::of(engine).requests(), "initialize"), 1u);

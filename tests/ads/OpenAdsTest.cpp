@@ -88,11 +88,12 @@ TEST_F(OpenAdsTest, WithoutTripleModeAndTheServiceReadyOneFailureEndsTheWait) {
 
 TEST_F(OpenAdsTest, WhileTheServiceIsNotReadyTheTiersAreWalkedEvenWithoutTripleMode) {
     service("remote.fetchResult", "failure");
-    service("ads.initNever", true);
+    service("ads.reportDelay", 10.0);  // it serves loads long before it reports that it is ready
     service("ads.appOpen.failLoads", 2);
     CSUtility& f = loadSplash();
     f.UseTrippleIDs = false;
     runSeconds(4);
+    EXPECT_FALSE(f.AdsSDKInitialized);
     std::vector<std::string> ids;
     for (const std::string& r : AdService::of(engine).requests())
         if (r.rfind("load AppOpen", 0) == 0) ids.push_back(r);
@@ -100,6 +101,17 @@ TEST_F(OpenAdsTest, WhileTheServiceIsNotReadyTheTiersAreWalkedEvenWithoutTripleM
     EXPECT_THAT(std::vector<std::string>(ids.begin(), ids.begin() + 3),
                 ElementsAre(HasSubstr("openad-high"), HasSubstr("openad-med"), HasSubstr("openad-low")));
     EXPECT_TRUE(logged("Open Ad ID: 3 Loaded."));
+}
+
+TEST_F(OpenAdsTest, AServiceThatNeverBecomesReadyAnswersNoLoadAndTheSplashWaitsOut) {
+    service("ads.initNever", true);
+    loadSplash();
+    runSeconds(9);
+    EXPECT_EQ(loads(), 1u);
+    EXPECT_FALSE(logged("Open Ad ID: 1 Loaded."));
+    EXPECT_FALSE(logged("Failed to load the open ad. (reason: No fill) "));
+    EXPECT_TRUE(logged("Scene Switched after Waiting for Ad."));
+    EXPECT_EQ(engine.scenes().activeSceneName(), "MainMenu");
 }
 
 TEST_F(OpenAdsTest, WhenTheWaitEndsFirstTheMenuLoadsAndALateAdIsOnlyHeld) {

@@ -67,5 +67,14 @@ TEST_F(SoundPlayerTest, TheGlobalPauseIsFollowed) {
     EXPECT_FALSE(player.paused());
 }
 
+TEST_F(SoundPlayerTest, TheGameIsSilentWhileTheApplicationIsInTheBackground) {
+    engine.setBackgrounded("full-screen ad", true);
+    player.update(engine);
+    EXPECT_TRUE(player.paused());
+    engine.setBackgrounded("full-screen ad", false);
+    player.update(engine);
+    EXPECT_FALSE(player.paused());
+}
+
 }  // namespace
 }  // namespace yt

@@ -14,6 +14,7 @@ namespace {
 class LevelSelectionTest : public test::GamePlayTest {
 protected:
     ModeSelection* modes = nullptr;
+    double adSeconds = 0;  // how long the mode choice's interstitial holds the menu
 
     // The main menu with its mode panel; `settled` goes through the splash so
     // that the ad layer is up.
@@ -22,13 +23,16 @@ protected:
         else engine.scenes().load("MainMenu");
         frames(1);
         modes = at("Canvas/ModePanel").getComponent<ModeSelection>();
+        // With the layer up, the mode choice shows an interstitial (0.1 s to
+        // come, 2 s on screen), and the menu stands still behind it.
+        adSeconds = settled ? 2.1 : 0;
     }
     // Selects a mode as its card does and waits for the level panel.
     LevelSelection& choose(void (ModeSelection::*select)()) {
         at("Canvas/ModePanel").setActive(true);
         (modes->*select)();
         EXPECT_TRUE(active("Canvas/loadingToLevels"));
-        runSeconds(1.6);
+        runSeconds(1.6 + adSeconds);
         EXPECT_TRUE(active("Canvas/LevelSelectPanel"));
         frames(1);  // the panel's first frame sets the highlight
         return *at("Canvas/LevelSelectPanel").getComponent<LevelSelection>();

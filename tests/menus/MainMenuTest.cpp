@@ -43,8 +43,14 @@ protected:
                                   "Canvas/LevelSelectPanel/Level 0"};
         for (int i = 0; i < depth; ++i) {
             press(controls[i]);
-            runSeconds(1.6);
+            runGameSeconds(1.6);
         }
+    }
+    // Runs until `seconds` of game time have passed: an interstitial asked for
+    // on the way holds the menu still while it is on screen.
+    void runGameSeconds(double seconds) {
+        const double until = engine.time().time() + seconds;
+        runUntil([&] { return Time::reached(engine.time().time(), until); }, 30);
     }
     int clicks() { return SFXmanager::SFXinstance()->Audio->oneShotCount(); }
     bool badge(const char* name) {
@@ -323,6 +329,7 @@ class BackTest : public MainMenuTest, public ::testing::WithParamInterface<BackC
 TEST_P(BackTest, BackGoesToThePanelBeforeThroughItsLoadingPanelAndAsksForNoAd) {
     const BackCase& c = GetParam();
     settleInMainMenu();
+    runUntil([&] { return !engine.backgrounded(); });  // the menu starts once the start-up ad has closed
     reach(c.depth);
     ASSERT_TRUE(active(c.panel));
     const int before = clicks();

@@ -87,6 +87,8 @@ Sequence CSGooglePlayReviewManager::showInAppReview() {
 }
 
 void CSGooglePlayReviewManager::describe(TypeBuilder<CSGooglePlayReviewManager>& t) {
+    // It waits for the review service's answers, which come behind a full-screen ad too.
+    t.runsInBackground();
     t.field("EnableInAppReview", &CSGooglePlayReviewManager::EnableInAppReview)
         .operation("loadData", &CSGooglePlayReviewManager::loadData)
         .operation("ShowRateUsDialog", &CSGooglePlayReviewManager::ShowRateUsDialog);

@@ -488,6 +488,9 @@ void CSUtility::onAdCPClicked() {
 // ---------------------------------------------------------------------------
 
 void CSUtility::describe(TypeBuilder<CSUtility>& t) {
+    // Its hand-over work (the start of the remote configuration, the review
+    // flow) and its downloads go on behind a full-screen ad.
+    t.runsInBackground();
     t.field("SplashSceneName", &CSUtility::SplashSceneName)
         .field("MainMenuSceneName", &CSUtility::MainMenuSceneName)
         .field("GetValuesFromFirebase", &CSUtility::GetValuesFromFirebase)

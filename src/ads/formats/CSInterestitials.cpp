@@ -165,6 +165,8 @@ void CSInterestitials::update() {
 }
 
 void CSInterestitials::describe(TypeBuilder<CSInterestitials>& t) {
+    // Its hand-over work serves the ad on screen, behind which the game stands still.
+    t.runsInBackground();
     t.field("CallInterAdClosedEvent", &CSInterestitials::CallInterAdClosedEvent)
         .field("currrentInterID", &CSInterestitials::currrentInterID)
         .field("adCounter", &CSInterestitials::adCounter)

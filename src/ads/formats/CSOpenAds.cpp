@@ -312,6 +312,8 @@ void CSOpenAds::checkForOpenAdsOnStateChanged(bool focus) {
 }
 
 void CSOpenAds::describe(TypeBuilder<CSOpenAds>& t) {
+    // Its hand-over work serves the ad on screen, behind which the game stands still.
+    t.runsInBackground();
     t.field("ShowMultipleOpenAds", &CSOpenAds::ShowMultipleOpenAds)
         .field("maxWaitToShowOpenAd", &CSOpenAds::maxWaitToShowOpenAd)
         .field("showOpenAds3rdPartyDependancy", &CSOpenAds::showOpenAds3rdPartyDependancy)

@@ -159,6 +159,8 @@ void CSRewardedInterestitial::update() {
 }
 
 void CSRewardedInterestitial::describe(TypeBuilder<CSRewardedInterestitial>& t) {
+    // Its hand-over work serves the ad on screen, behind which the game stands still.
+    t.runsInBackground();
     t.field("currentRewardedInterID", &CSRewardedInterestitial::currentRewardedInterID)
         .operation("loadRewardedInterestitial", &CSRewardedInterestitial::loadRewardedInterestitial);
 }

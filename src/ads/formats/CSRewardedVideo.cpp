@@ -161,6 +161,8 @@ void CSRewardedVideo::update() {
 }
 
 void CSRewardedVideo::describe(TypeBuilder<CSRewardedVideo>& t) {
+    // Its hand-over work serves the ad on screen, behind which the game stands still.
+    t.runsInBackground();
     t.field("currentRewardedAdID", &CSRewardedVideo::currentRewardedAdID)
         .field("rewardedVideoAdisCompleted", &CSRewardedVideo::rewardedVideoAdisCompleted)
         .operation("loadRewardedVideoAds", &CSRewardedVideo::loadRewardedVideoAds);

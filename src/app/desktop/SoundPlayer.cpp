@@ -67,7 +67,8 @@ void SoundPlayer::update(Engine& engine) {
         if (const auto* samples = clip(s.clip)) shots.push_back({samples, 0, s.volume, false, true});
     }
     SDL_LockAudioDevice(device_);
-    paused_ = audio.paused();
+    // In the background (behind a full-screen ad) the game is as silent as it is still.
+    paused_ = audio.paused() || engine.backgrounded();
     for (auto& [key, voice] : loops_) voice.seen = false;
     for (auto& [key, voice] : wanted) {
         auto it = loops_.find(key);

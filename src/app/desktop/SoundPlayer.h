@@ -1,6 +1,7 @@
 // SoundPlayer: makes the game's audio heard through SDL: the sources that
 // play (looping music, the level audio) at their volume while they are on and
-// enabled, the one-shot sounds (the click), and the global pause. Clips are
+// enabled, the one-shot sounds (the click), and the global pause, which also
+// holds while the application is in the background. Clips are
 // WAV files in the content's sounds folder, named as the scene files name them.
 #pragma once
 

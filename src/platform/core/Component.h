@@ -70,6 +70,8 @@ public:
     bool started() const { return started_; }
     bool enabledState() const { return enabledState_; }
     std::uint32_t hooks() const { return hooks_; }
+    // Whether its type runs while the application is in the background.
+    bool runsInBackground() const { return runsInBackground_; }
 
 private:
     friend class SceneObject;
@@ -85,6 +87,7 @@ private:
     bool enabledState_ = false; // enable hook has run and disable has not since
     bool destroying_ = false;
     bool startQueued_ = false;   // waiting in the engine's before-first-frame list
+    bool runsInBackground_ = false;  // from its type, kept here for the frame loop
     std::int32_t updateSlot_ = -1;       // index in the engine's every-frame list
     std::int32_t fixedUpdateSlot_ = -1;  // index in the engine's fixed-step list
     std::vector<std::uint32_t> sequences_;  // ids of running sequences

@@ -44,9 +44,13 @@ Engine::~Engine() {
 
 void Engine::runFrame(double realDeltaSeconds) {
     inFrame_ = true;
-    time_.beginFrame(realDeltaSeconds, maximumDeltaTime_);
+    time_.beginFrame(realDeltaSeconds, maximumDeltaTime_, backgrounded());
     mainThread_.deliverDue();
-    runPendingStarts();
+    // An answer may have sent the application to the background (an ad came on
+    // screen): then none of this frame's game time passes either.
+    const bool background = backgrounded();
+    if (background) time_.holdGameClock();
+    runPendingStarts(background);
 
     fixedAccumulator_ += time_.deltaTime_;
     const double step = time_.fixedDeltaTime_;
@@ -61,8 +65,8 @@ void Engine::runFrame(double realDeltaSeconds) {
     }
     if (steps == kMaxStepsPerFrame) fixedAccumulator_ = 0;  // drop a backlog rather than spiral
 
-    runUpdates();
-    sequences_.resumeDue();
+    runUpdates(background);
+    sequences_.resumeDue(background);
     timers_.runDue(time_.gameTime_);
     applyDestructions();
     scenes_->applyDue();
@@ -72,10 +76,13 @@ void Engine::runFrame(double realDeltaSeconds) {
     inFrame_ = false;
 }
 
-void Engine::runPendingStarts() {
+void Engine::runPendingStarts(bool background) {
     if (pendingStart_.empty()) return;
     std::vector<Ref<Component>> batch;
     batch.swap(pendingStart_);
+    // In the background only the components that run there start; the others
+    // wait, ahead of any queued during this pass.
+    std::vector<Ref<Component>> held;
     std::stable_sort(batch.begin(), batch.end(), [](const Ref<Component>& a, const Ref<Component>& b) {
         const Component* ca = a.get();
         const Component* cb = b.get();
@@ -86,6 +93,10 @@ void Engine::runPendingStarts() {
     for (const Ref<Component>& ref : batch) {
         Component* c = ref.get();
         if (!c) continue;
+        if (background && !c->runsInBackground_) {
+            held.push_back(ref);
+            continue;
+        }
         c->startQueued_ = false;
         // Disabled before its first frame: it starts when it is next enabled.
         if (c->started_ || !c->enabledState_) continue;
@@ -93,6 +104,7 @@ void Engine::runPendingStarts() {
         guarded(*c, "start", [c] { c->start(); });
         if (c->enabledState_) addToLists(*c);
     }
+    if (!held.empty()) pendingStart_.insert(pendingStart_.begin(), held.begin(), held.end());
 }
 
 void Engine::runFixedStep() {
@@ -118,7 +130,7 @@ void Engine::runFixedStep() {
     for (auto& [type, m] : modules_) m->fixedStep(time_.fixedDeltaTime_);
 }
 
-void Engine::runUpdates() {
+void Engine::runUpdates(bool background) {
     // One try block around the whole pass keeps the common path a plain loop of
     // virtual calls; a throw resumes the pass after the component that threw.
     const std::size_t n = updateList_.size();
@@ -127,7 +139,7 @@ void Engine::runUpdates() {
         Component* current = nullptr;
         try {
             for (; i < n; ++i)
-                if ((current = updateList_[i])) current->update();
+                if ((current = updateList_[i]) && (!background || current->runsInBackground_)) current->update();
         } catch (const std::exception& e) {
             reportException(*current, "update", e.what());
             ++i;
@@ -351,6 +363,12 @@ void Engine::unloadScene(Scene& scene) {
 void Engine::forEachLiveObject(const std::function<void(SceneObject&)>& fn) const {
     scenes_->persistentScene().forEachObject(fn);
     if (Scene* active = scenes_->activeScene()) active->forEachObject(fn);
+}
+
+void Engine::setBackgrounded(std::string_view reason, bool held) {
+    const auto it = std::find(backgroundReasons_.begin(), backgroundReasons_.end(), reason);
+    if (held && it == backgroundReasons_.end()) backgroundReasons_.emplace_back(reason);
+    else if (!held && it != backgroundReasons_.end()) backgroundReasons_.erase(it);
 }
 
 void Engine::setFocus(bool focus) {

@@ -2,7 +2,8 @@
 // runtime's parts. Everything runs on the main thread.
 //
 // One frame, in this order:
-//   1. the clocks advance (game time by the time scale, real time as given);
+//   1. the clocks advance (game time by the time scale, and not at all in the
+//      background; real time as given);
 //   2. platform services' answers that have fallen due are delivered;
 //   3. before-first-frame hooks of components enabled since the last frame run;
 //   4. the fixed physics steps due run: fixed-step hooks, then the physics
@@ -22,6 +23,17 @@
 // object is activated, every component concerned is created first, then every
 // one is enabled, parents before children, in scene order.
 //
+// The application in the background (another screen in front of it, as a
+// full-screen ad is on the phone): the game stands still while the real clock
+// goes on. Game time does not advance (so no fixed steps, game-time waits or
+// operations scheduled by name come due), and of the hooks only those of
+// components whose type runs in the background are called: their start,
+// every-frame hook and sequences. Services' answers are still delivered,
+// focus and low-memory notices still reach every component, and destructions
+// and scene loads are still applied; components created meanwhile start when
+// the application is back. Waits of the components held back that ran out
+// meanwhile end in the first frame back.
+//
 // A hook that throws is logged with the component, the hook and the object,
 // and the frame goes on.
 #pragma once
@@ -30,6 +42,7 @@
 #include <fmt/format.h>
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <typeindex>
 #include <utility>
@@ -126,6 +139,12 @@ public:
     }
 
     // Application events.
+    // Puts the application in the background for `reason` (held) or takes that
+    // reason away; it is in the background while any reason holds. Holding or
+    // releasing a reason twice changes nothing.
+    void setBackgrounded(std::string_view reason, bool held);
+    bool backgrounded() const { return !backgroundReasons_.empty(); }
+    const std::vector<std::string>& backgroundReasons() const { return backgroundReasons_; }
     void setFocus(bool focus);
     bool hasFocus() const { return focus_; }
     Signal<bool> focusChanged;
@@ -174,9 +193,9 @@ private:
     void componentAdded(Component& c);
     void enable(Component& c);
     void disable(Component& c);
-    void runPendingStarts();
+    void runPendingStarts(bool background);
     void runFixedStep();
-    void runUpdates();
+    void runUpdates(bool background);
     void destroyTree(SceneObject& root);       // hooks and bookkeeping; memory is freed by the owner
     void queueDestroy(SceneObject& object);
     void applyDestructions();
@@ -208,6 +227,7 @@ private:
     bool inFrame_ = false;
     int hookDepth_ = 0;
     bool focus_ = true;
+    std::vector<std::string> backgroundReasons_;  // in the order they came
     bool quitRequested_ = false;
     bool shuttingDown_ = false;
 };

@@ -107,6 +107,7 @@ Component& SceneObject::attach(std::unique_ptr<Component> component, std::uint32
     c.object_ = this;
     c.hooks_ = hooks;
     c.type_ = type;
+    c.runsInBackground_ = type && type->runsInBackground();
     components_.push_back(std::move(component));
     if (scene_->isLive() && activeInHierarchy_ && !destroying_) engine().componentAdded(c);
     return c;

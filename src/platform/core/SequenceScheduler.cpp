@@ -112,7 +112,7 @@ void SequenceScheduler::finish(Promise& p) {
     handleOf(p).destroy();
 }
 
-void SequenceScheduler::resumeDue() {
+void SequenceScheduler::resumeDue(bool background) {
     // The common case, a wait on the game clock, is tested here without a call;
     // the other clocks and the rare outcomes go through due() and resume().
     const double gameNow = time_.time() + Time::kEpsilon;
@@ -120,6 +120,7 @@ void SequenceScheduler::resumeDue() {
     for (std::size_t i = 0; i < n; ++i) {
         Promise* p = list_[i];
         if (!p || p->running) continue;
+        if (background && !p->owner->runsInBackground_) continue;
         if (p->clock == WaitClock::Game) {
             if (gameNow < p->wakeAt) continue;
         } else if (!due(*p)) {

@@ -28,8 +28,9 @@ public:
     bool isRunning(std::uint32_t id) const { return byId_.count(id) != 0; }
     std::size_t runningCount() const { return byId_.size(); }
 
-    // One pass: resume every sequence whose wait is over.
-    void resumeDue();
+    // One pass: resume every sequence whose wait is over; in the background,
+    // only those of components that run there.
+    void resumeDue(bool background = false);
 
     const Time& time() const { return time_; }
 

@@ -20,14 +20,20 @@ void Time::setUtcNow(UtcTime now) {
     utcBaseRealTime_ = realTime_;
 }
 
-void Time::beginFrame(double realDelta, double maximumDelta) {
+void Time::beginFrame(double realDelta, double maximumDelta, bool background) {
     // A stall (a breakpoint, a slow disk) must not jump the game forward.
     const double step = std::clamp(realDelta, 0.0, maximumDelta);
     ++frameCount_;
     unscaledDeltaTime_ = step;
-    deltaTime_ = step * timeScale_;
+    deltaTime_ = background ? 0 : step * timeScale_;
     realTime_ += step;
+    frameStartGameTime_ = gameTime_;
     gameTime_ += deltaTime_;
+}
+
+void Time::holdGameClock() {
+    deltaTime_ = 0;
+    gameTime_ = frameStartGameTime_;
 }
 
 }  // namespace yt

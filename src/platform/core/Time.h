@@ -1,6 +1,7 @@
 // Time: the engine's clocks. The game clock runs at the time scale (0 stops
-// it); the real clock does not. Headless runs advance both by a fixed step, so
-// they are deterministic; the desktop advances them by measured time.
+// it) and stands still while the application is in the background; the real
+// clock does neither. Headless runs advance both by a fixed step, so they are
+// deterministic; the desktop advances them by measured time.
 #pragma once
 
 #include <chrono>
@@ -17,7 +18,8 @@ public:
     static constexpr double kEpsilon = 1e-6;
     static bool reached(double clock, double due) { return clock + kEpsilon >= due; }
 
-    // Scaled time of this frame; inside fixed-step hooks, the fixed step.
+    // Scaled time of this frame (0 in the background); inside fixed-step hooks,
+    // the fixed step.
     double deltaTime() const { return inFixedStep_ ? fixedDeltaTime_ : deltaTime_; }
     double unscaledDeltaTime() const { return unscaledDeltaTime_; }
     double time() const { return gameTime_; }           // game clock, seconds since start
@@ -36,11 +38,15 @@ public:
 
 private:
     friend class Engine;
-    void beginFrame(double realDelta, double maximumDelta);
+    void beginFrame(double realDelta, double maximumDelta, bool background);
+    // The application went to the background during this frame's first steps:
+    // its game clock does not move in this frame either.
+    void holdGameClock();
 
     double deltaTime_ = 0;
     double unscaledDeltaTime_ = 0;
     double gameTime_ = 0;
+    double frameStartGameTime_ = 0;
     double realTime_ = 0;
     double timeScale_ = 1;
     double fixedDeltaTime_ = 0.02;

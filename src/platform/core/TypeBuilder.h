@@ -143,6 +143,14 @@ public:
         return *this;
     }
 
+    // Its start, every-frame hook and sequences go on while the application is
+    // in the background (see Engine::setBackgrounded): for the work that serves
+    // whatever put it there, such as the ad on screen.
+    TypeBuilder& runsInBackground() {
+        info_.runsInBackground_ = true;
+        return *this;
+    }
+
 private:
     template <class Arg>
     static constexpr Value::Kind argumentKind() {

@@ -72,6 +72,8 @@ public:
     const std::string& name() const { return name_; }
     std::type_index cppType() const { return type_; }
     int executionOrder() const { return executionOrder_; }
+    // Its components go on working while the application is in the background.
+    bool runsInBackground() const { return runsInBackground_; }
     bool creatable() const { return static_cast<bool>(create_); }
     // A new component of this type, or nullptr for abstract types.
     std::unique_ptr<Component> create() const;
@@ -96,6 +98,7 @@ private:
     std::string name_;
     std::type_index type_;
     int executionOrder_ = 0;
+    bool runsInBackground_ = false;
     std::uint32_t hooks_ = 0;
     std::function<std::unique_ptr<Component>()> create_;
     std::vector<FieldInfo> fields_;

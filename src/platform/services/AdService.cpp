@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/core/Engine.h"
 #include "platform/services/ServiceSettings.h"
@@ -38,6 +39,7 @@ AdService& AdService::of(Engine& engine) { return engine.module<AdService>(); }
 void AdService::registerSettings(ServiceSettings& s) {
     s.bind("ads.initNever", settings_.initNever);
     s.bind("ads.initLatency", settings_.initLatency);
+    s.bind("ads.reportDelay", settings_.reportDelay);
     s.bind("ads.loadLatency", settings_.loadLatency);
     s.bind("ads.showLatency", settings_.showLatency);
     s.bind("ads.showDuration", settings_.showDuration);
@@ -100,11 +102,40 @@ bool AdService::takeFailure(FormatSettings& f) {
 
 void AdService::initialize(std::function<void()> onReady) {
     record("initialize");
-    if (settings_.initNever) return;
-    engine_.mainThread().post(settings_.initLatency, [this, onReady = std::move(onReady)] {
-        initialized_ = true;
-        if (onReady) onReady();
+    startService();
+    if (!onReady) return;
+    if (initialized_) engine_.mainThread().post(0, std::move(onReady));
+    else waitingForReport_.push_back(std::move(onReady));
+}
+
+// The service starts once, when asked to initialise or at its first request,
+// and is ready after the initialisation latency (never, when so set). It then
+// sends the loads that waited for it and reports, at once or after a delay.
+void AdService::startService() {
+    if (started_ || settings_.initNever) return;
+    started_ = true;
+    engine_.mainThread().post(settings_.initLatency, [this] {
+        ready_ = true;
+        for (auto& answer : std::exchange(waitingForReady_, {}))
+            engine_.mainThread().post(settings_.loadLatency, std::move(answer));
+        const auto report = [this] {
+            initialized_ = true;
+            for (auto& onReady : std::exchange(waitingForReport_, {})) onReady();
+        };
+        if (settings_.reportDelay > 0)
+            engine_.mainThread().post(settings_.reportDelay, report);
+        else
+            report();
     });
+}
+
+void AdService::answerLoad(std::function<void()> answer) {
+    if (ready_) {
+        engine_.mainThread().post(settings_.loadLatency, std::move(answer));
+        return;
+    }
+    waitingForReady_.push_back(std::move(answer));
+    startService();
 }
 
 std::shared_ptr<BannerView> AdService::createBannerView(const std::string& adUnitId, const AdSize& size,
@@ -150,7 +181,7 @@ void AdService::loadBanner(BannerView& view, const AdRequest& request) {
     const bool fails = takeFailure(f) || byId;
     const AdError error{3, f.errorMessage};
     std::weak_ptr<BannerView> weak = view.shared_from_this();
-    engine_.mainThread().post(settings_.loadLatency, [this, weak, fails, error] {
+    answerLoad([this, weak, fails, error] {
         auto v = weak.lock();
         if (!v || v->destroyed_) return;  // a destroyed view reports nothing
         if (fails) {
@@ -177,7 +208,7 @@ void AdService::load(AdFormat format, const std::string& adUnitId, const AdReque
     const bool fails = takeFailure(f) || (!testId && matchesAny(adUnitId, settings_.failIds));
     const bool empty = !fails && (f.emptyAnswer || (!testId && matchesAny(adUnitId, settings_.emptyIds)));
     const AdError error{3, f.errorMessage};
-    engine_.mainThread().post(settings_.loadLatency, [this, format, adUnitId, fails, empty, error, done = std::move(done)] {
+    answerLoad([this, format, adUnitId, fails, empty, error, done = std::move(done)] {
         if (!done) return;
         if (fails)
             done(nullptr, error);
@@ -210,22 +241,27 @@ void FullScreenAd::show(std::function<void(const AdReward&)> onReward) { service
 void AdService::show(FullScreenAd& ad, std::function<void(const AdReward&)> onReward) {
     record(fmt::format("show {} {}", adFormatName(ad.format()), ad.adUnitId()));
     const FormatSettings& f = formatSettings(ad.format());
-    ad.shown_ = true;
     auto self = ad.shared_from_this();
-    if (f.show == "fail" || ad.destroyed_) {
-        engine_.mainThread().post(settings_.showLatency,
-                                  [self] { self->failedToShow.emit(AdError{1, "The ad could not be shown"}); });
-        return;
-    }
+    const auto refuse = [this, self](AdError error) {
+        engine_.mainThread().post(settings_.showLatency, [self, error] { self->failedToShow.emit(error); });
+    };
+    // A loaded ad is good for one show, and the service shows one full-screen
+    // ad at a time; an ad refused for that reason is not used up.
+    if (ad.shown_) return refuse({2, "The ad has already been shown"});
+    if (currentShow_ != 0) return refuse({3, "Another full-screen ad is being shown"});
+    ad.shown_ = true;
+    if (f.show == "fail" || ad.destroyed_) return refuse({1, "The ad could not be shown"});
     const std::uint64_t showId = ++showSerial_;
+    currentShow_ = showId;
     const bool rewarded = ad.format() == AdFormat::Rewarded || ad.format() == AdFormat::RewardedInterstitial;
-    engine_.mainThread().post(settings_.showLatency, [this, self, showId] {
+    engine_.mainThread().post(settings_.showLatency, [this, self] {
         onScreen_ = self;
-        currentShow_ = showId;
         self->onScreen_ = true;
         self->showing_ = showings_.size();
         const AdValue value{"USD", 12000};
         showings_.push_back({self->format(), self->adUnitId(), engine_.time().realTime(), -1, value.valueMicros});
+        // The ad's screen is in front of the game, which stands still behind it.
+        engine_.setBackgrounded(kAdOnScreen, true);
         self->opened.emit();
         self->impressionRecorded.emit();
         self->paid.emit(value);
@@ -248,6 +284,7 @@ void AdService::close(const std::shared_ptr<FullScreenAd>& ad, std::uint64_t sho
     if (ad->showing_ < showings_.size()) showings_[ad->showing_].closedAt = engine_.time().realTime();
     currentShow_ = 0;
     onScreen_.reset();
+    engine_.setBackgrounded(kAdOnScreen, false);
     ad->closed.emit();
 }
 

@@ -5,6 +5,14 @@
 // with neither an ad nor an error, to refuse or fail its shows, and whether a
 // rewarded show earns its reward. Every request is recorded, each load with
 // the ad request it came with (whether it asked for personalised ads).
+//
+// As a real service does, it answers loads only once it is ready (one asked for
+// earlier waits, and one before any initialisation starts the service), and it
+// may report that it is ready later still. A loaded ad is good for one show,
+// and one full-screen ad is on screen at a time: a show of a used ad, or one
+// while another show is under way, fails to show. While a full-screen ad is on
+// screen the application is in the background, as behind the ad's own screen
+// on a phone.
 #pragma once
 
 #include <cstdint>
@@ -38,7 +46,8 @@ public:
     };
     struct Settings {
         bool initNever = false;
-        double initLatency = 0.5;
+        double initLatency = 0.5;   // from the start of the initialisation to being ready (serving loads)
+        double reportDelay = 0;     // from being ready to reporting it (the initialisation's answer)
         double loadLatency = 0.5;
         double showLatency = 0.1;   // from the show request to the ad being on screen
         double showDuration = 5;    // on screen until the user closes it
@@ -61,7 +70,8 @@ public:
     void registerSettings(ServiceSettings& settings);
 
     void initialize(std::function<void()> onReady);
-    bool initialized() const { return initialized_; }
+    bool ready() const { return ready_; }              // serving loads
+    bool initialized() const { return initialized_; }  // has reported that it is ready
 
     std::shared_ptr<BannerView> createBannerView(const std::string& adUnitId, const AdSize& size, AdPosition position);
     // The anchored adaptive size for the screen's orientation, at full width.
@@ -99,6 +109,8 @@ public:
     int bannersLoaded(AdFormat format) const { return format == AdFormat::BigBanner ? bigBannersLoaded_ : bannersLoaded_; }
     std::vector<std::shared_ptr<BannerView>> visibleBanners() const;
     std::shared_ptr<FullScreenAd> adOnScreen() const { return onScreen_.lock(); }
+    // The reason the application is in the background while an ad is on screen.
+    static constexpr const char* kAdOnScreen = "full-screen ad";
     // The person in front of the desktop closes or clicks the ad on screen.
     void closeAdOnScreen();
     void clickAdOnScreen();
@@ -109,6 +121,8 @@ private:
 
     FormatSettings& formatSettings(AdFormat format);
     bool takeFailure(FormatSettings& f);
+    void startService();
+    void answerLoad(std::function<void()> answer);
     void load(AdFormat format, const std::string& adUnitId, const AdRequest& request, LoadCallback done);
     void loadBanner(BannerView& view, const AdRequest& request);
     void recordLoad(AdFormat format, const std::string& adUnitId, const AdRequest& request);
@@ -119,7 +133,10 @@ private:
     Engine& engine_;
     Settings settings_;
     bool initialized_ = false;
-    bool initRequested_ = false;
+    bool started_ = false;
+    bool ready_ = false;
+    std::vector<std::function<void()>> waitingForReady_;   // load answers asked for before it was ready
+    std::vector<std::function<void()>> waitingForReport_;  // initialisation answers
     std::vector<std::string> requests_;
     std::vector<LoadRequest> loadRequests_;
     std::vector<Showing> showings_;
@@ -128,7 +145,7 @@ private:
     std::vector<std::weak_ptr<BannerView>> banners_;
     std::weak_ptr<FullScreenAd> onScreen_;
     std::uint64_t showSerial_ = 0;
-    std::uint64_t currentShow_ = 0;
+    std::uint64_t currentShow_ = 0;  // the show under way, from its request until it closes
 };
 
 }  // namespace yt

@@ -27,7 +27,8 @@ public:
     Signal<const AdError&> failedToShow;
     Signal<const AdValue&> paid;
 
-    // False once shown or destroyed, or when the service is set to refuse.
+    // False once shown or destroyed, or when the service is set to refuse. A
+    // loaded ad is good for one show: showing it again fails to show.
     bool canShow() const;
     void show(std::function<void(const AdReward&)> onReward = nullptr);
     void destroy() { destroyed_ = true; }
