@@ -52,8 +52,9 @@ public:
     static HttpResult get(const std::string& address, const Limits& limits,
                           Cancellation* cancellation = nullptr);
 
-    // Text from the other end of a connection, fit for a log line: control
-    // characters and bytes that are not UTF-8 are written as \xNN.
+    // Text from the other end of a connection (or from a file that came
+    // from there), fit for a log line: control characters and bytes that are
+    // not UTF-8 are written as \xNN.
     static std::string printable(std::string_view text);
 };
 

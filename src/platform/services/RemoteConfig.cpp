@@ -94,7 +94,7 @@ void RemoteConfig::loadCache() {
         hasFetched_ = true;
     } catch (const std::exception& e) {
         engine_.log().error(fmt::format("Remote configuration: the cache {} cannot be read ({}); starting without it",
-                                        cacheFile_.string(), e.what()));
+                                        cacheFile_.string(), HttpClient::printable(e.what())));
     }
 }
 

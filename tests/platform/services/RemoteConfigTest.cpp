@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "platform/core/Engine.h"
+#include "platform/services/HttpClient.h"
 #include "platform/services/RemoteConfig.h"
 #include "platform/services/ServiceSettings.h"
 #include "support/LoopbackServer.h"
@@ -166,6 +167,21 @@ TEST_F(RemoteConfigService, CachedValuesAreFreshOnlyWithinTheExpirationWhateverT
         run.runFrames(30, kFrame);
         EXPECT_EQ(r.getValue("SDK_adTimerInter").stringValue(), c.fresh ? "30" : "45");
     }
+}
+
+TEST_F(RemoteConfigService, ACacheThatCannotBeReadIsReportedInPrintableText) {
+    std::ofstream(data / "remote-config.json") << "{\"fetchedAt\": 1, \"values\": {\"SDK_CP_Data\": \"\xff\x1b[2J\"}}";
+    std::ofstream(data / "remote.json") << "{}";
+    service("remote.source", "remote.json");
+    remote.fetch(std::chrono::hours(12), nullptr);
+    const std::vector<std::string> errors = log.errors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("cannot be read ([json.exception.parse_error.101] parse error at line 1, column 45: "
+                             "syntax error while parsing value - "
+                             "invalid string: ill-formed UTF-8 byte; last read: '\"\\xff'); starting without it"),
+              std::string::npos)
+        << errors[0];
+    EXPECT_EQ(HttpClient::printable(errors[0]), errors[0]);
 }
 
 }  // namespace
