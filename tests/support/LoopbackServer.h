@@ -32,9 +32,9 @@ public:
         EndlessBody,     // headers without a length, then bytes as fast as they go, for ever
     };
     struct Reply {
-        Reply(int status_ = 200, std::string body_ = {}, std::string type_ = "application/octet-stream",
-              Pace pace_ = Pace::AtOnce, std::string location_ = {})
-            : status(status_), body(std::move(body_)), type(std::move(type_)), pace(pace_), location(std::move(location_)) {}
+        Reply(int code = 200, std::string text = {}, std::string contentType = "application/octet-stream",
+              Pace how = Pace::AtOnce, std::string redirectTo = {})
+            : status(code), body(std::move(text)), type(std::move(contentType)), pace(how), location(std::move(redirectTo)) {}
         int status;
         std::string body;
         std::string type;
