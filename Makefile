@@ -38,13 +38,18 @@ test-asan: deps
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 		ctest --test-dir $(BUILD_ASAN) --output-on-failure -j $(JOBS)
 
-# The code that runs on other threads (the HTTP client, downloads, the
-# browser launcher, the main-thread queue's inbox), under ThreadSanitizer.
+# The code that runs on other threads (the HTTP client and its workers,
+# downloads, the browser launcher, the main-thread queue's inbox and tickets),
+# under ThreadSanitizer; with the scripted runs against local servers and the
+# game's exit while a request is in the TLS library.
 test-tsan: deps
 	cmake -S . -B $(BUILD_TSAN) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DYT_WERROR=ON -DYT_TSAN=ON -DYT_BUILD_BENCH=OFF $(CMAKE_FLAGS)
-	cmake --build $(BUILD_TSAN) -j $(JOBS) --target yt_platform_services_tests yt_platform_core_tests
+	cmake --build $(BUILD_TSAN) -j $(JOBS) --target yt_platform_services_tests yt_platform_core_tests yt_app_tests \
+		yt_hardening_tests yuletide
 	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 $(BUILD_TSAN)/tests/yt_platform_services_tests
 	TSAN_OPTIONS=halt_on_error=1 $(BUILD_TSAN)/tests/yt_platform_core_tests
+	TSAN_OPTIONS=halt_on_error=1 $(BUILD_TSAN)/tests/yt_app_tests --gtest_filter='RemoteOverHttp.*'
+	TSAN_OPTIONS=halt_on_error=1 $(BUILD_TSAN)/tests/yt_hardening_tests --gtest_filter='NetworkExit.*'
 
 # Valgrind's memcheck on the built-in player through one level.
 memcheck: deps-tools build

@@ -328,12 +328,8 @@ TEST_F(RemoteConfigTest, TheDocumentCanComeFromAnHttpAddress) {
         {{"/config/remote.json", {200, R"({"SDK_adTimerInter": 55, "SDKCrossPromoCount": 5})", "application/json"}}});
     service("remote.source", server.url("/config/remote.json"));
     CSUtility& f = loadSplash();
-    // The network answer arrives on a worker; give it real time, frame by frame.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (f.adTimerInter != 55 && std::chrono::steady_clock::now() < deadline) {
-        engine.runFrame(1.0 / 60);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    // The worker's answer comes at the fetch's latency, as a file's would.
+    runSeconds(2);
     EXPECT_EQ(f.adTimerInter, 55);
     EXPECT_EQ(f.CrossPromoCount, 5);
     EXPECT_THAT(server.requests(), ElementsAre("GET /config/remote.json HTTP/1.1"));

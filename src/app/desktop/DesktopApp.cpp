@@ -118,6 +118,8 @@ int DesktopApp::play(const DesktopOptions& options) {
         SoundPlayer sound(options.contentFolder / "sounds");
         Screen::of(engine).setSize(options.width, options.height);
         engine.setMaximumDeltaTime(kMaximumFrame);
+        // Real time is measured here, not virtual: frames go on while the network answers.
+        engine.mainThread().setWaitsForWorkers(false);
         if (status == 0) Application::start(engine);
 
         Uint64 last = SDL_GetPerformanceCounter();

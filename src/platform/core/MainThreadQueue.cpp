@@ -16,14 +16,62 @@ void MainThreadQueue::Inbox::post(Answer answer) {
     answers_.push_back(std::move(answer));
 }
 
+void MainThreadQueue::Ticket::ready() {
+    {
+        std::lock_guard lock(mutex_);
+        ready_ = true;
+    }
+    changed_.notify_all();
+}
+
+bool MainThreadQueue::Ticket::isReady() {
+    std::lock_guard lock(mutex_);
+    return ready_;
+}
+
+bool MainThreadQueue::Ticket::waitReady(std::chrono::steady_clock::time_point until) {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_until(lock, until, [this] { return ready_; });
+}
+
+std::shared_ptr<MainThreadQueue::Ticket> MainThreadQueue::expect(double latencySeconds, double boundSeconds,
+                                                                 Answer answer, Answer noAnswer) {
+    auto ticket = std::make_shared<Ticket>();
+    const auto bound = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(std::max(0.0, boundSeconds)));
+    awaited_.push_back({time_.realTime() + std::max(0.0, latencySeconds), nextOrder_++,
+                        std::chrono::steady_clock::now() + bound, ticket, std::move(answer), std::move(noAnswer)});
+    return ticket;
+}
+
+void MainThreadQueue::settleAwaited() {
+    std::vector<Awaited> keep;
+    for (Awaited& a : awaited_) {
+        if (!Time::reached(time_.realTime(), a.due)) {
+            keep.push_back(std::move(a));
+            continue;
+        }
+        // Virtual time may not pass an answer the run has not seen yet: wait
+        // here, in real time, for the worker; the window only looks.
+        if (waitsForWorkers_ ? a.ticket->waitReady(a.deadline) : a.ticket->isReady())
+            entries_.push_back({a.due, a.order, std::move(a.answer)});
+        else if (std::chrono::steady_clock::now() >= a.deadline)
+            entries_.push_back({a.due, a.order, std::move(a.noAnswer)});
+        else
+            keep.push_back(std::move(a));
+    }
+    awaited_ = std::move(keep);
+}
+
 void MainThreadQueue::deliverDue() {
     {
         std::lock_guard lock(inbox_->mutex_);
         for (Answer& a : inbox_->answers_) entries_.push_back({time_.realTime(), nextOrder_++, std::move(a)});
         inbox_->answers_.clear();
     }
-    if (entries_.empty()) return;
     const std::uint64_t limit = nextOrder_;
+    if (!awaited_.empty()) settleAwaited();
+    if (entries_.empty()) return;
     std::vector<Entry> due;
     std::vector<Entry> keep;
     for (Entry& e : entries_) {
@@ -38,7 +86,7 @@ void MainThreadQueue::deliverDue() {
               [](const Entry& a, const Entry& b) { return a.due != b.due ? a.due < b.due : a.order < b.order; });
     for (Entry& e : due) {
         try {
-            e.answer();
+            if (e.answer) e.answer();
         } catch (const std::exception& ex) {
             log_.error(std::string("Exception in a platform service answer: ") + ex.what());
         }
@@ -47,7 +95,7 @@ void MainThreadQueue::deliverDue() {
 
 std::size_t MainThreadQueue::pendingCount() const {
     std::lock_guard lock(inbox_->mutex_);
-    return entries_.size() + inbox_->answers_.size();
+    return entries_.size() + awaited_.size() + inbox_->answers_.size();
 }
 
 }  // namespace yt

@@ -5,7 +5,6 @@
 
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 #include "platform/core/Engine.h"
 #include "platform/services/AddressOpener.h"
@@ -28,6 +27,10 @@ std::int64_t utcSeconds(const Time& time) {
 
 // Deeper documents are not configuration; refusing them keeps the parser's recursion bounded.
 constexpr int kMaxDepth = 64;
+constexpr std::size_t kMaxDocumentBytes = 1024 * 1024;
+// How much longer than its own timeout a headless run waits for a network
+// fetch before it gives up on the worker.
+constexpr double kAnswerGraceSeconds = 2;
 }  // namespace
 
 const char* dependencyStatusName(DependencyStatus status) {
@@ -67,6 +70,7 @@ void RemoteConfig::registerSettings(ServiceSettings& s) {
     s.bind("remote.activateError", settings_.activateError);
     s.bind("remote.latency", settings_.latency);
     s.bind("remote.fetchLatency", settings_.fetchLatency);
+    s.bindLimit("remote.timeout", settings_.timeout, 600);
 }
 
 void RemoteConfig::setFolders(std::filesystem::path contentFolder, std::filesystem::path cacheFile) {
@@ -90,7 +94,7 @@ void RemoteConfig::loadCache() {
         hasFetched_ = true;
     } catch (const std::exception& e) {
         engine_.log().error(fmt::format("Remote configuration: the cache {} cannot be read ({}); starting without it",
-                                        cacheFile_.string(), e.what()));
+                                        cacheFile_.string(), HttpClient::printable(e.what())));
     }
 }
 
@@ -139,8 +143,7 @@ void RemoteConfig::fetch(std::chrono::seconds cacheExpiration, std::function<voi
         });
         return;
     }
-    if (fetchedAt_ && utcSeconds(engine_.time()) - *fetchedAt_ < cacheExpiration.count() &&
-        utcSeconds(engine_.time()) >= *fetchedAt_) {
+    if (cacheIsFresh(cacheExpiration)) {
         requests_.push_back("fetch answered from the cache");
         engine_.mainThread().post(settings_.fetchLatency, [this, done = std::move(done)] {
             hasFetched_ = true;
@@ -149,21 +152,7 @@ void RemoteConfig::fetch(std::chrono::seconds cacheExpiration, std::function<voi
         return;
     }
     const std::string source = settings_.source;
-    if (AddressOpener::isWebAddress(source)) {
-        // The network may take a while: fetch on a worker and answer on the main
-        // thread. The worker holds the queue's inbox, not the engine, so an engine
-        // that ends first simply never hears the answer.
-        auto inbox = engine_.mainThread().inbox();
-        std::thread([this, inbox, source, done = std::move(done)]() mutable {
-            HttpResult r = HttpClient::get(source, 1024 * 1024);
-            inbox->post([this, source, r = std::move(r), done = std::move(done)]() mutable {
-                if (!r.ok)
-                    engine_.log().error(fmt::format("Remote configuration: cannot fetch {}: {}", source, r.error));
-                finishFetch(source, r.ok, r.body, std::move(done));
-            });
-        }).detach();
-        return;
-    }
+    if (AddressOpener::isWebAddress(source)) return fetchFromNetwork(source, std::move(done));
     const std::filesystem::path file = std::filesystem::path(source).is_absolute() ? std::filesystem::path(source)
                                                                                     : contentFolder_ / source;
     std::ifstream in(file, std::ios::binary);
@@ -177,6 +166,44 @@ void RemoteConfig::fetch(std::chrono::seconds cacheExpiration, std::function<voi
     });
 }
 
+bool RemoteConfig::cacheIsFresh(std::chrono::seconds cacheExpiration) const {
+    if (!fetchedAt_) return false;
+    const std::int64_t now = utcSeconds(engine_.time());
+    // Values from the future (a clock set back) are not fresh. The age is
+    // taken in unsigned arithmetic: a stored time far in the past must not
+    // overflow into a small age.
+    if (now < *fetchedAt_ || cacheExpiration.count() <= 0) return false;
+    const std::uint64_t age = static_cast<std::uint64_t>(now) - static_cast<std::uint64_t>(*fetchedAt_);
+    return age < static_cast<std::uint64_t>(cacheExpiration.count());
+}
+
+void RemoteConfig::fetchFromNetwork(const std::string& address, std::function<void(FetchTask)> done) {
+    // The worker fills `result` and readies the ticket; the answer reads it on
+    // the main thread at the fetch's latency, or the fallback fails the fetch
+    // when the worker has not answered well past its timeout.
+    auto result = std::make_shared<HttpResult>();
+    auto cancellation = std::make_shared<HttpClient::Cancellation>();
+    const double bound = settings_.timeout + kAnswerGraceSeconds;
+    auto ticket = engine_.mainThread().expect(
+        settings_.fetchLatency, bound,
+        [this, address, result, done] {
+            if (!result->ok)
+                engine_.log().error(fmt::format("Remote configuration: cannot fetch {}: {}", address, result->error));
+            finishFetch(address, result->ok, result->body, done);
+        },
+        [this, address, cancellation, bound, done] {
+            cancellation->cancel();
+            engine_.log().error(
+                fmt::format("Remote configuration: no answer from {} within {} s; the fetch fails", address, bound));
+            finishFetch(address, false, {}, done);
+        });
+    workers_.start(address, {kMaxDocumentBytes, settings_.timeout}, cancellation,
+                   [result, ticket](HttpResult r) {
+                       *result = std::move(r);
+                       ticket->ready();
+                   });
+}
+
 bool RemoteConfig::parseDocument(const std::string& text, Values& out, std::string& error) {
     bool tooDeep = false;
     nlohmann::json::parser_callback_t guard = [&](int d, nlohmann::json::parse_event_t, nlohmann::json&) {
@@ -188,8 +215,10 @@ bool RemoteConfig::parseDocument(const std::string& text, Values& out, std::stri
         doc = nlohmann::json::parse(text, guard);
     } catch (const nlohmann::json::exception& e) {
         // A syntax error, or a number beyond what a double holds (out_of_range).
+        // The message quotes what was last read, which may be any bytes at all.
         error = e.what();
         if (auto p = error.find("] "); p != std::string::npos) error = error.substr(p + 2);
+        error = HttpClient::printable(error);
         return false;
     }
     if (tooDeep) {

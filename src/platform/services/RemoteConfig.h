@@ -1,7 +1,11 @@
 // RemoteConfig: the stand-in of the remote configuration service.
 //
 // Its values come from a JSON document (an object of keys to values): a file,
-// by default content/config/remote.json, or an http(s) address. The values
+// by default content/config/remote.json, or an http(s) address. A fetch
+// answers after `fetchLatency` of real time either way: a network fetch runs
+// on a worker, and a headless run waits for it at that moment (see
+// MainThreadQueue), so it comes at the same virtual time in every run. A
+// fetch that takes longer than `timeout` seconds fails. The values
 // last fetched, with the time of the fetch, are kept in the data folder; they
 // are what the service holds at the next start, and a fetch made while they
 // are younger than the cache expiration answers from them without reading the
@@ -21,6 +25,7 @@
 #include <vector>
 
 #include "platform/core/EngineModule.h"
+#include "platform/services/HttpWorkers.h"
 #include "platform/services/RemoteDefaults.h"
 #include "platform/services/RemoteValue.h"
 
@@ -59,6 +64,7 @@ public:
         std::string activateError;                   // "": activation succeeds
         double latency = 0.2;
         double fetchLatency = 0.6;
+        double timeout = 10;  // seconds of real time an http(s) fetch may take in all
     };
 
     explicit RemoteConfig(Engine& engine) : engine_(engine) {}
@@ -78,13 +84,16 @@ public:
 
     using Values = std::map<std::string, std::string>;
     // Reads a remote configuration document (a JSON object of keys and
-    // values); false with `error` set when it cannot.
+    // values); false with `error` set when it cannot (printable: the document
+    // may come from anywhere).
     static bool parseDocument(const std::string& text, Values& out, std::string& error);
 
 private:
     void loadCache();
     void saveCache(const Values& values);
+    void fetchFromNetwork(const std::string& address, std::function<void(FetchTask)> done);
     void finishFetch(const std::string& where, bool read, const std::string& text, std::function<void(FetchTask)> done);
+    bool cacheIsFresh(std::chrono::seconds cacheExpiration) const;
 
     Engine& engine_;
     Settings settings_;
@@ -97,6 +106,7 @@ private:
     bool hasFetched_ = false;
     std::optional<std::int64_t> fetchedAt_;  // UTC seconds of the values in the cache
     std::vector<std::string> requests_;
+    HttpWorkers workers_;  // last: joined before anything they were started for goes
 };
 
 }  // namespace yt

@@ -1,5 +1,7 @@
 #include "platform/services/ServiceSettings.h"
 
+#include <fmt/format.h>
+
 #include "platform/core/Engine.h"
 
 namespace yt {
@@ -8,6 +10,15 @@ ServiceSettings& ServiceSettings::of(Engine& engine) { return engine.module<Serv
 
 void ServiceSettings::add(std::string name, FieldType type, Setter setter) {
     entries_[std::move(name)] = {std::move(type), std::move(setter)};
+}
+
+void ServiceSettings::bindLimit(std::string name, double& seconds, double maximum) {
+    add(std::move(name), FieldType::of(Value::Kind::Float), [&seconds, maximum](const Value& v) {
+        const auto d = v.asFloat();
+        if (!d || !(*d > 0) || *d > maximum) return fmt::format("a number of seconds above 0, at most {}", maximum);
+        seconds = *d;
+        return std::string();
+    });
 }
 
 std::string ServiceSettings::set(const std::string& name, const Value& value) const {

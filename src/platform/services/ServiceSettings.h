@@ -35,6 +35,9 @@ public:
             return problem.empty() ? problem : "expected " + problem;
         });
     }
+    // A duration that must be above 0 and at most `maximum` seconds (a time
+    // limit, where 0 would mean none).
+    void bindLimit(std::string name, double& seconds, double maximum);
     // "" once applied; otherwise why not (an unknown name lists the known ones).
     std::string set(const std::string& name, const Value& value) const;
     const FieldType* type(const std::string& name) const;

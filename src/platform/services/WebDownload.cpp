@@ -7,7 +7,6 @@
 #include <fstream>
 #include <optional>
 #include <sstream>
-#include <thread>
 #include <utility>
 
 #include "platform/core/Engine.h"
@@ -25,9 +24,14 @@ void WebDownload::registerSettings(ServiceSettings& s) {
     s.bind("web.failMatching", settings_.failMatching);
     s.bind("web.slowMatching", settings_.slowMatching);
     s.bind("web.slowLatency", settings_.slowLatency);
+    s.bindLimit("web.timeout", settings_.timeout, 600);
 }
 
 namespace {
+
+// How much longer than its own timeout a headless run waits for a download
+// before it gives up on the worker.
+constexpr double kAnswerGraceSeconds = 2;
 
 // The width and height a PNG's header claims, when the bytes start like a PNG.
 std::optional<std::pair<std::int64_t, std::int64_t>> pngClaim(const std::string& bytes) {
@@ -135,15 +139,35 @@ void WebDownload::getPicture(const std::string& address, Done done) {
         auto picture = decode(bytes.str(), address, error);
         return answer(std::move(picture), error);
     }
-    auto inbox = engine_.mainThread().inbox();
-    std::thread([inbox, address, done] {
-        HttpResult r = HttpClient::get(address);
-        std::string error = r.error;
-        std::shared_ptr<Picture> picture = r.ok ? decode(r.body, address, error) : nullptr;
-        inbox->post([done, picture, error] {
-            if (done) done(picture, error);
+    download(address, latency, std::move(done));
+}
+
+void WebDownload::download(const std::string& address, double latency, Done done) {
+    // The worker fills `result` and readies the ticket; the picture is decoded
+    // there too, off the main thread.
+    struct Result {
+        std::shared_ptr<Picture> picture;
+        std::string error;
+    };
+    auto result = std::make_shared<Result>();
+    auto cancellation = std::make_shared<HttpClient::Cancellation>();
+    const double bound = settings_.timeout + kAnswerGraceSeconds;
+    auto ticket = engine_.mainThread().expect(
+        latency, bound,
+        [result, done] {
+            if (done) done(result->picture, result->error);
+        },
+        [cancellation, bound, done] {
+            cancellation->cancel();
+            if (done) done(nullptr, fmt::format("no answer within {} s", bound));
         });
-    }).detach();
+    workers_.start(address, {HttpClient::kDefaultLimit, settings_.timeout}, cancellation,
+                   [result, ticket, address](HttpResult r) {
+                       std::string error = r.error;
+                       result->picture = r.ok ? decode(r.body, address, error) : nullptr;
+                       result->error = std::move(error);
+                       ticket->ready();
+                   });
 }
 
 }  // namespace yt

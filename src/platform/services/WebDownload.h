@@ -2,8 +2,11 @@
 // answers after a latency with the decoded picture or an error text. Addresses
 // are http or https; by default they are served from a mirror folder of the
 // content (content/config/web/<host>/<path>), so that runs do not depend on the
-// network; with no mirror set they are fetched for real. Pictures are PNG or
-// JPEG; one that claims more than 4096 by 4096 pixels is refused unread.
+// network; with no mirror set they are fetched for real, on a worker, and
+// still answer at their latency (a headless run waits for the worker then, see
+// MainThreadQueue); a download that takes longer than `timeout` seconds fails.
+// Pictures are PNG or JPEG; one that claims more than 4096 by 4096 pixels is
+// refused unread.
 #pragma once
 
 #include <filesystem>
@@ -14,6 +17,7 @@
 
 #include "platform/core/EngineModule.h"
 #include "platform/core/Picture.h"
+#include "platform/services/HttpWorkers.h"
 
 namespace yt {
 
@@ -28,6 +32,7 @@ public:
         std::string failMatching;           // addresses containing this text fail
         std::string slowMatching;           // addresses containing this text take slowLatency
         double slowLatency = 2.0;
+        double timeout = 15;  // seconds of real time a download from the network may take in all
     };
 
     explicit WebDownload(Engine& engine) : engine_(engine) {}
@@ -48,11 +53,13 @@ public:
 
 private:
     bool mirrorPath(const std::string& address, std::filesystem::path& out, std::string& error) const;
+    void download(const std::string& address, double latency, Done done);
 
     Engine& engine_;
     Settings settings_;
     std::filesystem::path contentFolder_;
     std::vector<std::string> requests_;
+    HttpWorkers workers_;  // last: joined before anything they were started for goes
 };
 
 }  // namespace yt

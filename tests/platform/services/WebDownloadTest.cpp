@@ -1,13 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <cmath>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 #include "platform/core/Engine.h"
+#include "platform/services/ServiceSettings.h"
 #include "platform/services/WebDownload.h"
 #include "support/LoopbackServer.h"
+#include "support/TestScene.h"
 
 namespace yt {
 namespace {
@@ -53,12 +54,13 @@ protected:
             d.error = std::move(e);
             d.done = true;
         });
-        // The network answer comes from a worker; give it real time, frame by frame.
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!d.done && std::chrono::steady_clock::now() < deadline) {
-            engine.runFrame(1.0 / 60);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        // From the mirror or from a worker on the network alike, the answer
+        // comes in the frame that reaches the latency, not before.
+        const int frames = static_cast<int>(std::lround(web.settings().latency / test::kFrame));
+        engine.runFrames(frames - 1, test::kFrame);
+        EXPECT_FALSE(d.done) << address;
+        engine.runFrame(test::kFrame);
+        EXPECT_TRUE(d.done) << address;
         return d;
     }
 };
@@ -79,6 +81,20 @@ TEST_F(WebDownloadTest, PicturesComeFromTheNetworkWhenNoMirrorIsSet) {
     EXPECT_FALSE(huge.picture);
     EXPECT_EQ(huge.error, "the picture claims 5000x5000 pixels, more than 4096x4096");
     EXPECT_EQ(server.requests().size(), 4u);
+}
+
+TEST_F(WebDownloadTest, ADownloadThatTakesTooLongFailsWithinItsTimeout) {
+    web.settings().mirror = "";
+    web.registerSettings(ServiceSettings::of(engine));
+    EXPECT_EQ(ServiceSettings::of(engine).set("web.timeout", Value(0.0)), "a number of seconds above 0, at most 600");
+    ASSERT_EQ(ServiceSettings::of(engine).set("web.timeout", Value(0.3)), "");
+    using Pace = test::LoopbackServer::Pace;
+    test::LoopbackServer server({{"/cp/slow.png", {200, picture, "image/png", Pace::Trickle}},
+                                 {"/cp/thinking.png", {200, "", "image/png", Pace::EndlessHeaders}},
+                                 {"/cp/endless.png", {200, "", "image/png", Pace::EndlessBody}}});
+    EXPECT_EQ(get(server.url("/cp/slow.png")).error, "no complete answer within 0.3 s");
+    EXPECT_EQ(get(server.url("/cp/thinking.png")).error, "no complete answer within 0.3 s");
+    EXPECT_EQ(get(server.url("/cp/endless.png")).error, "the answer is larger than 8388608 bytes");
 }
 
 TEST_F(WebDownloadTest, OnlyWebAddressesAreFetchedAndTheMirrorNeverReachesOutsideItsFolder) {
