@@ -7,8 +7,9 @@ BUILD_TSAN ?= build-tsan
 FUZZ_SECONDS ?= 60
 CMAKE_FLAGS ?=
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
+PREFIX     ?= /usr/local
 
-.PHONY: all deps deps-tools build play test test-asan test-tsan memcheck tidy fuzz bench clean
+.PHONY: all deps deps-tools build play test package install test-asan test-tsan memcheck tidy fuzz bench clean
 
 all: build
 
@@ -30,6 +31,15 @@ play: build
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# The Debian package, $(BUILD)/yuletide_VERSION_ARCH.deb.
+package: build
+	cmake --build $(BUILD) --target package
+
+# The game under PREFIX: bin/yuletide, share/yuletide (the content), the
+# desktop entry and the icon; stripped, as the package has it.
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX) --strip
 
 # The same tests, built with AddressSanitizer and UndefinedBehaviorSanitizer.
 test-asan: deps

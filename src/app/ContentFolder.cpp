@@ -24,6 +24,7 @@ ContentFolder::Search ContentFolder::fromThisProcess(const std::optional<std::fi
             .environment = env && *env ? std::optional<std::filesystem::path>(env) : std::nullopt,
             .executable = executable,
             // Set by the build (src/app/CMakeLists.txt).
+            .installed = YT_INSTALLED_CONTENT,
             .sourceTree = YT_SOURCE_CONTENT};
 }
 
@@ -40,17 +41,21 @@ ContentFolder::Found ContentFolder::find(const Search& search) {
                                            search.environment->string())};
 
     const std::filesystem::path start = search.executable.parent_path();
+    // Before the walk up: a prefix inside a source tree would otherwise find
+    // the tree's content instead of what was installed with the executable.
+    const std::filesystem::path installed =
+        start.empty() || search.installed.empty() ? std::filesystem::path()
+                                                  : (start / search.installed).lexically_normal();
+    if (!installed.empty() && holdsScenes(installed)) return {installed, {}};
     for (std::filesystem::path dir = start; !dir.empty(); dir = dir.parent_path()) {
         if (holdsScenes(dir / "content")) return {dir / "content", {}};
         if (dir == dir.parent_path()) break;  // the root
     }
-    // An installed copy's data folder (<prefix>/share/yuletide, found from
-    // <prefix>/bin) belongs here: after the executable's own neighbourhood,
-    // before the source tree it was built from.
     if (!search.sourceTree.empty() && holdsScenes(search.sourceTree)) return {search.sourceTree, {}};
 
-    return {{}, fmt::format("no content folder: none named (--content DIR or $YULETIDE_CONTENT), no content/scenes "
+    return {{}, fmt::format("no content folder: none named (--content DIR or $YULETIDE_CONTENT), {}no content/scenes "
                             "{}, and {}",
+                            installed.empty() ? "" : fmt::format("no scenes in {}, ", installed.string()),
                             start.empty() ? "near the executable (its folder is unknown)"
                                           : fmt::format("in {} or a folder above it", start.string()),
                             search.sourceTree.empty()

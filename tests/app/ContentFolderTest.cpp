@@ -12,17 +12,22 @@ namespace {
 
 using ::testing::HasSubstr;
 
-// A source tree with a build inside it, a build folder elsewhere with a
-// "content" folder that holds no scenes, a copy with its content beside the
-// executable, and an empty folder.
+// A source tree with a build inside it and a prefix installed inside it, a
+// build folder elsewhere with a "content" folder that holds no scenes, a copy
+// with its content beside the executable, an installed prefix, one whose
+// content is gone, and an empty folder.
 struct ContentFolderTest : ::testing::Test {
     test::TempDir root;
 
     void SetUp() override {
-        for (const char* folder : {"tree/content/scenes", "tree/build/src/app", "elsewhere/src/app",
-                                   "elsewhere/content/sounds", "copy/content/scenes", "empty"})
+        for (const char* folder : {"tree/content/scenes", "tree/build/src/app", "tree/build/prefix/bin",
+                                   "tree/build/prefix/share/yuletide/scenes", "elsewhere/src/app",
+                                   "elsewhere/content/sounds", "copy/content/scenes", "prefix/bin",
+                                   "prefix/share/yuletide/scenes", "bare/bin", "bare/share/yuletide", "empty"})
             std::filesystem::create_directories(root / folder);
-        for (const char* exe : {"tree/build/src/app/yuletide", "elsewhere/src/app/yuletide", "copy/yuletide"})
+        for (const char* exe : {"tree/build/src/app/yuletide", "tree/build/prefix/bin/yuletide",
+                                "elsewhere/src/app/yuletide", "copy/yuletide", "prefix/bin/yuletide",
+                                "bare/bin/yuletide"})
             std::ofstream(root / exe) << "#!";
     }
 
@@ -37,11 +42,12 @@ struct ContentFolderTest : ::testing::Test {
         return ContentFolder::find({.named = at(named),
                                     .environment = at(environment),
                                     .executable = at(executable).value_or(std::filesystem::path()),
+                                    .installed = "../share/yuletide",
                                     .sourceTree = at(sourceTree).value_or(std::filesystem::path())});
     }
 };
 
-TEST_F(ContentFolderTest, TheNamedFolderThenTheEnvironmentThenNearTheExecutableThenTheSourceTree) {
+TEST_F(ContentFolderTest, TheNamedFolderThenTheEnvironmentThenTheInstalledContentThenNearbyThenTheSourceTree) {
     struct Case {
         const char* what;
         const char* named;
@@ -61,6 +67,14 @@ TEST_F(ContentFolderTest, TheNamedFolderThenTheEnvironmentThenNearTheExecutableT
         {"a build folder elsewhere passes over a content folder without scenes to the source tree", nullptr, nullptr,
          "elsewhere/src/app/yuletide", "tree/content", "tree/content"},
         {"an unknown executable leaves the source tree", nullptr, nullptr, "", "tree/content", "tree/content"},
+        {"an installed copy reads its own prefix's content", nullptr, nullptr, "prefix/bin/yuletide", "tree/content",
+         "prefix/share/yuletide"},
+        {"a prefix inside a source tree reads its own content, not the tree's above it", nullptr, nullptr,
+         "tree/build/prefix/bin/yuletide", "tree/content", "tree/build/prefix/share/yuletide"},
+        {"$YULETIDE_CONTENT wins over the installed content", nullptr, "copy/content", "prefix/bin/yuletide",
+         "tree/content", "copy/content"},
+        {"an installed copy whose content has no scenes passes on to the source tree", nullptr, nullptr,
+         "bare/bin/yuletide", "tree/content", "tree/content"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -85,10 +99,12 @@ TEST_F(ContentFolderTest, WithoutAContentFolderTheErrorSaysWhereItLooked) {
         {"an environment folder that is missing", nullptr, "nowhere", "tree/content",
          "the content folder " + r + "/nowhere ($YULETIDE_CONTENT) is not a folder"},
         {"a source tree that is gone", nullptr, nullptr, "gone/content",
-         "no content folder: none named (--content DIR or $YULETIDE_CONTENT), no content/scenes in " + r +
+         "no content folder: none named (--content DIR or $YULETIDE_CONTENT), no scenes in " + r +
+             "/elsewhere/src/share/yuletide, no content/scenes in " + r +
              "/elsewhere/src/app or a folder above it, and no scenes in the source tree's " + r + "/gone/content"},
         {"no source tree", nullptr, nullptr, "",
-         "no content folder: none named (--content DIR or $YULETIDE_CONTENT), no content/scenes in " + r +
+         "no content folder: none named (--content DIR or $YULETIDE_CONTENT), no scenes in " + r +
+             "/elsewhere/src/share/yuletide, no content/scenes in " + r +
              "/elsewhere/src/app or a folder above it, and this build names no source tree"},
     };
     for (const Case& c : cases) {
@@ -110,6 +126,9 @@ TEST(ContentFolder, TheProcessSearchesFromItsOwnExecutableAndTheSourceTreeItWasC
     EXPECT_EQ(s.executable.filename(), "yt_app_tests");
     EXPECT_TRUE(s.executable.is_absolute());
     EXPECT_EQ(s.sourceTree, std::filesystem::path(YT_SOURCE_DIR) / "content");
+    // Relative, so that a prefix finds its content wherever it is installed or moved to.
+    EXPECT_FALSE(s.installed.empty());
+    EXPECT_TRUE(s.installed.is_relative());
 
     ::setenv("YULETIDE_CONTENT", "", 1);  // set but empty counts as not set
     s = ContentFolder::fromThisProcess(std::nullopt);
