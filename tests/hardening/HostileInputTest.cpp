@@ -257,6 +257,11 @@ const std::vector<Hostile>& cases() {
          "the picture claims 0x0 pixels: there is nothing to show"},
         {R::Picture, "truncated_png", [] { return pngClaiming(16, 16).substr(0, 20); }, false, "not a picture"},
         {R::Picture, "html_page", [] { return std::string("<html>404</html>"); }, false, "not a picture"},
+        {R::Picture, "png_with_a_line_break_in_a_chunk_type", [] {
+             // A critical chunk the decoder does not know, named "\nFAK": its
+             // name goes into the decoder's failure text.
+             return pngClaiming(16, 16) + std::string("\0\0\0\0\nFAK\0\0\0\0", 12);
+         }, false, "\\x0aFAK PNG chunk not known"},
         // Values in the settings database that the game never wrote.
         {R::StoredValue, "integer_beyond_32_bits", [] { return std::string("i:4294967296"); }, true,
          "beyond a 32-bit integer"},
@@ -525,6 +530,8 @@ TEST_P(HostileInput, IsRefusedOrTakenSafelyWithAClearErrorLine) {
     if (!h.accepted) {
         EXPECT_THAT(out.errors, ::testing::Not(::testing::IsEmpty())) << "a refusal always says why";
     }
+    // Nothing from outside can start a line of its own in the log.
+    for (const std::string& e : out.errors) EXPECT_EQ(e.find('\n'), std::string::npos) << e;
     // Whatever came in, the engine still runs frames.
     frames(2);
 }

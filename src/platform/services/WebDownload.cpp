@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <fstream>
+#include <mutex>
 #include <optional>
 #include <sstream>
 #include <utility>
@@ -71,11 +72,18 @@ std::shared_ptr<Picture> WebDownload::decode(const std::string& bytes, const std
         return nullptr;
     }
     if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) return refuseSize(w, h, error);
-    stbi_uc* pixels = stbi_load_from_memory(data, length, &w, &h, &channels, 4);
-    if (!pixels) {
-        error = std::string("the picture cannot be decoded: ") + stbi_failure_reason();
-        return nullptr;
+    stbi_uc* pixels = nullptr;
+    {
+        // The decoder writes some of its failure texts into a buffer of its
+        // own shared by every thread (an unknown chunk's type among them), so
+        // decodes take turns; the text is read before the next one starts.
+        static std::mutex decoding;
+        const std::lock_guard<std::mutex> turn(decoding);
+        pixels = stbi_load_from_memory(data, length, &w, &h, &channels, 4);
+        // Bytes of the file (a chunk type) may be in the text: never raw in a log line.
+        if (!pixels) error = "the picture cannot be decoded: " + HttpClient::printable(stbi_failure_reason());
     }
+    if (!pixels) return nullptr;
     auto picture = std::make_shared<Picture>();
     picture->width = w;
     picture->height = h;
