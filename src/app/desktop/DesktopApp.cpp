@@ -196,6 +196,28 @@ int DesktopApp::play(const DesktopOptions& options) {
     return status;
 }
 
+namespace {
+
+// One offscreen context for the whole process, made on first use and kept to
+// the end on purpose: setting a GL driver up and tearing it down again for
+// every picture costs half a second each time, and Mesa's teardown leaves
+// allocations behind.
+render::GlContext* offscreenContext(std::string& why) {
+    static std::string failed;
+    static render::GlContext* const context = [] {
+        std::unique_ptr<render::GlContext> made = render::GlContext::offscreen(failed);
+        return made.release();
+    }();
+    if (!context) {
+        why = failed;
+        return nullptr;
+    }
+    context->makeCurrent();
+    return context;
+}
+
+}  // namespace
+
 void DesktopApp::sayFlat(const std::string& why) {
     static bool said = false;
     if (said) return;
@@ -209,7 +231,7 @@ SDL_Surface* DesktopApp::render(Engine& engine, int width, int height, WorldPict
     std::filesystem::path content = contentFolder;
     if (content.empty()) content = ContentFolder::find(ContentFolder::fromThisProcess(std::nullopt)).folder;
     std::string why;
-    const std::unique_ptr<render::GlContext> gl = render::GlContext::offscreen(why);
+    render::GlContext* gl = offscreenContext(why);
     if (!gl) {
         sayFlat(why);
         return renderFlat(engine, width, height, drawn);
