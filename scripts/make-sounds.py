@@ -257,7 +257,7 @@ def child_cheer(rng, lead_in=1.0):
     return fade(normalise(out, peak_db=-5), out=0.08)
 
 
-SOUNDS = [('SledgeBells', sleigh_bells), ('TruckEngine', truck_engine), ('FlightWind', wind),
+SOUNDS = [('SledgeBells', sleigh_bells), ('TruckEngine', truck_engine), ('Wind', wind),
           ('SnowSteps', snow_steps), ('Click', click), ('CoinChime', coin_chime),
           ('DoorKnock', door_knock), ('ChildCheer', child_cheer)]
 

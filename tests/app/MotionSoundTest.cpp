@@ -17,7 +17,7 @@ TEST(MotionSound, TheClipsThatFollowMotionAreKnownByName) {
         const char* clip;
         Kind kind;
     } cases[] = {
-        {"SledgeBells", Kind::Bells}, {"TruckEngine", Kind::Engine}, {"FlightWind", Kind::Wind},
+        {"SledgeBells", Kind::Bells}, {"TruckEngine", Kind::Engine}, {"Wind", Kind::Wind},
         {"SnowSteps", Kind::Steps},   {"MenuMusic", Kind::Plain},    {"", Kind::Plain},
     };
     for (const auto& c : cases) EXPECT_EQ(MotionSound::kindOf(c.clip), c.kind) << c.clip;
@@ -103,7 +103,7 @@ TEST_F(MotionSoundOnABody, TheThrottleCountsOnlyWhileTheVehicleIsDriven) {
 TEST_F(MotionSoundOnABody, WithGameTimeStoppedNothingThatFollowsMotionSounds) {
     body->velocity = {0, 0, 20};
     engine.time().setTimeScale(0);  // paused, or the win
-    for (const char* clip : {"SledgeBells", "TruckEngine", "FlightWind", "SnowSteps"})
+    for (const char* clip : {"SledgeBells", "TruckEngine", "Wind", "SnowSteps"})
         EXPECT_EQ(MotionSound::shape(clip, *sledge, engine).volume, 0) << clip;
 }
 

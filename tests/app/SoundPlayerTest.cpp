@@ -294,7 +294,7 @@ TEST_F(SoundPlayerTest, SantasStepsSoundWhileHeWalksAndTheWindWhileHeFlies) {
     boarded(AvailableMode::FLY_MODE, 0);
     hear();
     ASSERT_TRUE(loop("playerFly"));
-    EXPECT_EQ(loop("playerFly")->clip, "FlightWind");
+    EXPECT_EQ(loop("playerFly")->clip, "Wind");
     const float hovering = loop("playerFly")->volume;
     ControlInput::of(engine).fly = {0, 1};
     listen(0.5);

@@ -30,7 +30,7 @@ float topSpeed(const SceneObject& body) {
 MotionSound::Kind MotionSound::kindOf(std::string_view clip) {
     if (clip == "SledgeBells") return Kind::Bells;
     if (clip == "TruckEngine") return Kind::Engine;
-    if (clip == "FlightWind") return Kind::Wind;
+    if (clip == "Wind") return Kind::Wind;
     if (clip == "SnowSteps") return Kind::Steps;
     return Kind::Plain;
 }
