@@ -34,6 +34,7 @@ import subprocess
 import sys
 import tempfile
 import wave
+import zlib
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..')
 MIDI_DIR = os.path.join(ROOT, 'content', 'sounds', 'midi')
@@ -97,16 +98,22 @@ def chord(symbol):
 
 
 def harmony(text, meter):
-    """'G | D7 | Am D7 |': one or more chords a bar, sharing it equally.
+    """'G | D7 | Am D7 | C:1 D7:2 |': one or more chords a bar; a chord with
+    ':beats' lasts that long, the others share the rest of the bar equally.
     Gives [(start beat, beats, symbol)]."""
     out, at = [], 0.0
     for bar in text.split('|'):
-        symbols = bar.split()
-        if not symbols:
+        tokens = [t.partition(':') for t in bar.split()]
+        if not tokens:
             continue
-        for s in symbols:
-            out.append((at, meter / len(symbols), s))
-            at += meter / len(symbols)
+        fixed = sum(float(b) for _, _, b in tokens if b)
+        free = sum(1 for _, _, b in tokens if not b)
+        if fixed > meter + 1e-6 or (free == 0 and abs(fixed - meter) > 1e-6):
+            raise ValueError(f'the chords of a bar do not fill {meter} beats: {bar.strip()}')
+        for symbol, _, b in tokens:
+            beats = float(b) if b else (meter - fixed) / free
+            out.append((at, beats, symbol))
+            at += beats
     return out
 
 
@@ -314,7 +321,7 @@ def jingle_bells():
               'B4 B4 B4/2 | B4 B4 B4/2 | B4 D5 G4/1.5 A4/.5 | B4/4 |'
               'C5 C5 C5 C5 | C5 B4 B4 B4/.5 B4/.5 | D5 D5 C5 A4 | G4/4')
     tune = melody(verse + chorus, 4)
-    chords = harmony('G | G | G | C | Am | D | D7 | G | G | G | G | C | Am | D7 | D7 | G D7 |'
+    chords = harmony('G | G | G | C | Am | D | D7 | G | G | G | G | C | Am | D7 | Am D7 | G D7 |'
                      'G | G | G | G | C | G | A7 | D7 | G | G | G | G | C | G | D7 | G', 4)
     glock = p.part('Glockenspiel', GLOCKENSPIEL, 0, volume=92, pan=50, reverb=55)
     flute = p.part('Flute', FLUTE, 1, volume=100, pan=76, reverb=50)
@@ -341,7 +348,7 @@ def deck_the_halls():
             'A4/1.5 B4/.5 C5 A4 | B4/1.5 C5/.5 D5 A4 | B4/.5 C#5/.5 D5 E5/.5 F#5/.5 G5 | F#5 E5 D5/2 |'
             'D5/1.5 C5/.5 B4 A4 | G4 A4 B4 G4 | E5/.5 E5/.5 E5/.5 E5/.5 D5/1.5 C5/.5 | B4 A4 G4/2')
     tune = melody(text, 4)
-    changes = 'G | G | D7 G | D7 G | G | G | D7 G | D7 G | D7 | G D | A | A7 D | G | G | C G | D7 G |'
+    changes = 'G | G | D7 G | D7 G | G | G | D7 G | D7 G | D7 | G D | A | D A7 D D | G | G | C G | G D7 G G |'
     trumpet = p.part('Trumpet', TRUMPET, 0, volume=96, pan=56, reverb=45)
     glock = p.part('Glockenspiel', GLOCKENSPIEL, 1, volume=78, pan=84, reverb=55)
     horns = p.part('Brass', BRASS, 2, volume=70, pan=40, reverb=50)
@@ -385,7 +392,7 @@ def we_wish_you():
     refrain = ('G4 G4 G4 | F#4/2 F#4 | G4 F#4 E4 | D4/2 A4 |'
                'B4 A4 G4 | D5 D4 D4/.5 D4/.5 | E4 A4 F#4 | G4/2 D4 |')
     tune = melody(verse + refrain, 3)
-    changes = 'G | C | A7 | D | B7 | Em | C D7 | G | G | D | A7 | D | G | G | C D7 | G |'
+    changes = 'G | C | A7 | D | B7 | Em | C:1 D7:2 | G | G | D | A7 | D | G | G | C:1 D7:2 | G |'
     trumpet = p.part('Trumpet', TRUMPET, 0, volume=98, pan=54, reverb=40)
     horn = p.part('Horn', HORN, 1, volume=90, pan=80, reverb=45)
     tuba = p.part('Tuba', TUBA, 2, volume=110, pan=64, reverb=25)
@@ -488,6 +495,11 @@ PIECES = [o_christmas_tree, jingle_bells, deck_the_halls, we_wish_you, silent_ni
 
 # --- Rendering ----------------------------------------------------------------
 
+def serial(name):
+    """A fixed stream serial number, so that an unchanged sound encodes to the same bytes."""
+    return zlib.crc32(name.encode()) & 0x7FFFFFFF
+
+
 def read_wav(path):
     with wave.open(path, 'rb') as w:
         assert w.getsampwidth() == 2 and w.getnchannels() == 2 and w.getframerate() == RATE
@@ -541,7 +553,7 @@ def render(piece, work):
     cut = os.path.join(work, piece.name + '-cut.wav')
     write_wav(cut, samples)
     out = os.path.join(MUSIC_DIR, piece.name + '.ogg')
-    subprocess.run(['oggenc', '-Q', '-q', '2', '-o', out, cut], check=True)
+    subprocess.run(['oggenc', '-Q', '-q', '2', '--serial', str(serial(piece.name)), '-o', out, cut], check=True)
     return out, len(samples) // 2 / RATE
 
 

@@ -24,6 +24,7 @@ import subprocess
 import sys
 import tempfile
 import wave
+import zlib
 
 RATE = 44100
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'content', 'sounds')
@@ -262,6 +263,11 @@ SOUNDS = [('SledgeBells', sleigh_bells), ('TruckEngine', truck_engine), ('Wind',
           ('DoorKnock', door_knock), ('ChildCheer', child_cheer)]
 
 
+def serial(name):
+    """A fixed stream serial number, so that an unchanged sound encodes to the same bytes."""
+    return zlib.crc32(name.encode()) & 0x7FFFFFFF
+
+
 def write_wav(path, samples):
     with wave.open(path, 'wb') as w:
         w.setnchannels(1)
@@ -282,7 +288,7 @@ def main():
             wav = os.path.join(work, name + '.wav')
             write_wav(wav, samples)
             out = os.path.join(OUT, name + '.ogg')
-            subprocess.run(['oggenc', '-Q', '-q', '6', '-o', out, wav], check=True)
+            subprocess.run(['oggenc', '-Q', '-q', '6', '--serial', str(serial(name)), '-o', out, wav], check=True)
             print(f'content/sounds/{name}.ogg: {len(samples) / RATE:.2f} s, {os.path.getsize(out) // 1024} KB')
     return 0
 
