@@ -1,124 +1,232 @@
 #include "app/desktop/SoundPlayer.h"
 
 #include <algorithm>
-#include <cstring>
+#include <cmath>
 
 #include "platform/core/Engine.h"
-#include "platform/ui/AudioSource.h"
-#include "platform/ui/AudioSystem.h"
 
 namespace yt {
 
+namespace {
+int mixVolume(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+
+std::uint64_t keyOf(ObjectId id) { return (static_cast<std::uint64_t>(id.slot) << 32) | id.generation; }
+}  // namespace
+
 SoundPlayer::SoundPlayer(std::filesystem::path soundsFolder) : folder_(std::move(soundsFolder)) {
-    SDL_AudioSpec want{};
-    want.freq = kRate;
-    want.format = AUDIO_S16SYS;
-    want.channels = 1;
-    want.samples = 1024;
-    want.callback = &SoundPlayer::mix;
-    want.userdata = this;
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
-    if (device_) SDL_PauseAudioDevice(device_, 0);
+    Mix_Init(MIX_INIT_OGG);
+    // No changes allowed: SDL converts for the device, and the loops' pitch
+    // shifting can count on 16-bit samples.
+    if (Mix_OpenAudioDevice(kRate, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) return;
+    open_ = true;
+    int frequency = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&frequency, &format, &mixChannels_);
+    Mix_AllocateChannels(kLoopChannels + kShotChannels);
+    Mix_ReserveChannels(kLoopChannels);
 }
 
 SoundPlayer::~SoundPlayer() {
-    if (device_) SDL_CloseAudioDevice(device_);
+    if (!open_) return;
+    for (auto& [key, voice] : loops_) stopLoop(voice);
+    Mix_HaltChannel(-1);
+    Mix_HaltMusic();
+    loops_.clear();
+    for (auto& [name, chunk] : chunks_)
+        if (chunk) Mix_FreeChunk(chunk);
+    for (auto& [name, music] : pieces_)
+        if (music) Mix_FreeMusic(music);
+    Mix_CloseAudio();
+    Mix_Quit();
 }
 
-const std::vector<std::int16_t>* SoundPlayer::clip(const std::string& name) {
-    if (name.empty()) return nullptr;
-    if (auto it = clips_.find(name); it != clips_.end()) return it->second.empty() ? nullptr : &it->second;
-    std::vector<std::int16_t>& samples = clips_[name];
-    // A clip the content has no file for stays silent.
-    const std::filesystem::path file = folder_ / (name + ".wav");
-    SDL_AudioSpec fileFormat{};
-    Uint8* data = nullptr;
-    Uint32 length = 0;
-    if (!SDL_LoadWAV(file.c_str(), &fileFormat, &data, &length)) return nullptr;
-    SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, fileFormat.format, fileFormat.channels, fileFormat.freq, AUDIO_S16SYS, 1, kRate) >= 0) {
-        std::vector<Uint8> buffer(static_cast<std::size_t>(length) * static_cast<std::size_t>(std::max(1, cvt.len_mult)));
-        std::memcpy(buffer.data(), data, length);
-        cvt.buf = buffer.data();
-        cvt.len = static_cast<int>(length);
-        if (SDL_ConvertAudio(&cvt) == 0) {
-            samples.resize(static_cast<std::size_t>(cvt.len_cvt) / sizeof(std::int16_t));
-            std::memcpy(samples.data(), buffer.data(), samples.size() * sizeof(std::int16_t));
-        }
-    }
-    SDL_FreeWAV(data);
-    return samples.empty() ? nullptr : &samples;
+void SoundPlayer::setMusicVolume(float volume) { musicVolume_ = std::clamp(volume, 0.0f, 1.0f); }
+void SoundPlayer::setEffectsVolume(float volume) { effectsVolume_ = std::clamp(volume, 0.0f, 1.0f); }
+
+bool SoundPlayer::isMusic(std::string_view clip) {
+    if (auto it = isMusic_.find(clip); it != isMusic_.end()) return it->second;
+    std::error_code ignored;
+    const bool music = std::filesystem::is_regular_file(folder_ / "music" / (std::string(clip) + ".ogg"), ignored);
+    isMusic_.emplace(std::string(clip), music);
+    return music;
+}
+
+void SoundPlayer::missing(const std::string& clip, const std::string& why, Engine& engine) {
+    if (reported_.insert(clip).second) engine.log().error("sound: the clip \"" + clip + "\" is silent: " + why);
+}
+
+Mix_Chunk* SoundPlayer::effect(const std::string& clip, Engine& engine) {
+    if (auto it = chunks_.find(clip); it != chunks_.end()) return it->second;
+    const std::filesystem::path file = folder_ / (clip + ".ogg");
+    Mix_Chunk* chunk = nullptr;
+    std::error_code ignored;
+    if (!std::filesystem::is_regular_file(file, ignored)) missing(clip, "no file " + file.string(), engine);
+    else if (!(chunk = Mix_LoadWAV(file.c_str()))) missing(clip, file.string() + ": " + Mix_GetError(), engine);
+    chunks_.emplace(clip, chunk);
+    return chunk;
+}
+
+Mix_Music* SoundPlayer::piece(const std::string& clip, Engine& engine) {
+    if (auto it = pieces_.find(clip); it != pieces_.end()) return it->second;
+    const std::filesystem::path file = folder_ / "music" / (clip + ".ogg");
+    Mix_Music* music = Mix_LoadMUS(file.c_str());
+    if (!music) missing(clip, file.string() + ": " + Mix_GetError(), engine);
+    pieces_.emplace(clip, music);
+    return music;
 }
 
 void SoundPlayer::update(Engine& engine) {
-    if (!device_) return;
-    AudioSystem& audio = AudioSystem::of(engine);
-    const std::vector<PlayedSound> started = audio.takeStarted();
-    // Work out what should sound before taking the mixer's lock.
-    std::map<std::string, Voice> wanted;
-    for (const AudioSource* source : engine.findObjectsOfType<AudioSource>()) {
-        if (!source->isActiveAndEnabled() || !source->isPlaying() || !source->loop) continue;
-        if (const auto* samples = clip(source->clip.name))
-            wanted[source->object().path() + "#" + source->clip.name] = {samples, 0, source->mute ? 0 : source->volume, true, true};
+    if (!open_) return;
+    scape_ = SoundScape::read(engine, [this](std::string_view clip) { return isMusic(clip); });
+    // Where the pieces stopped holds within a scene; a new scene starts them afresh.
+    const Scene* scene = engine.scenes().activeScene();
+    const ObjectId mark = scene && !scene->roots().empty() ? scene->roots().front()->id() : ObjectId{};
+    if (!(mark == sceneMark_)) {
+        resumeAt_.clear();
+        sceneMark_ = mark;
     }
-    std::vector<Voice> shots;
-    for (const PlayedSound& s : started) {
-        if (!s.oneShot && wanted.count(s.sourcePath + "#" + s.clip)) continue;  // a loop already followed
-        if (const auto* samples = clip(s.clip)) shots.push_back({samples, 0, s.volume, false, true});
+    const double dt = scape_.paused ? 0.0 : std::clamp(engine.time().unscaledDeltaTime(), 0.0, 0.1);
+    followMusic(engine, dt);
+    followLoops(engine);
+    playShots(engine);
+    followPause();
+}
+
+void SoundPlayer::followMusic(Engine& engine, double dt) {
+    // A piece played once ends by itself.
+    if (!music_.clip.empty() && !Mix_PlayingMusic()) music_ = {};
+    if (!scape_.musicOff && !scape_.stings.empty()) {
+        const SoundScape::Piece& sting = scape_.stings.back();
+        if (Mix_Music* m = piece(sting.clip, engine)) {
+            stopMusic();
+            Mix_VolumeMusic(mixVolume(musicVolume_ * sting.volume));
+            if (Mix_PlayMusic(m, 0) == 0) music_ = {sting.clip, true, sting.volume, 1};
+        }
     }
-    SDL_LockAudioDevice(device_);
-    // In the background (behind a full-screen ad) the game is as silent as it is still.
-    paused_ = audio.paused() || engine.backgrounded();
+    // The loop wanted: the one on the channel while the scene still plays it, else the first.
+    const SoundScape::Piece* wanted = nullptr;
+    if (!scape_.musicOff) {
+        for (const SoundScape::Piece& p : scape_.music)
+            if (p.clip == music_.clip) wanted = &p;
+        if (!wanted && !scape_.music.empty()) wanted = &scape_.music.front();
+    }
+    if (music_.once) {
+        if (scape_.musicOff) stopMusic();
+    } else if (!music_.clip.empty() && (!wanted || wanted->clip != music_.clip)) {
+        music_.fade -= dt / kFadeOut;
+        if (music_.fade <= 0) stopMusic();
+    } else if (!music_.clip.empty()) {
+        music_.volume = wanted->volume;
+        music_.fade = std::min(1.0, music_.fade + dt / kFadeIn);
+    }
+    if (music_.clip.empty() && wanted) startMusic(*wanted, engine);
+    musicLevel_ = music_.clip.empty() ? 0 : musicVolume_ * music_.volume * static_cast<float>(music_.fade);
+    Mix_VolumeMusic(mixVolume(musicLevel_));
+}
+
+void SoundPlayer::startMusic(const SoundScape::Piece& wanted, Engine& engine) {
+    Mix_Music* m = piece(wanted.clip, engine);
+    if (!m) return;
+    Mix_VolumeMusic(0);
+    if (Mix_PlayMusic(m, -1) != 0) return;
+    if (auto it = resumeAt_.find(wanted.clip); it != resumeAt_.end() && it->second > 0) Mix_SetMusicPosition(it->second);
+    music_ = {wanted.clip, false, wanted.volume, 0};
+}
+
+void SoundPlayer::stopMusic() {
+    if (music_.clip.empty()) return;
+    if (!music_.once) {
+        auto it = pieces_.find(music_.clip);
+        const double at = it != pieces_.end() && it->second ? Mix_GetMusicPosition(it->second) : -1;
+        if (at >= 0) resumeAt_[music_.clip] = at;
+    }
+    Mix_HaltMusic();
+    music_ = {};
+}
+
+int SoundPlayer::freeChannel(int from, int to) const {
+    for (int ch = from; ch < to; ++ch) {
+        if (Mix_Playing(ch)) continue;
+        const bool held = std::any_of(loops_.begin(), loops_.end(), [ch](const auto& e) { return e.second.channel == ch; });
+        if (!held) return ch;
+    }
+    return -1;
+}
+
+void SoundPlayer::followLoops(Engine& engine) {
     for (auto& [key, voice] : loops_) voice.seen = false;
-    for (auto& [key, voice] : wanted) {
-        auto it = loops_.find(key);
-        if (it == loops_.end()) loops_[key] = voice;
-        else {
-            it->second.volume = voice.volume;
-            it->second.seen = true;
+    for (const SoundScape::Loop& loop : scape_.loops) {
+        auto it = loops_.find(keyOf(loop.source));
+        if (it != loops_.end() && it->second.clip != loop.clip) {  // the source was given another clip
+            stopLoop(it->second);
+            loops_.erase(it);
+            it = loops_.end();
         }
-    }
-    std::erase_if(loops_, [](const auto& entry) { return !entry.second.seen; });
-    for (Voice& v : shots) oneShots_.push_back(v);
-    SDL_UnlockAudioDevice(device_);
-}
-
-std::vector<std::string> SoundPlayer::sounding() const {
-    std::vector<std::string> out;
-    SDL_LockAudioDevice(device_);
-    for (const auto& [key, voice] : loops_) out.push_back(key);
-    SDL_UnlockAudioDevice(device_);
-    return out;
-}
-
-std::size_t SoundPlayer::oneShotsPending() const {
-    SDL_LockAudioDevice(device_);
-    const std::size_t n = oneShots_.size();
-    SDL_UnlockAudioDevice(device_);
-    return n;
-}
-
-// On SDL's audio thread, under the device's lock.
-void SoundPlayer::mix(void* self, Uint8* stream, int length) {
-    auto& player = *static_cast<SoundPlayer*>(self);
-    const auto count = static_cast<std::size_t>(length) / sizeof(std::int16_t);
-    std::vector<float> sum(count, 0.0f);
-    const auto play = [&](Voice& v) {
-        for (std::size_t i = 0; i < count; ++i) {
-            if (v.position >= v.samples->size()) {
-                if (!v.loop) return;
-                v.position = 0;
+        if (it == loops_.end()) {
+            Mix_Chunk* chunk = effect(loop.clip, engine);
+            if (!chunk) continue;
+            const int channel = freeChannel(0, kLoopChannels);
+            if (channel < 0) {
+                missing(loop.clip, "all " + std::to_string(kLoopChannels) + " loop channels are in use", engine);
+                continue;
             }
-            sum[i] += static_cast<float>((*v.samples)[v.position++]) * v.volume;
+            const auto frames = static_cast<std::size_t>(chunk->alen) / (sizeof(std::int16_t) * static_cast<std::size_t>(mixChannels_));
+            LoopVoice voice{loop.path, loop.clip, channel,
+                            std::make_unique<PitchShifter>(reinterpret_cast<const std::int16_t*>(chunk->abuf), frames, mixChannels_)};
+            voice.shifter->setPitch(loop.pitch);
+            Mix_Volume(channel, 0);
+            if (Mix_PlayChannel(channel, chunk, -1) < 0) continue;
+            voice.shifter->attach(channel);
+            it = loops_.emplace(keyOf(loop.source), std::move(voice)).first;
         }
-    };
-    if (!player.paused_) {
-        for (auto& [key, voice] : player.loops_) play(voice);
+        LoopVoice& voice = it->second;
+        voice.seen = true;
+        voice.volume = effectsVolume_ * loop.volume;
+        voice.shifter->setPitch(loop.pitch);
+        Mix_Volume(voice.channel, mixVolume(voice.volume));
     }
-    for (Voice& v : player.oneShots_) play(v);
-    std::erase_if(player.oneShots_, [](const Voice& v) { return v.position >= v.samples->size(); });
-    auto* out = reinterpret_cast<std::int16_t*>(stream);
-    for (std::size_t i = 0; i < count; ++i) out[i] = static_cast<std::int16_t>(std::clamp(sum[i], -32768.0f, 32767.0f));
+    for (auto it = loops_.begin(); it != loops_.end();) {
+        if (it->second.seen) {
+            ++it;
+            continue;
+        }
+        stopLoop(it->second);
+        it = loops_.erase(it);
+    }
+}
+
+void SoundPlayer::stopLoop(LoopVoice& voice) {
+    voice.shifter->detach();
+    Mix_HaltChannel(voice.channel);
+}
+
+void SoundPlayer::playShots(Engine& engine) {
+    for (const SoundScape::Piece& shot : scape_.shots) {
+        Mix_Chunk* chunk = effect(shot.clip, engine);
+        if (!chunk) continue;
+        const int channel = freeChannel(kLoopChannels, kLoopChannels + kShotChannels);
+        if (channel < 0) continue;  // a crowd of one-shots: this one is not missed
+        Mix_Volume(channel, mixVolume(effectsVolume_ * shot.volume));
+        if (Mix_PlayChannel(channel, chunk, 0) >= 0) ++shotsStarted_;
+    }
+}
+
+void SoundPlayer::followPause() {
+    paused_ = scape_.paused;
+    for (const auto& [key, voice] : loops_) {
+        if (paused_ && !Mix_Paused(voice.channel)) Mix_Pause(voice.channel);
+        else if (!paused_ && Mix_Paused(voice.channel)) Mix_Resume(voice.channel);
+    }
+    // Starting a piece unpauses the channel: this comes after the music's turn.
+    if (paused_ && Mix_PlayingMusic() && !Mix_PausedMusic()) Mix_PauseMusic();
+    else if (!paused_ && Mix_PausedMusic()) Mix_ResumeMusic();
+}
+
+SoundPlayer::State SoundPlayer::state() const {
+    State s{music_.clip, music_.once, musicLevel_, paused_, {}, shotsStarted_};
+    for (const auto& [key, voice] : loops_)
+        s.loops.push_back({voice.path, voice.clip, voice.channel, voice.volume, voice.shifter->pitch()});
+    return s;
 }
 
 }  // namespace yt

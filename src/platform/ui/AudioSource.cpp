@@ -14,7 +14,7 @@ void AudioSource::onDisable() { playing_ = false; }
 void AudioSource::play() {
     if (!isActiveAndEnabled() || clip.empty()) return;
     playing_ = true;
-    AudioSystem::of(engine()).record({object().path(), clip.name, volume, false});
+    AudioSystem::of(engine()).record({object().path(), clip.name, volume, false, loop});
 }
 
 void AudioSource::stop() { playing_ = false; }

@@ -17,6 +17,7 @@ struct PlayedSound {
     std::string clip;
     float volume = 1;
     bool oneShot = false;
+    bool loop = false;  // play() of a looping source: it sounds while it plays, not once
 };
 
 class AudioSystem final : public EngineModule {
