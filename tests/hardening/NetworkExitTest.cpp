@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "support/GameProcess.h"
 #include "support/TempDir.h"
 #include "support/TlsListener.h"
 
@@ -28,31 +29,12 @@ struct Exit {
     std::string output;
 };
 
-// Runs `yuletide ARGS...` to its end, its standard output and error on one pipe.
+// Runs the game with `args` to its end.
 Exit runGame(const std::vector<std::string>& args) {
-    std::vector<std::string> argv = {YT_GAME_EXE};
-    argv.insert(argv.end(), args.begin(), args.end());
-    std::vector<char*> raw;
-    for (std::string& a : argv) raw.push_back(a.data());
-    raw.push_back(nullptr);
-    int fds[2];
-    if (::pipe(fds) != 0) return {};
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::dup2(fds[1], STDOUT_FILENO);
-        ::dup2(fds[1], STDERR_FILENO);
-        ::close(fds[0]);
-        ::close(fds[1]);
-        ::execv(raw[0], raw.data());
-        ::_exit(127);
-    }
-    ::close(fds[1]);
+    Game game(args);
     Exit e;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;) e.output.append(buffer, static_cast<std::size_t>(n));
-    ::close(fds[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
+    while (const auto line = game.line()) e.output += *line + "\n";
+    const int status = game.wait();
     e.exited = WIFEXITED(status);
     e.status = e.exited ? WEXITSTATUS(status) : WTERMSIG(status);
     return e;

@@ -11,15 +11,19 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <mutex>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "support/LoopbackSocket.h"
 
 namespace yt::test {
 
@@ -58,15 +62,8 @@ public:
     }
 
     explicit LoopbackServer(Routes routes) : routes_(std::move(routes)) {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        socklen_t len = sizeof addr;
-        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
-        port_ = ntohs(addr.sin_port);
-        ::listen(fd_, 16);
+        fd_ = listenOnLoopback(port_);
+        if (fd_ < 0) throw std::runtime_error("no socket to listen on at 127.0.0.1");
         thread_ = std::thread([this] { acceptAll(); });
     }
     ~LoopbackServer() {
@@ -168,7 +165,7 @@ private:
 
     const Routes routes_;
     int fd_ = -1;
-    int port_ = 0;
+    std::uint16_t port_ = 0;
     std::thread thread_;
     mutable std::mutex mutex_;
     std::condition_variable stop_;

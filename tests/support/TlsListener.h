@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
@@ -22,6 +23,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "support/LoopbackSocket.h"
 
 namespace yt::test {
 
@@ -34,15 +37,8 @@ public:
 
     TlsListener(Handshake handshake, const std::filesystem::path& folder) : handshake_(handshake) {
         if (handshake_ == Handshake::WithCertificate) makeCertificate(folder);
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        socklen_t len = sizeof addr;
-        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
-        port_ = ntohs(addr.sin_port);
-        ::listen(fd_, 16);
+        fd_ = listenOnLoopback(port_);
+        if (fd_ < 0) throw std::runtime_error("no socket to listen on at 127.0.0.1");
         thread_ = std::thread([this] { acceptAll(); });
     }
     ~TlsListener() {
@@ -148,7 +144,7 @@ private:
     const Handshake handshake_;
     SSL_CTX* context_ = nullptr;
     int fd_ = -1;
-    int port_ = 0;
+    std::uint16_t port_ = 0;
     std::thread thread_;
     mutable std::mutex mutex_;
     mutable std::condition_variable changed_;
