@@ -28,7 +28,7 @@ void OverrideApplier::apply(const Json& set, ObjectSpec& instance, const std::st
         ObjectPath::split(path, parts_);
         chain_.assign(position.above().begin(), position.above().end());
         chain_.push_back(&instance);
-        if (!SpecPath::find({}, chain_, parts_)) {
+        if (!finder_.find({}, chain_, parts_)) {
             errors_.add(where(), fmt::format("no object '{}' inside the instance", path));
             continue;
         }

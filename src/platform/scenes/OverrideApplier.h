@@ -34,6 +34,7 @@ private:
     SceneErrorLog& errors_;
     const TypeRegistry& types_;
     ComponentReader& components_;
+    SpecPath finder_;
     std::vector<std::string_view> parts_;  // a path's segments, kept for their room
     std::vector<ObjectSpec*> chain_;       // the object changed and those above it
     std::size_t pathsOutside_ = 0;

@@ -44,7 +44,7 @@ bool ReferenceResolver::resolve(RefSpec& ref, const WrittenPlace& written, const
     if (!ref.path.empty()) {
         ObjectPath::split(ref.path, parts_);
         if (parts_[0] == "." || parts_[0] == "..") found_ = chain_;  // relative: from the holder
-        found = SpecPath::find(doc_->roots, found_, parts_);
+        found = finder_.find(doc_->roots, found_, parts_);
     }
     if (!found) {
         errors_.add(place(), fmt::format("no object at '{}'{}", ref.path,

@@ -41,6 +41,7 @@ private:
     std::vector<ObjectSpec*> found_;  // a reference's target, and those above it
     const ComponentSpec* foundComponent_ = nullptr;  // the one the reference names, if it names one
     std::vector<std::string_view> parts_;
+    SpecPath finder_;
 };
 
 }  // namespace yt

@@ -56,32 +56,59 @@ std::optional<std::size_t> SpecPath::findComponent(const TypeRegistry& types, Ch
 
 bool SpecPath::find(std::span<ObjectSpec> roots, std::vector<ObjectSpec*>& chain,
                     std::span<const std::string_view> parts) {
-    if (parts.empty()) return !chain.empty();
-    const std::string_view seg = parts[0];
-    const auto rest = parts.subspan(1);
-    if (seg.empty() || seg == ".") return find(roots, chain, rest);
-    if (seg == "..") {
-        if (chain.empty()) return false;
-        ObjectSpec* left = chain.back();
-        chain.pop_back();
-        if (find(roots, chain, rest)) return true;
-        chain.push_back(left);
-        return false;
+    steps_.clear();
+    failed_.clear();
+    steps_.push_back({});
+    while (!steps_.empty()) {
+        Step& s = steps_.back();
+        const ObjectSpec* at = chain.empty() ? nullptr : chain.back();
+        ObjectSpec* into = nullptr;  // where the segment leads, if anywhere not yet tried
+        if (s.part == parts.size()) {
+            if (at) return true;
+        } else if (s.next == 0 && !s.triedIndexed && failed_.contains({s.part, at})) {
+            // Tried from here before, by another way.
+        } else if (const std::string_view seg = parts[s.part]; seg.empty() || seg == "." || seg == "..") {
+            if (s.next++ == 0) {
+                if (seg != "..") {
+                    steps_.push_back({.part = s.part + 1});
+                    continue;
+                }
+                if (at) {
+                    ObjectSpec* left = chain.back();
+                    chain.pop_back();
+                    steps_.push_back({.part = s.part + 1, .left = left});
+                    continue;
+                }
+            }
+        } else {
+            const std::span<ObjectSpec> siblings =
+                chain.empty() ? roots : std::span<ObjectSpec>(chain.back()->children);
+            while (s.next < siblings.size() && siblings[s.next].name != seg) ++s.next;
+            if (s.next < siblings.size()) {
+                into = &siblings[s.next++];
+            } else if (!s.triedIndexed) {
+                s.triedIndexed = true;
+                if (const auto idx = ObjectPath::indexed(std::string(seg))) {
+                    std::size_t seen = 0;
+                    for (ObjectSpec& o : siblings)
+                        if (o.name == idx->name && seen++ == idx->index) {
+                            into = &o;
+                            break;
+                        }
+                }
+            }
+            if (into) {
+                chain.push_back(into);
+                steps_.push_back({.part = s.part + 1, .descended = true});
+                continue;
+            }
+        }
+        // Nothing more from here: undo the step that got here.
+        if (s.part < parts.size()) failed_.insert({s.part, at});
+        if (s.descended) chain.pop_back();
+        if (s.left) chain.push_back(s.left);
+        steps_.pop_back();
     }
-    const std::span<ObjectSpec> level = chain.empty() ? roots : std::span<ObjectSpec>(chain.back()->children);
-    auto descend = [&](ObjectSpec& o) {
-        chain.push_back(&o);
-        if (find(roots, chain, rest)) return true;
-        chain.pop_back();
-        return false;
-    };
-    for (ObjectSpec& o : level)
-        if (o.name == seg && descend(o)) return true;
-    const auto idx = ObjectPath::indexed(std::string(seg));
-    if (!idx) return false;
-    std::size_t seen = 0;
-    for (ObjectSpec& o : level)
-        if (o.name == idx->name && seen++ == idx->index) return descend(o);
     return false;
 }
 

@@ -7,9 +7,11 @@
 
 #include <cstddef>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/scenes/SceneDocument.h"
@@ -38,9 +40,23 @@ public:
     // has literally picks the N-th of the siblings with the name before it.
     // Among siblings sharing a name the first one that has the rest of the path
     // wins. On failure (false) the chain is as it was.
-    static bool find(std::span<ObjectSpec> roots, std::vector<ObjectSpec*>& chain,
-                     std::span<const std::string_view> parts);
+    bool find(std::span<ObjectSpec> roots, std::vector<ObjectSpec*>& chain, std::span<const std::string_view> parts);
 
+private:
+    // One segment of the walk, tried from an object. The walk keeps its own
+    // stack, since a path can be as long as the file: "A/../A/../..." a
+    // million times must not exhaust the call stack.
+    struct Step {
+        std::size_t part = 0;           // the segment tried here
+        ObjectSpec* left = nullptr;     // the object that ".." left to get here, put back when it fails
+        bool descended = false;         // whether a name got here (undone when it fails)
+        std::size_t next = 0;           // the next sibling to try for the segment
+        bool triedIndexed = false;      // whether "Name#N" was tried as the N-th "Name"
+    };
+    std::vector<Step> steps_;
+    // Segments that failed from an object: the rest of a walk depends only on
+    // both, so many same-named siblings cannot make a walk try every way.
+    std::set<std::pair<std::size_t, const ObjectSpec*>> failed_;
 };
 
 }  // namespace yt
