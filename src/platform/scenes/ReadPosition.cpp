@@ -1,5 +1,7 @@
 #include "platform/scenes/ReadPosition.h"
 
+#include <utility>
+
 #include "platform/scenes/SpecPath.h"
 
 namespace yt {

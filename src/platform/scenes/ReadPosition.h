@@ -36,7 +36,8 @@ public:
     // The path of the object read now, named `name`, as the names above it are now.
     std::string pathOf(const std::string& name) const;
 
-    // The text being read: where it begins, and its place so far.
+    // The text being read: the level of the object it begins with, and the
+    // start that every place written in it has.
     struct Text {
         std::ptrdiff_t rootLevel = -1;              // the level of the copy's root; -1 for the file
         const std::string* parentPlace = nullptr;   // the place of the copy's parent (none for a root)
