@@ -156,6 +156,20 @@ const std::vector<Hostile>& cases() {
         {R::Scene, "reference_by_a_huge_sibling_index", [] {
              return sceneWith("Button", R"("onClick": [{"target": "Probe#99999999999999999999", "operation": "play"}])");
          }, false, "Probe#99999999999999999999"},
+        {R::Scene, "reference_path_of_a_million_segments", [] {
+             return sceneWith("Button", R"("onClick": [{"target": ")" + repeat("Probe/../", 200'000) +
+                                            R"(Probe", "operation": "play"}])");
+         }, false, "no component of 'Probe' has an operation 'play'"},
+        {R::Scene, "reference_path_between_twins_that_leads_nowhere", [] {
+             // Each "Twin" could be either: trying every way would take 2^60 steps.
+             return R"({"objects": [{"name": "Twin"}, {"name": "Twin"}, {"name": "Probe", "components": [
+                        {"type": "Button", "onClick": [{"target": ")" +
+                    repeat("Twin/../", 60) + R"(Twin/Nowhere", "operation": "play"}]}]}]})";
+         }, false, "no object at 'Twin/../Twin/../"},
+        {R::Scene, "override_path_of_a_million_segments", [] {
+             return R"({"templates": {"T": {"name": "T"}}, "objects": [{"template": "T", "set": {")" +
+                    repeat("./", 500'000) + R"(": {"active": false}}}]})";
+         }, true, ""},
         {R::Scene, "reference_range_too_long", [] {
              return R"({"objects": [{"name": "M", "components": [{"type": "GameManager",
                         "LevelAnimations": {"refs": "Levels/Level {0-5000}/Opening"}}]}]})";

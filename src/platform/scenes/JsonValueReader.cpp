@@ -18,6 +18,12 @@ std::string JsonValueReader::describe(const Json& j) {
     }
 }
 
+const Json* JsonValueReader::member(const Json& j, std::string_view key) {
+    if (!j.is_object()) return nullptr;
+    const auto it = j.find(key);
+    return it == j.end() ? nullptr : &*it;
+}
+
 namespace {
 std::optional<double> number(const Json& j) {
     if (j.is_number_integer() || j.is_number_unsigned() || j.is_number_float()) return j.get<double>();

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/core/TypeInfo.h"
 #include "platform/core/Value.h"
@@ -24,6 +25,9 @@ public:
     static std::optional<Value> readArgument(const Json& j, std::string& error);
     // The JSON type of `j` in words, for messages ("a text", "an object").
     static std::string describe(const Json& j);
+    // The member `key` of `j` when it is an object that has one, or null: one
+    // walk of the members, where contains() and then operator[] would make two.
+    static const Json* member(const Json& j, std::string_view key);
 };
 
 }  // namespace yt

@@ -8,6 +8,7 @@
 #include "platform/core/Binding.h"
 #include "platform/core/Scene.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/scenes/SpecPath.h"
 
 namespace yt {
 
@@ -20,17 +21,19 @@ public:
           components_(doc.componentCount) {}
 
     bool run() {
-        for (const auto& r : doc_.roots) make(*r, nullptr);
+        for (const ObjectSpec& r : doc_.roots) make(r, nullptr);
         if (errors_.size() != before_) return false;
-        for (const auto& r : doc_.roots) wire(*r);
+        for (const ObjectSpec& r : doc_.roots) wire(r);
         return errors_.empty();
     }
 
 private:
     void make(const ObjectSpec& node, SceneObject* parent) {
+        chain_.push_back(&node);
         if (node.index >= objects_.size() || objects_[node.index]) {
-            errors_.push_back(
-                {doc_.file, node.path(), "the document's objects are not numbered (read it with SceneFile)"});
+            errors_.push_back({doc_.file, SpecPath::text(chain_),
+                               "the document's objects are not numbered (read it with SceneFile)"});
+            chain_.pop_back();
             return;
         }
         SceneObject& o = scene_.createObject(node.name, parent);
@@ -46,58 +49,73 @@ private:
         objects_[node.index] = &o;
         for (const ComponentSpec& c : node.components) {
             if (c.index >= components_.size() || components_[c.index]) {
-                errors_.push_back({doc_.file, node.path() + ": " + c.type->name(),
+                errors_.push_back({doc_.file, SpecPath::text(chain_) + ": " + c.type->name(),
                                    "the document's components are not numbered (read it with SceneFile)"});
+                chain_.pop_back();
                 return;
             }
             Component& made = o.attach(c.type->create(), *c.type);
             made.setEnabled(c.enabled);
             components_[c.index] = &made;
         }
-        for (const auto& ch : node.children) make(*ch, &o);
+        for (const ObjectSpec& ch : node.children) make(ch, &o);
+        chain_.pop_back();
     }
 
-    // Every reference of a read document resolved to one of its own objects,
-    // so its index has a slot filled by make().
-    Object* target(const RefSpec& r) const {
-        if (r.targetComponent) return components_.at(r.targetComponent->index);
-        return objects_.at(r.target->index);
+    // What a reference of a read document names: one of its own objects or
+    // components, made by make(). Null, with an error, for one never resolved.
+    Object* target(const RefSpec& r, const WrittenPlace& place) {
+        if (r.targetComponent) return component(r, place);
+        if (r.targetObject && *r.targetObject < objects_.size()) return objects_[*r.targetObject];
+        return unresolved(place);
+    }
+    Component* component(const RefSpec& r, const WrittenPlace& place) {
+        if (r.targetComponent && *r.targetComponent < components_.size()) return components_[*r.targetComponent];
+        return unresolved(place);
+    }
+    std::nullptr_t unresolved(const WrittenPlace& place) {
+        errors_.push_back({doc_.file, SpecPath::place(chain_, place),
+                           "the document's references are not resolved (read it with SceneFile)"});
+        return nullptr;
     }
 
     void wire(const ObjectSpec& node) {
+        chain_.push_back(&node);
         for (const ComponentSpec& c : node.components) {
             Component& comp = *components_.at(c.index);
             for (const FieldSpec& f : c.fields) {
                 // Only references differ from build to build; other values are set as read.
                 std::string problem;
                 if (f.isReference) {
-                    problem = f.field->set(comp, f.ref ? Value(Ref<Object>(target(*f.ref))) : Value());
+                    problem = f.field->set(comp, f.ref ? Value(Ref<Object>(target(*f.ref, f.place))) : Value());
                 } else if (!f.listRefs.empty()) {
                     Value::List list = *f.value.asList();
                     for (const auto& [index, ref] : f.listRefs)
-                        list[index] = Value(Ref<Object>(ref ? target(*ref) : nullptr));
+                        list[index] = Value(Ref<Object>(ref ? target(*ref, f.place) : nullptr));
                     const Value filled(std::move(list));
                     problem = f.field->set(comp, filled);
                 } else {
                     problem = f.field->set(comp, f.value);
                 }
                 if (!problem.empty())
-                    errors_.push_back({doc_.file, f.place, "expected " + problem});
+                    errors_.push_back({doc_.file, SpecPath::place(chain_, f.place), "expected " + problem});
             }
             for (const BindingListSpec& b : c.bindings) {
                 std::vector<Binding>& list = b.list->list(comp);
                 for (const CallSpec& call : b.calls) {
+                    Component* targetComp = component(call.target, call.place);
+                    if (!targetComp) continue;
                     Binding made;
-                    Component* targetComp = components_.at(call.target.targetComponent->index);
                     if (std::string problem = Binding::make(*targetComp, call.operation, call.argument, made);
                         !problem.empty())
-                        errors_.push_back({doc_.file, call.place, problem});
+                        errors_.push_back({doc_.file, SpecPath::place(chain_, call.place), problem});
                     else
                         list.push_back(std::move(made));
                 }
             }
         }
-        for (const auto& ch : node.children) wire(*ch);
+        for (const ObjectSpec& ch : node.children) wire(ch);
+        chain_.pop_back();
     }
 
     const SceneDocument& doc_;
@@ -106,6 +124,7 @@ private:
     std::size_t before_;  // the errors there were before this build
     std::vector<SceneObject*> objects_;    // by ObjectSpec::index
     std::vector<Component*> components_;   // by ComponentSpec::index
+    std::vector<const ObjectSpec*> chain_;  // the object being made or wired, and those above it
 };
 
 }  // namespace

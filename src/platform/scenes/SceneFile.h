@@ -1,8 +1,8 @@
 // SceneFile: reads a scene file (JSON) into a SceneDocument, checking it all
-// on the way: syntax (with line and column), component types, fields and their
-// values, binding operations and arguments, templates (unknown or cyclic), and
-// every reference path. A file with any error gives no document. The format is
-// described in docs/scene-format.md.
+// on the way: syntax (with line and column), then the objects, templates and
+// overrides (SceneReader), then every reference (ReferenceResolver). A file
+// with any error gives no document. The format is described in
+// docs/scene-format.md.
 #pragma once
 
 #include <filesystem>
@@ -14,8 +14,6 @@
 #include "platform/scenes/SceneError.h"
 
 namespace yt {
-
-class TypeRegistry;
 
 class SceneFile {
 public:

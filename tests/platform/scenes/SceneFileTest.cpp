@@ -253,6 +253,71 @@ TEST_F(SceneFileTest, EveryKindOfMistakeIsRefusedWithItsFileAndPlace) {
     }
 }
 
+TEST_F(SceneFileTest, AMistakeInATemplateIsPlacedAsWrittenAndNamesEachCopy) {
+    // The first copy of a template is read from its text and the others are
+    // copies of that tree: every copy reports alike, wherever it is placed.
+    struct Case {
+        const char* what;
+        const char* text;
+        std::vector<std::string> messages;
+    };
+    const Case cases[] = {
+        {"a reference checked once the tree is complete",
+         R"({"templates": {"Level": {"name": "Level", "children": [
+                {"name": "Pickup", "components": [{"type": "Holder", "panel": {"ref": "../Delivry"}}]}]}},
+             "objects": [{"name": "Levels", "children": [{"template": "Level", "name": "Level 0"},
+                            {"template": "Level", "name": "Level 1"}, {"template": "Level"}]},
+                         {"template": "Level", "name": "Top"}]})",
+         {"t.json: Levels/Level/Pickup: Holder.panel: no object at '../Delivry' (from 'Levels/Level 0/Pickup')",
+          "t.json: Levels/Level/Pickup: Holder.panel: no object at '../Delivry' (from 'Levels/Level 1/Pickup')",
+          "t.json: Levels/Level/Pickup: Holder.panel: no object at '../Delivry' (from 'Levels/Level/Pickup')",
+          "t.json: Level/Pickup: Holder.panel: no object at '../Delivry' (from 'Top/Pickup')"}},
+        {"a change of an instance inside a template, and of the outer instance",
+         R"({"templates": {
+               "Level": {"name": "Level", "children": [{"name": "Pickup", "components": [{"type": "Holder"}]}]},
+               "Wrapped": {"name": "Wrapped", "children": [{"template": "Level", "name": "Inner",
+                  "set": {"Pickup": {"Holder": {"panel": {"ref": "../Nope"}}}}}]}},
+             "objects": [
+               {"template": "Wrapped", "name": "W0",
+                "set": {"Inner/Pickup": {"Holder": {"label": {"ref": "../Missing"}}}}},
+               {"template": "Wrapped", "name": "W1",
+                "set": {"Inner": {"name": "Renamed"}, "Renamed/Pickup": {"Holder": {"panel": {"ref": "../../Zed"}}}}}]})",
+         {"t.json: Wrapped/Inner/Pickup: Holder.panel: no object at '../Nope' (from 'W0/Inner/Pickup')",
+          "t.json: W0/Inner/Pickup: Holder.label: no object at '../Missing' (from 'W0/Inner/Pickup')",
+          "t.json: W1/Renamed/Pickup: Holder.panel: no object at '../../Zed' (from 'W1/Renamed/Pickup')"}},
+        {"a call, in a template whose root is an instance itself",
+         R"({"templates": {
+               "Row": {"name": "Row", "children": [{"name": "Play", "components": [{"type": "Button",
+                  "onClick": [{"target": "../Menu", "operation": "Open"}]}]}]},
+               "Panel": {"template": "Row", "name": "Panel",
+                  "children": [{"name": "Menu", "components": [{"type": "Holder"}]}]}},
+             "objects": [{"name": "Canvas", "children": [
+               {"template": "Panel", "name": "P0"},
+               {"template": "Panel", "name": "P1", "set": {"Play": {"Button": {
+                  "onClick": [{"target": "../Menu", "operation": "Select", "argument": true}]}}}}]}]})",
+         {"t.json: Canvas/P1/Play: Button.onClick[0]: Holder.Select takes an integer"}},
+    };
+    for (const Case& c : cases) {
+        errors.clear();
+        EXPECT_EQ(SceneFile::parse(c.text, "t.json", "T", errors), nullptr) << c.what;
+        EXPECT_EQ(messages(), c.messages) << c.what;
+    }
+}
+
+TEST_F(SceneFileTest, AValueOnlyTheComponentCanCheckIsPlacedAsWrittenInATemplate) {
+    test::TempDir dir;
+    {
+        std::ofstream(dir / "Cards.json") << R"({"templates": {"Card": {"name": "Card", "children": [
+              {"name": "Label", "components": [{"type": "Text", "color": "#GG0000"}]}]}},
+            "objects": [{"name": "Canvas", "children": [{"template": "Card", "name": "Card 0"},
+              {"template": "Card", "name": "Card 1", "set": {"Label": {"Text": {"color": "#12345Z"}}}}]}]})";
+    }
+    const SceneErrors found = SceneLibrary::check(dir / "Cards.json");
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[0].place, "Canvas/Card/Label: Text.color");
+    EXPECT_EQ(found[1].place, "Canvas/Card 1/Label: Text.color");
+}
+
 TEST_F(SceneFileTest, AValueOnlyTheComponentCanCheckIsCaughtWhenTheFileIsAdded) {
     test::TempDir dir;
     { std::ofstream(dir / "Bad.json") << R"({"objects": [{"name": "A", "components": [{"type": "Text", "color": "#GG0000"}]}]})"; }
