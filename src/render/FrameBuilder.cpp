@@ -321,8 +321,9 @@ void FrameBuilder::build(Engine& engine, float aspect, Frame& frame) {
     const double time = engine.time().time();
 
     const glm::vec3 focus = cam.target;
-    frame.list.add(Pass::Opaque, ground_, glm::scale(glm::translate(glm::mat4(1), {std::floor(focus.x), 0, std::floor(focus.z)}),
-                                                      glm::vec3(cam.farPlane * 2.7f, 1, cam.farPlane * 2.7f)),
+    const float cell = ModelLibrary::kGroundCell;
+    frame.list.add(Pass::Opaque, ground_,
+                   glm::translate(glm::mat4(1), {std::floor(focus.x / cell) * cell, 0, std::floor(focus.z / cell) * cell}),
                    glm::vec4(1));
     frame.list.add(Pass::Opaque, roads_, glm::mat4(1), glm::vec4(1));
     for (const Cell& c : cells_) {

@@ -54,7 +54,7 @@ ModelLibrary::ModelLibrary(const std::filesystem::path& folder, std::vector<std:
     add("@box", shapes::box({1, 1, 1}, {255, 255, 255}, true));
     add("@cylinder", shapes::cylinder(0.5f, 1, 10, {255, 255, 255}, true));
     add("@disc", shapes::disc(1, 16));
-    add("@ground", shapes::square(1, {0xEE, 0xF3, 0xFB}));
+    add("@ground", shapes::ground(kGroundCell, 50, 1200, {0xEE, 0xF3, 0xFB}));
     add("@roads", {});
     for (const std::string& name : modelNames(folder)) {
         MeshData mesh;

@@ -19,6 +19,10 @@ namespace yt::render {
 
 class ModelLibrary {
 public:
+    // "@ground" is a lattice of squares this wide, out to 75 m round its
+    // middle: placed on whole cells, its corners stay put as it follows the camera.
+    static constexpr float kGroundCell = 3;
+
     struct Entry {
         std::string name;
         MeshData mesh;

@@ -64,6 +64,13 @@ bool WorldRenderer::build(std::string& why) {
     glGenVertexArrays(1, &emptyVao_);
     glGenBuffers(1, &instances_);
     glGenTextures(1, &interface_);
+    glGenVertexArrays(1, &overlayVao_);
+    glGenBuffers(1, &overlayBuffer_);
+    glBindVertexArray(overlayVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, overlayBuffer_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(glm::vec2), nullptr);
+    glBindVertexArray(0);
     meshes_.resize(models_.size());
     for (std::size_t i = 0; i < models_.size(); ++i) upload(static_cast<int>(i));
     return true;
@@ -78,6 +85,8 @@ WorldRenderer::~WorldRenderer() {
     glDeleteVertexArrays(1, &emptyVao_);
     glDeleteBuffers(1, &instances_);
     glDeleteTextures(1, &interface_);
+    glDeleteVertexArrays(1, &overlayVao_);
+    glDeleteBuffers(1, &overlayBuffer_);
 }
 
 void WorldRenderer::upload(int index) {
@@ -133,6 +142,21 @@ void WorldRenderer::drawBatches(Pass pass, ShaderProgram& program) {
     }
 }
 
+void WorldRenderer::drawSky() {
+    const CameraView& cam = frame_.camera;
+    sky_.use();
+    const glm::mat4 inverse = glm::inverse(cam.viewProjection);
+    glUniformMatrix4fv(skyU_.inverse, 1, GL_FALSE, glm::value_ptr(inverse));
+    glUniform3fv(skyU_.eye, 1, glm::value_ptr(cam.eye));
+    glUniform3fv(skyU_.zenith, 1, glm::value_ptr(kZenith));
+    glUniform3fv(skyU_.horizon, 1, glm::value_ptr(kHorizon));
+    glUniform3fv(skyU_.glow, 1, glm::value_ptr(kHorizonGlow));
+    glUniform3fv(skyU_.moon, 1, glm::value_ptr(kMoonDirection));
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.drawCalls;
+}
+
 void WorldRenderer::draw(Engine& engine, int width, int height) {
     stats_ = {};
     builder_.build(engine, height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f, frame_);
@@ -146,20 +170,11 @@ void WorldRenderer::draw(Engine& engine, int width, int height) {
     glClearColor(kHorizon.r, kHorizon.g, kHorizon.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    // The sky behind everything.
-    glDisable(GL_DEPTH_TEST);
-    sky_.use();
-    const glm::mat4 inverse = glm::inverse(cam.viewProjection);
-    glUniformMatrix4fv(skyU_.inverse, 1, GL_FALSE, glm::value_ptr(inverse));
-    glUniform3fv(skyU_.eye, 1, glm::value_ptr(cam.eye));
-    glUniform3fv(skyU_.zenith, 1, glm::value_ptr(kZenith));
-    glUniform3fv(skyU_.horizon, 1, glm::value_ptr(kHorizon));
-    glUniform3fv(skyU_.glow, 1, glm::value_ptr(kHorizonGlow));
-    glUniform3fv(skyU_.moon, 1, glm::value_ptr(kMoonDirection));
-    glBindVertexArray(emptyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    ++stats_.drawCalls;
-    if (!frame_.world) return;
+    if (!frame_.world) {
+        glDisable(GL_DEPTH_TEST);
+        drawSky();
+        return;
+    }
 
     // This frame's instances, in batch order, in one buffer.
     const std::vector<Instance>& all = frame_.list.sortedInstances();
@@ -201,6 +216,12 @@ void WorldRenderer::draw(Engine& engine, int width, int height) {
         glUniform3fv(u_.lightColors, count, glm::value_ptr(colors[0]));
     }
     drawBatches(Pass::Opaque, world_);
+
+    // The sky behind everything, drawn after it where nothing stands, so
+    // only the pixels that show it are worked out.
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    drawSky();
 
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
@@ -244,12 +265,40 @@ void WorldRenderer::drawInterface(const void* pixels, int width, int height, int
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
     }
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    // Most of the interface is clear: only its tiles that hold something are
+    // blended, which on a CPU renderer saves most of the pass.
+    overlayTiles_.clear();
+    const auto* rows = static_cast<const std::uint8_t*>(pixels);
+    for (int ty = 0; ty < height; ty += kOverlayTile) {
+        const int th = std::min(kOverlayTile, height - ty);
+        for (int tx = 0; tx < width; tx += kOverlayTile) {
+            const int tw = std::min(kOverlayTile, width - tx);
+            bool used = false;
+            for (int y = ty; y < ty + th && !used; ++y) {
+                const std::uint8_t* p = rows + static_cast<std::ptrdiff_t>(y) * pitch + static_cast<std::ptrdiff_t>(tx) * 4;
+                for (int x = 0; x < tw; ++x)
+                    if (p[x * 4 + 3]) {
+                        used = true;
+                        break;
+                    }
+            }
+            if (!used) continue;
+            const float x0 = static_cast<float>(tx) / static_cast<float>(width), x1 = static_cast<float>(tx + tw) / static_cast<float>(width);
+            const float y0 = static_cast<float>(ty) / static_cast<float>(height), y1 = static_cast<float>(ty + th) / static_cast<float>(height);
+            for (const glm::vec2 v : {glm::vec2(x0, y0), glm::vec2(x0, y1), glm::vec2(x1, y1), glm::vec2(x0, y0), glm::vec2(x1, y1), glm::vec2(x1, y0)})
+                overlayTiles_.push_back(v);
+        }
+    }
+    if (overlayTiles_.empty()) return;
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     overlay_.use();
-    glBindVertexArray(emptyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(overlayVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, overlayBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(overlayTiles_.size() * sizeof(glm::vec2)), overlayTiles_.data(),
+                 GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(overlayTiles_.size()));
     ++stats_.drawCalls;
     glDisable(GL_BLEND);
     glBindVertexArray(0);

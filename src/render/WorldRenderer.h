@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/vec2.hpp>
+
 #include "render/FrameBuilder.h"
 #include "render/ModelLibrary.h"
 #include "render/ShaderProgram.h"
@@ -57,13 +59,16 @@ private:
     bool build(std::string& why);
     void upload(int mesh);
     void drawBatches(Pass pass, ShaderProgram& program);
+    void drawSky();
 
     ModelLibrary models_;
     FrameBuilder builder_;
     Frame frame_;
     std::vector<GpuMesh> meshes_;
     ShaderProgram sky_, world_, shadow_, glow_, overlay_;
-    GLuint emptyVao_ = 0, instances_ = 0, interface_ = 0;
+    GLuint emptyVao_ = 0, instances_ = 0, interface_ = 0, overlayVao_ = 0, overlayBuffer_ = 0;
+    static constexpr int kOverlayTile = 64;  // pixels
+    std::vector<glm::vec2> overlayTiles_;    // corners of the tiles to blend, two triangles each
     std::size_t instanceCapacity_ = 0;
     int interfaceW_ = 0, interfaceH_ = 0;
     FrameStats stats_;
