@@ -15,8 +15,9 @@
 namespace yt::render {
 
 // In drawing order: the opaque world, then blob shadows over the ground,
-// then glows added on top.
-enum class Pass : std::uint8_t { Opaque = 0, Shadow = 1, Glow = 2 };
+// then glows added on top, then the particles blended over it all; last,
+// over the interface, what celebrates (confetti over the win panel).
+enum class Pass : std::uint8_t { Opaque = 0, Shadow = 1, Glow = 2, Particle = 3, OverInterface = 4 };
 
 struct Instance {
     glm::mat4 model;

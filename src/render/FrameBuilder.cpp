@@ -10,6 +10,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/kits/FollowCamera.h"
+#include "platform/ui/Emitter.h"
 #include "platform/ui/Look.h"
 #include "platform/ui/Model.h"
 #include "render/ChaseCamera.h"
@@ -71,7 +72,8 @@ FrameBuilder::FrameBuilder(ModelLibrary& models)
       ground_(models.find("@ground")),
       roads_(models.find("@roads")),
       house_(models.find("house")),
-      arrow_(models.find("arrow")) {
+      arrow_(models.find("arrow")),
+      effects_(models) {
     staticItems_.reserve(8192);
     candidates_.reserve(1024);
 }
@@ -285,6 +287,7 @@ bool FrameBuilder::findFollowed(Engine& engine, Frame& frame) {
         if (target) break;
     }
     if (!target) return false;
+    followed_ = target;
     ChaseTarget chase;
     chase.position = vec(target->transform().position());
     chase.forward = vec(target->transform().forward());
@@ -308,6 +311,7 @@ void FrameBuilder::build(Engine& engine, float aspect, Frame& frame) {
     candidates_.clear();
     frame.camera = CameraView{};
     frame.camera.aspect = aspect;
+    followed_ = nullptr;
     frame.world = findFollowed(engine, frame);
     if (!frame.world) {
         // Nothing followed (the menus): the night sky over the horizon.
@@ -334,7 +338,13 @@ void FrameBuilder::build(Engine& engine, float aspect, Frame& frame) {
         }
         for (std::uint32_t i = 0; i < c.lightCount; ++i) candidates_.push_back(staticLights_[c.firstLight + i]);
     }
-    forEachObject(engine, true, [&](const SceneObject& o) { addObject(o, frame, time); });
+    forEachObject(engine, true, [&](const SceneObject& o) {
+        addObject(o, frame, time);
+        for (const auto& c : o.components())
+            if (const auto* e = dynamic_cast<const Emitter*>(c.get()); e && e->isActiveAndEnabled())
+                effects_.addEmitter(*e, o, followed_, cam, {time, engine.time().realTime()}, frame.list);
+    });
+    effects_.addSnow(cam, engine.time().realTime(), frame.list);
 
     // Glows round the lights the camera sees; the nearest lights light the world.
     for (const Light& l : candidates_) {

@@ -1,7 +1,8 @@
 // FrameBuilder: turns the scene's present state into one frame to draw: the
 // camera (chasing what the player moves), the draw list (the town in the
 // cells the camera sees, then every active object with a Model or a Look,
-// each with its blob shadow), and the warm lights nearest the action. It
+// each with its blob shadow, and the particles: Effects), and the warm
+// lights nearest the action. It
 // only reads the scene. The town is made again only when the roads change.
 #pragma once
 
@@ -12,6 +13,7 @@
 
 #include "render/CameraView.h"
 #include "render/DrawList.h"
+#include "render/Effects.h"
 #include "render/ModelLibrary.h"
 #include "render/TownPlan.h"
 
@@ -64,6 +66,8 @@ private:
 
     ModelLibrary& models_;
     int box_, cylinder_, disc_, ground_, roads_, house_, arrow_;
+    Effects effects_;
+    const SceneObject* followed_ = nullptr;  // this frame's
     TownPlan town_;
     std::uint64_t townVersion_ = 0;
     const void* townScene_ = nullptr;

@@ -56,6 +56,10 @@ ModelLibrary::ModelLibrary(const std::filesystem::path& folder, std::vector<std:
     add("@disc", shapes::disc(1, 16));
     add("@ground", shapes::ground(kGroundCell, 50, 1200, {0xEE, 0xF3, 0xFB}));
     add("@roads", {});
+    MeshData spark = shapes::disc(1, 8);
+    for (Vertex& v : spark.vertices) v.flags[0] = 255;  // takes the particle's colour
+    add("@spark", std::move(spark));
+    add("@chip", shapes::box({0.12f, 0.004f, 0.08f}, {255, 255, 255}, true));
     for (const std::string& name : modelNames(folder)) {
         MeshData mesh;
         std::string why;

@@ -1,6 +1,7 @@
 // ModelLibrary: the meshes the renderer can draw, by name: every model of
 // the models folder (content/models/NAME.glb or .gltf) and the plain shapes
-// it makes itself ("@box", "@cylinder", "@disc", "@ground", "@roads"), with
+// it makes itself ("@box", "@cylinder", "@disc", "@ground", "@roads", and for
+// particles "@spark", a soft disc, and "@chip", a piece of confetti), with
 // their bounds and the points their glowing parts light (a window lights
 // the snow in front of it). Everything is read when the library is made.
 #pragma once

@@ -176,6 +176,23 @@ void main() {
 
 // The pieces of the interface that hold something, each a rectangle of the
 // picture: `aAt` from its top left, 0 to 1 across and down.
+// A particle: its own colour, unlit, fading with its alpha and the fog.
+const char* const kParticleFragment = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vLight;
+in vec3 vAlbedo;
+in float vGlow;
+in float vAlpha;
+out vec4 fragColor;
+uniform vec3 uEye;
+uniform vec2 uFog;
+void main() {
+    float fog = clamp((length(vWorld - uEye) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
+    vec3 c = sqrt(vAlbedo);
+    fragColor = vec4(1.138 * c - 0.138 * vAlbedo, vAlpha * (1.0 - fog));
+}
+)";
+
 const char* const kOverlayVertex = R"(#version 330 core
 layout(location = 0) in vec2 aAt;
 out vec2 vUv;

@@ -49,6 +49,7 @@ bool WorldRenderer::build(std::string& why) {
     using namespace shaders;
     if (!sky_.build(kSkyVertex, kSkyFragment, why) || !world_.build(kWorldVertex, kWorldFragment, why) ||
         !shadow_.build(kWorldVertex, kShadowFragment, why) || !glow_.build(kWorldVertex, kGlowFragment, why) ||
+        !particle_.build(kWorldVertex, kParticleFragment, why) ||
         !overlay_.build(kOverlayVertex, kOverlayFragment, why))
         return false;
     u_ = {world_.uniform("uViewProjection"), world_.uniform("uEye"),          world_.uniform("uMoonDirection"),
@@ -57,6 +58,7 @@ bool WorldRenderer::build(std::string& why) {
           world_.uniform("uLightCount"),     world_.uniform("uLights"),       world_.uniform("uLightColors")};
     shadowU_ = {shadow_.uniform("uViewProjection"), shadow_.uniform("uEye"), shadow_.uniform("uFog")};
     glowU_ = {glow_.uniform("uViewProjection"), glow_.uniform("uEye"), glow_.uniform("uFog")};
+    particleU_ = {particle_.uniform("uViewProjection"), particle_.uniform("uEye"), particle_.uniform("uFog")};
     skyU_ = {sky_.uniform("uInverseViewProjection"), sky_.uniform("uEye"),  sky_.uniform("uZenith"),
              sky_.uniform("uHorizon"),               sky_.uniform("uGlow"), sky_.uniform("uMoonDirection")};
     overlay_.use();
@@ -239,6 +241,13 @@ void WorldRenderer::draw(Engine& engine, int width, int height) {
     glUniform2f(glowU_.fog, fogStart, fogEnd);
     drawBatches(Pass::Glow, glow_);
 
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    particle_.use();
+    glUniformMatrix4fv(particleU_.viewProjection, 1, GL_FALSE, glm::value_ptr(cam.viewProjection));
+    glUniform3fv(particleU_.eye, 1, glm::value_ptr(cam.eye));
+    glUniform2f(particleU_.fog, fogStart, fogEnd);
+    drawBatches(Pass::Particle, particle_);
+
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glBindVertexArray(0);
@@ -289,17 +298,24 @@ void WorldRenderer::drawInterface(const void* pixels, int width, int height, int
                 overlayTiles_.push_back(v);
         }
     }
-    if (overlayTiles_.empty()) return;
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    overlay_.use();
-    glBindVertexArray(overlayVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, overlayBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(overlayTiles_.size() * sizeof(glm::vec2)), overlayTiles_.data(),
-                 GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(overlayTiles_.size()));
-    ++stats_.drawCalls;
+    if (!overlayTiles_.empty()) {
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        overlay_.use();
+        glBindVertexArray(overlayVao_);
+        glBindBuffer(GL_ARRAY_BUFFER, overlayBuffer_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(overlayTiles_.size() * sizeof(glm::vec2)),
+                     overlayTiles_.data(), GL_STREAM_DRAW);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(overlayTiles_.size()));
+        ++stats_.drawCalls;
+    }
+    if (frame_.world) {
+        // The instances are still in their buffer from the world's pass.
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        particle_.use();
+        drawBatches(Pass::OverInterface, particle_);
+    }
     glDisable(GL_BLEND);
     glBindVertexArray(0);
 }

@@ -65,7 +65,7 @@ private:
     FrameBuilder builder_;
     Frame frame_;
     std::vector<GpuMesh> meshes_;
-    ShaderProgram sky_, world_, shadow_, glow_, overlay_;
+    ShaderProgram sky_, world_, shadow_, glow_, particle_, overlay_;
     GLuint emptyVao_ = 0, instances_ = 0, interface_ = 0, overlayVao_ = 0, overlayBuffer_ = 0;
     static constexpr int kOverlayTile = 64;  // pixels
     std::vector<glm::vec2> overlayTiles_;    // corners of the tiles to blend, two triangles each
@@ -78,7 +78,7 @@ private:
     } u_{};
     struct PassUniforms {
         GLint viewProjection, eye, fog;
-    } shadowU_{}, glowU_{};
+    } shadowU_{}, glowU_{}, particleU_{};
     struct SkyUniforms {
         GLint inverse, eye, zenith, horizon, glow, moon;
     } skyU_{};

@@ -1,0 +1,14 @@
+#include "platform/ui/Shot.h"
+
+#include "platform/core/Engine.h"
+
+namespace yt {
+
+void Shot::onEnable() { since_ = engine().time().time(); }
+
+void Shot::describe(TypeBuilder<Shot>& t) {
+    t.enumField("kind", &Shot::kind, {{"route", ShotKind::Route}, {"orbit", ShotKind::Orbit}, {"walker", ShotKind::Walker}})
+        .field("subject", &Shot::subject);
+}
+
+}  // namespace yt
