@@ -70,7 +70,7 @@ void Effects::addSnow(const CameraView& camera, double realTime, DrawList& list)
     glm::vec3 ahead = camera.target - camera.eye;
     ahead.y = 0;
     if (glm::length(ahead) > 1e-3f) ahead = glm::normalize(ahead);
-    const glm::vec3 centre = camera.eye + ahead * (kSnowBox * 0.35f);
+    const glm::vec3 centre = camera.eye + ahead * (kSnowBox * 0.35f) + glm::vec3(0, 2, 0);
     const float t = static_cast<float>(std::fmod(realTime, 3600.0));
     const glm::vec3 white = hex(0xEEF3FB);
     for (int i = 0; i < kSnowFlakes; ++i) {
@@ -85,7 +85,7 @@ void Effects::addSnow(const CameraView& camera, double realTime, DrawList& list)
         const float d = glm::length(p - camera.eye);
         if (d < 0.6f || !camera.seesSphere(p, 0.1f)) continue;
         const float near = std::clamp((d - 0.6f) / 1.5f, 0.0f, 1.0f);
-        const float far = 1 - std::clamp((d - kSnowBox * 0.3f) / (kSnowBox * 0.25f), 0.0f, 1.0f);
+        const float far = 1 - std::clamp((d - kSnowBox * 0.45f) / (kSnowBox * 0.3f), 0.0f, 1.0f);
         // Flakes 2 to 5 cm across, drawn no smaller than a pixel or so far off.
         const float radius = (0.014f + 0.016f * hash(n, 7)) * (1 + d * 0.08f);
         spark(list, camera, p, radius, white, 0.9f * near * far);

@@ -29,8 +29,8 @@ struct Clocks {
 
 class Effects {
 public:
-    static constexpr int kSnowFlakes = 700;
-    static constexpr float kSnowBox = 28;  // metres each way round the camera
+    static constexpr int kSnowFlakes = 900;
+    static constexpr float kSnowBox = 18;  // metres each way, a little ahead of the camera
 
     explicit Effects(const ModelLibrary& models);
 
