@@ -12,6 +12,7 @@
 #include <glm/vec3.hpp>
 
 #include "render/CameraView.h"
+#include "render/ChaseCamera.h"
 #include "render/DrawList.h"
 #include "render/Effects.h"
 #include "render/ModelLibrary.h"
@@ -19,6 +20,7 @@
 
 namespace yt {
 class Engine;
+class Model;
 class SceneObject;
 }  // namespace yt
 
@@ -60,9 +62,15 @@ private:
     void updateTown(Engine& engine);
     void buildTown(const std::vector<RoadSegment>& roads, const std::vector<glm::vec2>& marks);
     void addObject(const SceneObject& object, Frame& frame, double time);
+    void addParts(const SceneObject& object, const Model* model, int mesh, const glm::mat4& placement, glm::vec4 tint,
+                  Frame& frame, double time);
+    // How fast an object goes over the ground, for its swinging parts.
+    static float paceOf(const SceneObject& object, const Model* model);
     void addLights(int mesh, const glm::mat4& model);
     void addShadow(Frame& frame, int mesh, const glm::mat4& model);
     bool findFollowed(Engine& engine, Frame& frame);
+    // A cut-scene's camera in place of the chase, when one is on.
+    bool findShot(Engine& engine, Frame& frame, double time);
 
     ModelLibrary& models_;
     int box_, cylinder_, disc_, ground_, roads_, house_, arrow_;
@@ -76,6 +84,8 @@ private:
     std::vector<Light> staticLights_;
     std::vector<Cell> cells_;
     std::vector<Light> candidates_;  // this frame's lights before choosing
+    std::vector<Obstacle> obstacles_;     // the houses round what is followed
+    std::vector<Obstacle> sceneHouses_;   // the scene's own houses, found with the town
     std::vector<std::string> missing_;  // model names already reported
 };
 

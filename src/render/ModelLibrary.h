@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
 #include "render/MeshData.h"
@@ -24,12 +25,20 @@ public:
     // middle: placed on whole cells, its corners stay put as it follows the camera.
     static constexpr float kGroundCell = 3;
 
+    // A part of a model that swings as its object moves (GltfReader), drawn
+    // as a mesh of its own turned about its pivot.
+    struct Part {
+        int mesh;
+        glm::vec3 pivot;
+        float degrees, phase, stride;
+    };
     struct Entry {
         std::string name;
         MeshData mesh;
-        Bounds bounds;
+        Bounds bounds;                   // the parts' too
         std::vector<glm::vec4> lights;  // model space position, strength
         int version = 0;                 // raised when the mesh is replaced
+        std::vector<Part> parts;         // each its own entry, "santa/leg_left"
     };
 
     // Reads every model of `folder`; `problems` gets a line for each that cannot be read.

@@ -8,7 +8,8 @@ void Shot::onEnable() { since_ = engine().time().time(); }
 
 void Shot::describe(TypeBuilder<Shot>& t) {
     t.enumField("kind", &Shot::kind, {{"route", ShotKind::Route}, {"orbit", ShotKind::Orbit}, {"walker", ShotKind::Walker}})
-        .field("subject", &Shot::subject);
+        .field("subject", &Shot::subject)
+        .field("towards", &Shot::towards);
 }
 
 }  // namespace yt

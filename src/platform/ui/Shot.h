@@ -4,8 +4,8 @@
 //           moves (the route its nearest RouteGuide leads along), a few
 //           seconds each, cut from one to the next (the openings)
 //   orbit   a slow turn round what the player moves, then a closer one (the pickup)
-//   walker  a dolly beside `subject` as it walks, then a shot past it to
-//           where it goes (Santa walking the gift to the door)
+//   walker  `subject` walking to `towards`, seen from beside where it goes,
+//           then over its shoulder (Santa walking the gift to the door)
 // Each shot is 2 to 5 seconds of game time from when its object came on.
 #pragma once
 
@@ -21,6 +21,7 @@ class Shot final : public Component {
 public:
     ShotKind kind = ShotKind::Orbit;
     Ref<SceneObject> subject;  // what a walker shot frames; others: what the player moves
+    Ref<SceneObject> towards;  // where a walker goes
 
     void onEnable() override;
     // The game time it came on.
