@@ -60,6 +60,11 @@ CameraView CutSceneCamera::view(const ShotScene& scene, float aspect, std::span<
         v.target = scene.subject + up * (close ? 1.2f : 1.5f);
         break;
     }
+    case ShotKind::From:
+        v.eye = scene.subject;
+        v.target = scene.subject + scene.forward * 10.0f;
+        v.fovY = 50;
+        break;
     case ShotKind::Walker: {
         const glm::vec3 goal = scene.hasTowards ? scene.towards : scene.subject + forward * 8.0f;
         const glm::vec3 way = flat(goal - scene.subject);
@@ -97,6 +102,18 @@ CameraView CutSceneCamera::view(const ShotScene& scene, float aspect, std::span<
             if (ChaseCamera::clearance(v.target, mirrored, obstacles) >= glm::length(mirrored - v.target)) v.eye = mirrored;
         }
     }
+    v.update();
+    return v;
+}
+
+CameraView CutSceneCamera::backdrop(glm::vec3 centre, double realTime, float aspect) {
+    CameraView v;
+    v.aspect = aspect;
+    v.fovY = 55;
+    // There and back without a jump: a cosine from the far end to the near.
+    const auto s = static_cast<float>(0.5 - 0.5 * std::cos(std::fmod(realTime / kBackdropTurn, 1.0) * 6.2831853));
+    v.eye = centre + glm::vec3(0, 12, -105 + 60 * s);
+    v.target = v.eye + glm::vec3(0, -4.5f, 30);
     v.update();
     return v;
 }

@@ -10,6 +10,7 @@
 //           closer, lower one
 //   Walker  from beside where the subject goes, looking at it coming, then
 //           over its shoulder towards there
+//   From    from the subject's place, looking the way it faces
 // No shot looks from inside a house; one that would look through one is
 // taken from across the subject where that is clear.
 #pragma once
@@ -44,6 +45,11 @@ public:
     // A shot whose eye a house would hide is taken from the other side of
     // the subject, or else from nearer.
     static CameraView view(const ShotScene& scene, float aspect, std::span<const Obstacle> obstacles = {});
+    // The menus' backdrop: a slow dolly over a town's street towards its
+    // crossroads at `centre` (the street along z), and back, once in
+    // `kBackdropTurn` seconds.
+    static constexpr double kBackdropTurn = 120;
+    static CameraView backdrop(glm::vec3 centre, double realTime, float aspect);
 };
 
 }  // namespace yt::render

@@ -119,6 +119,12 @@ void FrameBuilder::updateTown(Engine& engine) {
             marks.emplace_back(at.x, at.z);
         }
     });
+    if (roads.empty()) {
+        // A scene without streets (the menus) stands in a town of its own: a
+        // crossroads at the origin.
+        roads.push_back({{0, -150}, {0, 1}, 8, 300});
+        roads.push_back({{-150, 0}, {1, 0}, 8, 300});
+    }
     buildTown(roads, marks);
 }
 
@@ -366,7 +372,8 @@ bool FrameBuilder::findShot(Engine& engine, Frame& frame, double time) {
         if (const Shot* s = o.getComponent<Shot>(); s && s->isActiveAndEnabled()) shot = s;
     });
     if (!shot) return false;
-    const SceneObject* subject = shot->kind == ShotKind::Walker && shot->subject.get() ? shot->subject.get() : followed_;
+    const bool ownSubject = shot->kind == ShotKind::Walker || shot->kind == ShotKind::From;
+    const SceneObject* subject = ownSubject && shot->subject.get() ? shot->subject.get() : followed_;
     if (!subject) return false;
     ShotScene scene;
     scene.kind = shot->kind;
@@ -404,15 +411,11 @@ void FrameBuilder::build(Engine& engine, float aspect, Frame& frame) {
     frame.camera = CameraView{};
     frame.camera.aspect = aspect;
     followed_ = nullptr;
+    obstacles_.clear();
     updateTown(engine);  // before the camera, which keeps clear of the houses
-    frame.world = findFollowed(engine, frame);
-    if (!frame.world) {
-        // Nothing followed (the menus): the night sky over the horizon.
-        frame.camera.eye = {0, 2, 0};
-        frame.camera.target = {0, 6, 40};
-        frame.camera.update();
-        return;
-    }
+    // Nothing followed (the menus): the camera goes slowly round over the town.
+    if (!findFollowed(engine, frame)) frame.camera = CutSceneCamera::backdrop(glm::vec3(0), engine.time().realTime(), aspect);
+    frame.world = true;
     const double time = engine.time().time();
     findShot(engine, frame, time);
     const CameraView& cam = frame.camera;

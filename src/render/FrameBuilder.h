@@ -1,5 +1,6 @@
 // FrameBuilder: turns the scene's present state into one frame to draw: the
-// camera (chasing what the player moves), the draw list (the town in the
+// camera (chasing what the player moves, a cut-scene's shots, or over the
+// menus slowly round a town of its own), the draw list (the town in the
 // cells the camera sees, then every active object with a Model or a Look,
 // each with its blob shadow, and the particles: Effects), and the warm
 // lights nearest the action. It
@@ -36,7 +37,7 @@ struct Frame {
     CameraView camera;
     DrawList list;
     std::vector<Light> lights;  // at most shaders::kMaxLights, nearest first
-    bool world = false;         // false: nothing followed (the menus), only the sky
+    bool world = false;         // false: not drawn yet
 };
 
 class FrameBuilder {

@@ -7,7 +7,7 @@ namespace yt {
 void Shot::onEnable() { since_ = engine().time().time(); }
 
 void Shot::describe(TypeBuilder<Shot>& t) {
-    t.enumField("kind", &Shot::kind, {{"route", ShotKind::Route}, {"orbit", ShotKind::Orbit}, {"walker", ShotKind::Walker}})
+    t.enumField("kind", &Shot::kind, {{"route", ShotKind::Route}, {"orbit", ShotKind::Orbit}, {"walker", ShotKind::Walker}, {"from", ShotKind::From}})
         .field("subject", &Shot::subject)
         .field("towards", &Shot::towards);
 }

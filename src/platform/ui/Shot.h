@@ -1,11 +1,13 @@
-// Shot: how the renderer's camera sees a cut-scene while its object is on,
-// in place of the chase camera. Drawn only: nothing in the game reads it.
+// Shot: how the renderer's camera sees a cut-scene (or a menu) while its
+// object is on, in place of the chase camera. Drawn only: nothing in the game reads it.
 //   route   slow dollies over the level's route ahead of what the player
 //           moves (the route its nearest RouteGuide leads along), a few
 //           seconds each, cut from one to the next (the openings)
 //   orbit   a slow turn round what the player moves, then a closer one (the pickup)
 //   walker  `subject` walking to `towards`, seen from beside where it goes,
 //           then over its shoulder (Santa walking the gift to the door)
+//   from    from where `subject` is, looking the way it faces (the shop's
+//           showroom camera, while the shop is on)
 // Each shot is 2 to 5 seconds of game time from when its object came on.
 #pragma once
 
@@ -15,12 +17,12 @@
 
 namespace yt {
 
-enum class ShotKind { Route, Orbit, Walker };
+enum class ShotKind { Route, Orbit, Walker, From };
 
 class Shot final : public Component {
 public:
     ShotKind kind = ShotKind::Orbit;
-    Ref<SceneObject> subject;  // what a walker shot frames; others: what the player moves
+    Ref<SceneObject> subject;  // what a walker shot frames, where a from shot looks from; others: what the player moves
     Ref<SceneObject> towards;  // where a walker goes
 
     void onEnable() override;
