@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
 namespace yt::render {
@@ -36,8 +37,10 @@ public:
     DrawList();
     void clear();
     void add(Pass pass, int mesh, const glm::mat4& model, const glm::vec4& tint);
-    // Orders the items and makes the batches.
-    void sort();
+    // Orders the items and makes the batches. Seen from `eye`, a mesh's
+    // opaque instances go nearest first (the depth test then spares working
+    // out what they hide) and blended ones furthest first (they blend right).
+    void sort(glm::vec3 eye = glm::vec3(0));
 
     std::size_t size() const { return items_.size(); }
     const std::vector<Batch>& batches() const { return batches_; }
@@ -47,6 +50,7 @@ private:
     struct Item {
         std::uint32_t key;  // pass, then mesh
         std::uint32_t instance;
+        float depth;  // the order within a batch
     };
     std::vector<Item> items_;
     std::vector<Instance> instances_, sorted_;

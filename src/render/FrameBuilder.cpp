@@ -464,7 +464,7 @@ void FrameBuilder::build(Engine& engine, float aspect, Frame& frame) {
     const std::size_t n = std::min<std::size_t>(candidates_.size(), shaders::kMaxLights);
     std::partial_sort(candidates_.begin(), candidates_.begin() + static_cast<std::ptrdiff_t>(n), candidates_.end(), nearer);
     frame.lights.assign(candidates_.begin(), candidates_.begin() + static_cast<std::ptrdiff_t>(n));
-    frame.list.sort();
+    frame.list.sort(cam.eye);
 }
 
 }  // namespace yt::render

@@ -54,8 +54,6 @@ ModelLibrary::ModelLibrary(const std::filesystem::path& folder, std::vector<std:
     add("@box", shapes::box({1, 1, 1}, {255, 255, 255}, true));
     add("@cylinder", shapes::cylinder(0.5f, 1, 10, {255, 255, 255}, true));
     add("@disc", shapes::disc(1, 16));
-    add("@ground", shapes::ground(kGroundCell, 50, 1200, {0xEE, 0xF3, 0xFB}));
-    add("@roads", {});
     MeshData spark = shapes::disc(1, 8);
     for (Vertex& v : spark.vertices) v.flags[0] = 255;  // takes the particle's colour
     add("@spark", std::move(spark));
@@ -80,6 +78,11 @@ ModelLibrary::ModelLibrary(const std::filesystem::path& folder, std::vector<std:
             entries_[static_cast<std::size_t>(whole)].parts.push_back({partMesh, p.pivot, p.degrees, p.phase, p.stride});
         }
     }
+    // Drawn in the order they are added: the roads, then the snow, last of
+    // the opaque world, so the depth test spares working out the ground
+    // under everything that stands on it (on a CPU renderer, most of a frame).
+    add("@roads", {});
+    add("@ground", shapes::ground(kGroundCell, 50, 1200, {0xEE, 0xF3, 0xFB}));
 }
 
 int ModelLibrary::add(std::string name, MeshData mesh) {

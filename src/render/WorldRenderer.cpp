@@ -166,6 +166,8 @@ void WorldRenderer::draw(Engine& engine, int width, int height) {
     const CameraView& cam = frame_.camera;
 
     glViewport(0, 0, width, height);
+    viewportW_ = width;
+    viewportH_ = height;
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
@@ -262,26 +264,32 @@ void WorldRenderer::drawInterface(const void* pixels, int width, int height, int
     glBindTexture(GL_TEXTURE_2D, interface_);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, pitch / 4);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    if (width != interfaceW_ || height != interfaceH_) {
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    const bool fresh = width != interfaceW_ || height != interfaceH_;
+    if (fresh) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
         interfaceW_ = width;
         interfaceH_ = height;
-    } else {
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
     }
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    // Pixel for pixel, the nearest texel is the same picture and cheaper (a
+    // high-density window scales it: then filtered).
+    const GLint filter = width == viewportW_ && height == viewportH_ ? GL_NEAREST : GL_LINEAR;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     // Most of the interface is clear: only its tiles that hold something are
-    // blended, which on a CPU renderer saves most of the pass.
+    // uploaded and blended, which on a CPU renderer saves most of the pass. A
+    // tile that held something last frame is uploaded once more, so the
+    // texture round what is blended is never stale.
     overlayTiles_.clear();
+    const int across = (width + kOverlayTile - 1) / kOverlayTile, down = (height + kOverlayTile - 1) / kOverlayTile;
+    if (fresh) tileWasUsed_.assign(static_cast<std::size_t>(across * down), 0);
     const auto* rows = static_cast<const std::uint8_t*>(pixels);
     for (int ty = 0; ty < height; ty += kOverlayTile) {
         const int th = std::min(kOverlayTile, height - ty);
         for (int tx = 0; tx < width; tx += kOverlayTile) {
             const int tw = std::min(kOverlayTile, width - tx);
+            std::uint8_t& wasUsed = tileWasUsed_[static_cast<std::size_t>((ty / kOverlayTile) * across + tx / kOverlayTile)];
             bool used = false;
             for (int y = ty; y < ty + th && !used; ++y) {
                 const std::uint8_t* p = rows + static_cast<std::ptrdiff_t>(y) * pitch + static_cast<std::ptrdiff_t>(tx) * 4;
@@ -291,6 +299,10 @@ void WorldRenderer::drawInterface(const void* pixels, int width, int height, int
                         break;
                     }
             }
+            if (!fresh && (used || wasUsed))
+                glTexSubImage2D(GL_TEXTURE_2D, 0, tx, ty, tw, th, GL_RGBA, GL_UNSIGNED_BYTE,
+                                rows + static_cast<std::ptrdiff_t>(ty) * pitch + static_cast<std::ptrdiff_t>(tx) * 4);
+            wasUsed = used ? 1 : 0;
             if (!used) continue;
             const float x0 = static_cast<float>(tx) / static_cast<float>(width), x1 = static_cast<float>(tx + tw) / static_cast<float>(width);
             const float y0 = static_cast<float>(ty) / static_cast<float>(height), y1 = static_cast<float>(ty + th) / static_cast<float>(height);
@@ -298,6 +310,7 @@ void WorldRenderer::drawInterface(const void* pixels, int width, int height, int
                 overlayTiles_.push_back(v);
         }
     }
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     if (!overlayTiles_.empty()) {

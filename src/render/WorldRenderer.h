@@ -69,8 +69,9 @@ private:
     GLuint emptyVao_ = 0, instances_ = 0, interface_ = 0, overlayVao_ = 0, overlayBuffer_ = 0;
     static constexpr int kOverlayTile = 64;  // pixels
     std::vector<glm::vec2> overlayTiles_;    // corners of the tiles to blend, two triangles each
+    std::vector<std::uint8_t> tileWasUsed_;  // by tile, row after row: held something last frame
     std::size_t instanceCapacity_ = 0;
-    int interfaceW_ = 0, interfaceH_ = 0;
+    int interfaceW_ = 0, interfaceH_ = 0, viewportW_ = 0, viewportH_ = 0;
     FrameStats stats_;
     struct WorldUniforms {
         GLint viewProjection, eye, moon, moonColor, skyAmbient, groundAmbient, fogColor, fog, snow, lightCount, lights,
