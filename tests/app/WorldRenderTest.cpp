@@ -2,12 +2,15 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
 
 #include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
 
 #include "app/desktop/DesktopApp.h"
 #include "platform/kits/ControlInput.h"
@@ -221,6 +224,35 @@ TEST_F(WorldRenderTest, TheShopShowsTheSledgeOnShowFromTheShowroomCamera) {
     EXPECT_LT(glm::length(onScreen(f.camera, placeOf(at("Showroom/Models/Frost Glider")))), 0.6f);
     // Its blue body below the middle.
     EXPECT_GT(share(500, 330, 800, 480, [](Color c) { return c.b > 0.45f && c.b > 1.5f * c.r && c.g < 0.6f; }), 0.05);
+}
+
+TEST_F(WorldRenderTest, SantasLegsSwingAsHeWalksAndHangStillWhenHeStands) {
+    GameManager& gm = play(AvailableMode::SLEDGE_MODE, 0);
+    runUntil([&] { return gm.GoObjective->activeInHierarchy(); }, 15);
+    gm.HideObjective();
+    const int leg = models.find("santa/leg_left");
+    ASSERT_GE(leg, 0);
+    // How far his left leg is turned from straight down, in degrees, this frame.
+    const auto legTurn = [&] {
+        const render::Frame& f = frameNow();
+        for (const render::DrawList::Batch& b : f.list.batches())
+            if (b.mesh == leg && b.count > 0) {
+                const glm::vec3 down = glm::normalize(glm::vec3(f.list.sortedInstances()[b.first].model[1]));
+                return glm::degrees(std::acos(std::clamp(down.y, -1.0f, 1.0f)));
+            }
+        return -1.0f;
+    };
+    EXPECT_NEAR(legTurn(), 0, 0.5f) << "standing";
+    ControlInput::of(engine).walk = {0, 1};
+    float widest = 0;
+    for (int i = 0; i < 40; ++i) {
+        frames(1);
+        widest = std::max(widest, legTurn());
+    }
+    EXPECT_GT(widest, 15) << "walking";
+    ControlInput::of(engine).release();
+    frames(5);
+    EXPECT_NEAR(legTurn(), 0, 0.5f) << "stopped";
 }
 
 }  // namespace
