@@ -415,7 +415,6 @@ void FrameBuilder::build(Engine& engine, float aspect, Frame& frame) {
     updateTown(engine);  // before the camera, which keeps clear of the houses
     // Nothing followed (the menus): the camera goes slowly round over the town.
     if (!findFollowed(engine, frame)) frame.camera = CutSceneCamera::backdrop(glm::vec3(0), engine.time().realTime(), aspect);
-    frame.world = true;
     const double time = engine.time().time();
     findShot(engine, frame, time);
     const CameraView& cam = frame.camera;

@@ -37,7 +37,6 @@ struct Frame {
     CameraView camera;
     DrawList list;
     std::vector<Light> lights;  // at most shaders::kMaxLights, nearest first
-    bool world = false;         // false: not drawn yet
 };
 
 class FrameBuilder {

@@ -174,12 +174,6 @@ void WorldRenderer::draw(Engine& engine, int width, int height) {
     glClearColor(kHorizon.r, kHorizon.g, kHorizon.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    if (!frame_.world) {
-        glDisable(GL_DEPTH_TEST);
-        drawSky();
-        return;
-    }
-
     // This frame's instances, in batch order, in one buffer.
     const std::vector<Instance>& all = frame_.list.sortedInstances();
     glBindBuffer(GL_ARRAY_BUFFER, instances_);
@@ -323,12 +317,10 @@ void WorldRenderer::drawInterface(const void* pixels, int width, int height, int
         glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(overlayTiles_.size()));
         ++stats_.drawCalls;
     }
-    if (frame_.world) {
-        // The instances are still in their buffer from the world's pass.
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        particle_.use();
-        drawBatches(Pass::OverInterface, particle_);
-    }
+    // The instances are still in their buffer from the world's pass.
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    particle_.use();
+    drawBatches(Pass::OverInterface, particle_);
     glDisable(GL_BLEND);
     glBindVertexArray(0);
 }

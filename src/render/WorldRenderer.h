@@ -1,8 +1,12 @@
 // WorldRenderer: draws the world in 3D with OpenGL 3.3 core into the bound
-// framebuffer: the night sky, the lit town and every scene object with a
-// Model or a Look (instanced, one draw call per mesh in view), blob shadows,
-// glows round the lights, then the interface laid over it. Needs a current
-// context (GlContext). It reads the scene and never writes it.
+// framebuffer: the lit town and every scene object with a Model or a Look
+// (instanced, one draw call per mesh in view), the night sky where nothing
+// stands, blob shadows, glows round the lights, the particles, then the
+// interface laid over it and what celebrates over that. Needs a current
+// context (GlContext). It reads the scene and never writes it. Made to be
+// cheap on a CPU renderer (llvmpipe) too: lights worked out per vertex,
+// nothing shaded twice that the depth test can spare, the interface blended
+// only where it holds something.
 #pragma once
 
 #include <epoxy/gl.h>
