@@ -172,7 +172,7 @@ void Effects::addEmitter(const Emitter& e, const SceneObject& o, const SceneObje
                 spark(list, camera, p, 0.1f + 0.45f * s, snow, 0.6f * (1 - phase) * strength);
             }
         } else {
-            const glm::vec3 smoke = hex(0xA8B2C6) * tint;
+            const glm::vec3 smoke = hex(0x8E98AE) * tint;
             for (int i = 0; i < 12; ++i) {
                 const auto n = static_cast<std::uint32_t>(i);
                 const float phase = wrap(t * 0.8f + static_cast<float>(i) / 12, 1);
@@ -181,7 +181,7 @@ void Effects::addEmitter(const Emitter& e, const SceneObject& o, const SceneObje
                 const glm::vec3 back = -glm::normalize(glm::vec3(m[2]));
                 const glm::vec3 p = start - velocity * s * 0.9f + back * 0.5f * s + side * (hash(n, 41) - 0.5f) * s +
                                     glm::vec3(0, 0.8f * s, 0);
-                spark(list, camera, p, 0.12f + 0.45f * s, smoke, 0.5f * (1 - phase) * std::min(1.0f, phase * 8));
+                spark(list, camera, p, 0.15f + 0.55f * s, smoke, 0.6f * (1 - phase) * std::min(1.0f, phase * 8));
             }
         }
         break;
