@@ -26,11 +26,14 @@ CameraView CutSceneCamera::view(const ShotScene& scene, float aspect, std::span<
     const glm::vec3 up(0, 1, 0);
     const glm::vec3 forward = flat(scene.forward);
     const glm::vec3 side = glm::cross(up, forward);  // to the subject's right (x right, z forward)
-    switch (scene.kind) {
+    // A route shot without a route to show (a fly level's opening) turns
+    // round the subject instead.
+    const ShotKind kind = scene.kind == ShotKind::Route && scene.route.size() < 2 ? ShotKind::Orbit : scene.kind;
+    switch (kind) {
     case ShotKind::Route: {
-        const glm::vec3 start = scene.route.empty() ? scene.subject : scene.route.front();
-        const glm::vec3 first = scene.route.size() > 1 ? scene.route[1] : start + forward * 150.0f;
-        const glm::vec3 last = scene.route.size() > 1 ? scene.route.back() : first;
+        const glm::vec3 start = scene.route.front();
+        const glm::vec3 first = scene.route[1];
+        const glm::vec3 last = scene.route.back();
         const glm::vec3 along = flat(first - start);
         const glm::vec3 across = glm::cross(up, along);
         const float leg = glm::length(glm::vec2(first.x - start.x, first.z - start.z));

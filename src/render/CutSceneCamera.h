@@ -5,7 +5,7 @@
 // picture. Kinds:
 //   Route   over the level's route: behind and above the start looking down
 //           the road, then low beside the road towards the pickup, then high
-//           over the delivery point, and round again
+//           over the delivery point, and round again; without a route, as Orbit
 //   Orbit   a slow turn round the subject from a few metres off, then a
 //           closer, lower one
 //   Walker  from beside where the subject goes, looking at it coming, then
@@ -33,7 +33,7 @@ struct ShotScene {
     glm::vec3 forward{0, 0, 1};     // the way the subject faces
     glm::vec3 towards{0};           // Walker: where it goes
     bool hasTowards = false;
-    std::vector<glm::vec3> route;   // Route: the start, then the goals in order
+    std::vector<glm::vec3> route;   // Route: the start, then the goals in order (two at least)
 };
 
 class CutSceneCamera {

@@ -1,7 +1,8 @@
 // Shot: how the renderer's camera sees a cut-scene (or a menu) while its
 // object is on, in place of the chase camera. Drawn only: nothing in the game reads it.
 //   route   slow dollies over the level's route ahead of what the player
-//           moves (the route its nearest RouteGuide leads along), a few
+//           moves (the route its nearest RouteGuide leads along; with none
+//           near, it turns round what the player moves as orbit does), a few
 //           seconds each, cut from one to the next (the openings)
 //   orbit   a slow turn round what the player moves, then a closer one (the pickup)
 //   walker  `subject` walking to `towards`, seen from beside where it goes,
