@@ -185,5 +185,16 @@ TEST(CutSceneCamera, AShotIsNeverTakenFromInsideAHouse) {
     EXPECT_TRUE(std::abs(moved.x - eye.x) > 3.5f || std::abs(moved.z - eye.z) > 3) << moved.x << ", " << moved.z;
 }
 
+TEST(CutSceneCamera, AnOpeningWithNoRouteToShowTurnsRoundItsSubject) {
+    ShotScene s;
+    s.subject = {0, 40, 0};  // a sleigh in the sky, no route marker near
+    s.age = 1;
+    s.kind = ShotKind::Orbit;
+    const glm::vec3 orbit = CutSceneCamera::view(s, 1).eye;
+    s.kind = ShotKind::Route;
+    s.route = {s.subject};
+    EXPECT_EQ(CutSceneCamera::view(s, 1).eye, orbit);
+}
+
 }  // namespace
 }  // namespace yt::render
