@@ -171,8 +171,8 @@ void WorldRenderer::draw(Engine& engine, int width, int height) {
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
-    glClearColor(kHorizon.r, kHorizon.g, kHorizon.b, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // Only the depth: the world and then the sky cover every pixel.
+    glClear(GL_DEPTH_BUFFER_BIT);
 
     // This frame's instances, in batch order, in one buffer.
     const std::vector<Instance>& all = frame_.list.sortedInstances();
