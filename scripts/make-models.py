@@ -10,7 +10,13 @@ Coordinates are the game's: metres, y up, z forward (the way the object
 faces), x to its right; a model stands on y = 0. glTF's x points left, so x
 is negated on writing. A material whose extras say "tint" takes the colour of
 the scene object's tint (the rivals' bodies, house walls, gift paper); its own
-colour is then white. Windows, lamps and lights are emissive."""
+colour is then white. Windows, lamps and lights are emissive.
+
+A model may have parts that swing as the object moves (Santa's legs and
+arms, the reindeer's legs): each is a node of its own whose translation is
+the pivot, with extras {"swing": {"degrees": A, "phase": P, "stride": S}}:
+it turns about its x axis, A degrees either way at full pace, P of a stride
+(0 to 1) behind the others, S metres a stride."""
 import json
 import math
 import os
@@ -43,6 +49,13 @@ class Model:
 
     def __init__(self):
         self.groups = {}
+        self.parts = []  # (name, pivot, swing, Model), drawn in the model's coordinates
+
+    def part(self, name, pivot, degrees, phase, stride):
+        """A part that swings about `pivot`; draw into the Model returned."""
+        m = Model()
+        self.parts.append((name, tuple(pivot), {'degrees': degrees, 'phase': phase, 'stride': stride}, m))
+        return m
 
     def tri(self, material, a, b, c):
         ux, uy, uz = b[0] - a[0], b[1] - a[1], b[2] - a[2]
@@ -60,6 +73,9 @@ class Model:
         """Scales the whole model about its origin."""
         for g in self.groups.values():
             g[:] = [(tuple(q * factor for q in p), n) for p, n in g]
+        for i, (name, pivot, swing, m) in enumerate(self.parts):
+            m.scale(factor)
+            self.parts[i] = (name, tuple(q * factor for q in pivot), swing, m)
 
     def quad(self, material, a, b, c, d):
         self.tri(material, a, b, c)
@@ -169,19 +185,22 @@ def santa(m, at=(0, 0, 0), seated=False):
     x, y, z = at
     red, white, black = mat(RED), mat(WHITE), mat(BLACK)
     if not seated:
-        box(m, black, (x - 0.17, y + 0.1, z + 0.05), (0.22, 0.2, 0.34))
-        box(m, black, (x + 0.17, y + 0.1, z + 0.05), (0.22, 0.2, 0.34))
-        box(m, red, (x - 0.17, y + 0.45, z), (0.22, 0.5, 0.24))
-        box(m, red, (x + 0.17, y + 0.45, z), (0.22, 0.5, 0.24))
+        # Legs that swing from the hips as he walks, a stride of 1.4 m.
+        for side, phase in ((-1, 0.0), (1, 0.5)):
+            leg = m.part('leg_left' if side < 0 else 'leg_right', (x + side * 0.17, y + 0.7, z), 32, phase, 1.4)
+            box(leg, black, (x + side * 0.17, y + 0.1, z + 0.05), (0.22, 0.2, 0.34))
+            box(leg, red, (x + side * 0.17, y + 0.45, z), (0.22, 0.5, 0.24))
         y += 0.7
     cylinder(m, red, (x, y, z), 0.36, 0.6, 8, top=0.3)
     cylinder(m, white, (x, y - 0.02, z), 0.38, 0.1, 8)
     cylinder(m, black, (x, y + 0.22, z), 0.37, 0.09, 8)
     box(m, mat(GOLD), (x, y + 0.265, z + 0.36), (0.14, 0.1, 0.04))
-    box(m, red, (x - 0.42, y + 0.35, z + 0.05), (0.14, 0.42, 0.16), rz=-12)
-    box(m, red, (x + 0.42, y + 0.35, z + 0.05), (0.14, 0.42, 0.16), rz=12)
-    box(m, black, (x - 0.47, y + 0.1, z + 0.06), (0.14, 0.12, 0.16))
-    box(m, black, (x + 0.47, y + 0.1, z + 0.06), (0.14, 0.12, 0.16))
+    for side in (-1, 1):
+        # Walking, each arm swings with the other side's leg.
+        arm = m if seated else m.part('arm_left' if side < 0 else 'arm_right', (x + side * 0.4, y + 0.56, z + 0.05), 24,
+                                      0.5 if side < 0 else 0.0, 1.4)
+        box(arm, red, (x + side * 0.42, y + 0.35, z + 0.05), (0.14, 0.42, 0.16), rz=side * 12)
+        box(arm, black, (x + side * 0.47, y + 0.1, z + 0.06), (0.14, 0.12, 0.16))
     sphere(m, mat(SKIN), (x, y + 0.83, z), 0.2, 4, 8)
     sphere(m, white, (x, y + 0.72, z + 0.1), 0.19, 4, 8, squash=(1.0, 1.1, 0.8))
     cylinder(m, white, (x, y + 0.93, z), 0.22, 0.08, 8)
@@ -189,7 +208,7 @@ def santa(m, at=(0, 0, 0), seated=False):
     sphere(m, white, (x + 0.02, y + 1.32, z - 0.02), 0.06, 2, 6)
 
 
-def reindeer(m, at=(0, 0, 0), lead=False, flying=False):
+def reindeer(m, at=(0, 0, 0), lead=False, flying=False, legs=''):
     x, y, z = at
     brown, antler = mat(BROWN), mat(ANTLER)
     # Body, neck, head; 1.6 at the shoulder.
@@ -209,8 +228,14 @@ def reindeer(m, at=(0, 0, 0), lead=False, flying=False):
             box(m, brown, (x + dx, y + 0.85, z + dz + (0.25 if dz > 0 else -0.25)), (0.12, 0.6, 0.12),
                 rx=(-60 if dz > 0 else 60))
         else:
-            box(m, brown, (x + dx, y + 0.45, z + dz), (0.12, 0.9, 0.12))
-            box(m, mat(BLACK), (x + dx, y + 0.04, z + dz), (0.14, 0.08, 0.16))
+            # A trot: each leg in step with the one across from it, a stride of 2.4 m.
+            leg = m
+            if legs:
+                phase = 0.0 if (dx < 0) == (dz > 0) else 0.5
+                leg = m.part(f'{legs}{"front" if dz > 0 else "back"}_{"left" if dx < 0 else "right"}',
+                             (x + dx, y + 0.9, z + dz), 26, phase, 2.4)
+            box(leg, brown, (x + dx, y + 0.45, z + dz), (0.12, 0.9, 0.12))
+            box(leg, mat(BLACK), (x + dx, y + 0.04, z + dz), (0.14, 0.08, 0.16))
 
 
 def sledge_body(m, at=(0, 0, 0), tinted=True):
@@ -237,11 +262,13 @@ def sledge_body(m, at=(0, 0, 0), tinted=True):
 
 
 def team(m, at=(0, 0, 0), pairs=1, flying=False):
-    """Reindeer ahead of a sledge at `at`, in pairs, with their reins."""
+    """Reindeer ahead of a sledge at `at`, in pairs, with their reins; on
+    the ground their legs trot as the sledge goes."""
     x, y, z = at
     for p in range(pairs):
         for side in (-0.55, 0.55):
-            reindeer(m, (x + side, y, z + 3.0 + 2.2 * p), lead=(p == pairs - 1 and side < 0), flying=flying)
+            name = '' if flying else f'deer{p}_{"left" if side < 0 else "right"}_'
+            reindeer(m, (x + side, y, z + 3.0 + 2.2 * p), lead=(p == pairs - 1 and side < 0), flying=flying, legs=name)
     rein = mat('#5A2E14')
     length = 1.4 + 2.2 * (pairs - 1)
     for side in (-0.55, 0.55):
@@ -264,7 +291,7 @@ def model_santa_seated():
 
 def model_reindeer():
     m = Model()
-    reindeer(m)
+    reindeer(m, legs='leg_')
     return m
 
 
@@ -306,6 +333,7 @@ def model_truck():
     for side in (-0.85, 0.85):
         box(m, mat(WARM, glow=True), (side, 0.85, 3.06), (0.35, 0.22, 0.05))
         box(m, mat(NOSE, glow=True), (side * 1.2, 0.7, -3.02), (0.2, 0.16, 0.04))
+    cylinder(m, mat(STONE), (0.7, 0.45, -2.9), 0.07, 0.3, 6, rx=-90)  # the exhaust pipe
     return m
 
 
@@ -538,7 +566,7 @@ MODELS = {
 
 def glb(model):
     buffer = bytearray()
-    views, accessors, materials, primitives = [], [], [], []
+    views, accessors, materials = [], [], []
 
     def add_view(data, target):
         while len(buffer) % 4:
@@ -547,47 +575,59 @@ def glb(model):
         buffer.extend(data)
         return len(views) - 1
 
-    for (colour, tint, glow), tris in sorted(model.groups.items()):
-        # Each distinct (position, normal) once; glTF's x is the game's -x.
-        index_of, positions, normals, indices = {}, [], [], []
-        for p, n in tris:
-            key = (round(-p[0], 5), round(p[1], 5), round(p[2], 5), round(-n[0], 4), round(n[1], 4), round(n[2], 4))
-            if key not in index_of:
-                index_of[key] = len(positions)
-                positions.append(key[:3])
-                normals.append(key[3:])
-            indices.append(index_of[key])
-        # Mirroring x turns the faces inside out: put the winding back.
-        for i in range(0, len(indices), 3):
-            indices[i + 1], indices[i + 2] = indices[i + 2], indices[i + 1]
-        pv = add_view(b''.join(struct.pack('<3f', *p) for p in positions), 34962)
-        nv = add_view(b''.join(struct.pack('<3f', *n) for n in normals), 34962)
-        wide = len(positions) > 65535
-        iv = add_view(b''.join(struct.pack('<I' if wide else '<H', i) for i in indices), 34963)
-        lo = [min(p[k] for p in positions) for k in range(3)]
-        hi = [max(p[k] for p in positions) for k in range(3)]
-        accessors.append({'bufferView': pv, 'componentType': 5126, 'count': len(positions), 'type': 'VEC3',
-                          'min': lo, 'max': hi})
-        accessors.append({'bufferView': nv, 'componentType': 5126, 'count': len(normals), 'type': 'VEC3'})
-        accessors.append({'bufferView': iv, 'componentType': 5125 if wide else 5123, 'count': len(indices),
-                          'type': 'SCALAR'})
-        material = {'name': colour + (' tint' if tint else '') + (' glow' if glow else ''),
-                    'pbrMetallicRoughness': {'baseColorFactor': srgb(colour) + [1.0], 'metallicFactor': 0.0,
-                                             'roughnessFactor': 0.9},
-                    'doubleSided': True}
-        if glow:
-            material['emissiveFactor'] = srgb(colour)
-        if tint:
-            material['extras'] = {'tint': True}
-        materials.append(material)
-        a = len(accessors) - 3
-        primitives.append({'attributes': {'POSITION': a, 'NORMAL': a + 1}, 'indices': a + 2,
-                           'material': len(materials) - 1})
+    def primitives_of(groups, offset):
+        primitives = []
+        for (colour, tint, glow), tris in sorted(groups.items()):
+            # Each distinct (position, normal) once; glTF's x is the game's -x.
+            index_of, positions, normals, indices = {}, [], [], []
+            for p, n in tris:
+                q = (p[0] - offset[0], p[1] - offset[1], p[2] - offset[2])
+                key = (round(-q[0], 5), round(q[1], 5), round(q[2], 5), round(-n[0], 4), round(n[1], 4), round(n[2], 4))
+                if key not in index_of:
+                    index_of[key] = len(positions)
+                    positions.append(key[:3])
+                    normals.append(key[3:])
+                indices.append(index_of[key])
+            # Mirroring x turns the faces inside out: put the winding back.
+            for i in range(0, len(indices), 3):
+                indices[i + 1], indices[i + 2] = indices[i + 2], indices[i + 1]
+            pv = add_view(b''.join(struct.pack('<3f', *p) for p in positions), 34962)
+            nv = add_view(b''.join(struct.pack('<3f', *n) for n in normals), 34962)
+            wide = len(positions) > 65535
+            iv = add_view(b''.join(struct.pack('<I' if wide else '<H', i) for i in indices), 34963)
+            lo = [min(p[k] for p in positions) for k in range(3)]
+            hi = [max(p[k] for p in positions) for k in range(3)]
+            accessors.append({'bufferView': pv, 'componentType': 5126, 'count': len(positions), 'type': 'VEC3',
+                              'min': lo, 'max': hi})
+            accessors.append({'bufferView': nv, 'componentType': 5126, 'count': len(normals), 'type': 'VEC3'})
+            accessors.append({'bufferView': iv, 'componentType': 5125 if wide else 5123, 'count': len(indices),
+                              'type': 'SCALAR'})
+            material = {'name': colour + (' tint' if tint else '') + (' glow' if glow else ''),
+                        'pbrMetallicRoughness': {'baseColorFactor': srgb(colour) + [1.0], 'metallicFactor': 0.0,
+                                                 'roughnessFactor': 0.9},
+                        'doubleSided': True}
+            if glow:
+                material['emissiveFactor'] = srgb(colour)
+            if tint:
+                material['extras'] = {'tint': True}
+            materials.append(material)
+            a = len(accessors) - 3
+            primitives.append({'attributes': {'POSITION': a, 'NORMAL': a + 1}, 'indices': a + 2,
+                               'material': len(materials) - 1})
+        return primitives
+
+    meshes = [{'primitives': primitives_of(model.groups, (0, 0, 0))}]
+    nodes = [{'name': 'body', 'mesh': 0}]
+    for name, pivot, swing, part in model.parts:
+        # The part's vertices from its pivot, the node placed at the pivot.
+        meshes.append({'primitives': primitives_of(part.groups, pivot)})
+        nodes.append({'name': name, 'mesh': len(meshes) - 1, 'translation': [-pivot[0], pivot[1], pivot[2]],
+                      'extras': {'swing': swing}})
     while len(buffer) % 4:
         buffer.append(0)
     doc = {'asset': {'version': '2.0', 'generator': 'Yuletide make-models.py'},
-           'scene': 0, 'scenes': [{'nodes': [0]}], 'nodes': [{'mesh': 0}],
-           'meshes': [{'primitives': primitives}], 'materials': materials,
+           'scene': 0, 'scenes': [{'nodes': list(range(len(nodes)))}], 'nodes': nodes,
+           'meshes': meshes, 'materials': materials,
            'accessors': accessors, 'bufferViews': views, 'buffers': [{'byteLength': len(buffer)}]}
     text = json.dumps(doc, separators=(',', ':')).encode()
     while len(text) % 4:

@@ -1,6 +1,7 @@
 #include "render/ChaseCamera.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <glm/geometric.hpp>
 
@@ -11,7 +12,38 @@ ChaseCamera::Rig ChaseCamera::rigFor(const ChaseTarget& target) {
     return target.radius < 1.5f ? kOnFoot : kVehicle;
 }
 
-CameraView ChaseCamera::view(const ChaseTarget& target, float aspect) {
+float ChaseCamera::clearance(glm::vec3 from, glm::vec3 to, std::span<const Obstacle> obstacles) {
+    const glm::vec3 d = to - from;
+    const float length = glm::length(d);
+    if (length < 1e-4f) return 0;
+    float nearest = length;
+    for (const Obstacle& o : obstacles) {
+        // Where the segment's shadow on the ground enters the box (in the
+        // box's own axes), then whether it is below the roof there.
+        const glm::vec2 along(-o.across.y, o.across.x);
+        const glm::vec2 f = glm::vec2(from.x, from.z) - o.centre;
+        const glm::vec2 p(glm::dot(f, o.across), glm::dot(f, along));
+        const glm::vec2 v(d.x * o.across.x + d.z * o.across.y, d.x * along.x + d.z * along.y);
+        float enter = 0, leave = 1;
+        bool misses = false;
+        for (int k = 0; k < 2 && !misses; ++k) {
+            if (std::abs(v[k]) < 1e-8f) {
+                misses = std::abs(p[k]) > o.half[k];
+                continue;
+            }
+            float t0 = (-o.half[k] - p[k]) / v[k], t1 = (o.half[k] - p[k]) / v[k];
+            if (t0 > t1) std::swap(t0, t1);
+            enter = std::max(enter, t0);
+            leave = std::min(leave, t1);
+            misses = enter > leave;
+        }
+        if (misses || from.y + d.y * enter > o.height) continue;
+        nearest = std::min(nearest, enter * length);
+    }
+    return nearest;
+}
+
+CameraView ChaseCamera::view(const ChaseTarget& target, float aspect, std::span<const Obstacle> obstacles) {
     const Rig rig = rigFor(target);
     glm::vec3 back = -target.forward;
     if (target.followCamera) back = *target.followCamera - target.position;
@@ -21,7 +53,14 @@ CameraView ChaseCamera::view(const ChaseTarget& target, float aspect) {
     CameraView v;
     v.aspect = aspect;
     v.eye = target.position + back * rig.behind + glm::vec3(0, rig.above, 0);
-    v.fovY = 65;
+    v.fovY = kFovStill + (kFovFast - kFovStill) * std::clamp(target.speed / kTopSpeed, 0.0f, 1.0f);
+    if (!obstacles.empty()) {
+        // A house in the way: come in along the same line to just short of it.
+        const glm::vec3 from = target.position + glm::vec3(0, 1.2f, 0);
+        const float whole = glm::length(v.eye - from);
+        const float free = clearance(from, v.eye, obstacles);
+        if (free < whole) v.eye = from + (v.eye - from) * (std::max(free - 0.6f, kNearest) / whole);
+    }
     if (rig.behind == kFlying.behind) {
         // Flying: looking down past the sleigh (about twenty degrees), so
         // the town below shows; the view reaches as much further as it is high.

@@ -2,11 +2,15 @@
 // from the followed object alone (the scene is only read). The direction it
 // looks from is the game's own follow camera's (which lags behind turns), else
 // the object's back; the distance depends on what is followed: close on foot,
-// further behind a vehicle, further and higher when flying.
+// further behind a vehicle, further and higher when flying. Its field of
+// view widens a little with speed, and it pulls in closer when a house
+// stands between it and what it follows.
 #pragma once
 
 #include <optional>
+#include <span>
 
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include "render/CameraView.h"
@@ -18,6 +22,16 @@ struct ChaseTarget {
     glm::vec3 forward{0, 0, 1};
     std::optional<glm::vec3> followCamera;  // where the game's follow camera is, if there is one
     float radius = 1;                       // of the followed model's bounds
+    float speed = 0;                        // over the ground, units a second
+};
+
+// Something the camera must not be inside or look through: an upright box
+// on the ground (a house), turned about the up axis.
+struct Obstacle {
+    glm::vec2 centre;  // x, z
+    glm::vec2 across;  // unit: the box's own x on the ground; its z is square to it
+    glm::vec2 half;    // half its width (along `across`) and depth
+    float height;
 };
 
 class ChaseCamera {
@@ -30,8 +44,15 @@ public:
     static constexpr Rig kFlying{10, 4};
     static constexpr float kFlyingAbove = 15;  // above the ground, a followed object is flying
 
+    static constexpr float kFovStill = 62, kFovFast = 70;  // degrees, standing and at top speed
+    static constexpr float kTopSpeed = 28;
+    static constexpr float kNearest = 2.5f;  // metres: never pulled in closer than this
+
     static Rig rigFor(const ChaseTarget& target);
-    static CameraView view(const ChaseTarget& target, float aspect);
+    static CameraView view(const ChaseTarget& target, float aspect, std::span<const Obstacle> obstacles = {});
+    // How far from `from` towards `to` the segment gets before it enters an
+    // obstacle (below its height); the whole length when it enters none.
+    static float clearance(glm::vec3 from, glm::vec3 to, std::span<const Obstacle> obstacles);
 };
 
 }  // namespace yt::render

@@ -22,14 +22,20 @@ void DrawList::clear() {
 void DrawList::add(Pass pass, int mesh, const glm::mat4& model, const glm::vec4& tint) {
     if (mesh < 0) return;
     const auto key = (static_cast<std::uint32_t>(pass) << 24) | (static_cast<std::uint32_t>(mesh) & 0xFFFFFFu);
-    items_.push_back({key, static_cast<std::uint32_t>(instances_.size())});
+    items_.push_back({key, static_cast<std::uint32_t>(instances_.size()), 0});
     instances_.push_back({model, tint});
 }
 
-void DrawList::sort() {
-    // Stable, so instances of a mesh keep the order they were added in (the
-    // same scene draws the same picture).
-    std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) { return a.key < b.key; });
+void DrawList::sort(glm::vec3 eye) {
+    for (Item& item : items_) {
+        const glm::vec3 d = glm::vec3(instances_[item.instance].model[3]) - eye;
+        const float squared = d.x * d.x + d.y * d.y + d.z * d.z;
+        item.depth = static_cast<Pass>(item.key >> 24) == Pass::Opaque ? squared : -squared;
+    }
+    // Stable, so instances at the same depth keep the order they were added
+    // in (the same scene draws the same picture).
+    std::stable_sort(items_.begin(), items_.end(),
+                     [](const Item& a, const Item& b) { return a.key != b.key ? a.key < b.key : a.depth < b.depth; });
     sorted_.clear();
     batches_.clear();
     for (const Item& item : items_) {

@@ -10,13 +10,15 @@
 #include <vector>
 
 #include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
 namespace yt::render {
 
 // In drawing order: the opaque world, then blob shadows over the ground,
-// then glows added on top.
-enum class Pass : std::uint8_t { Opaque = 0, Shadow = 1, Glow = 2 };
+// then glows added on top, then the particles blended over it all; last,
+// over the interface, what celebrates (confetti over the win panel).
+enum class Pass : std::uint8_t { Opaque = 0, Shadow = 1, Glow = 2, Particle = 3, OverInterface = 4 };
 
 struct Instance {
     glm::mat4 model;
@@ -35,8 +37,10 @@ public:
     DrawList();
     void clear();
     void add(Pass pass, int mesh, const glm::mat4& model, const glm::vec4& tint);
-    // Orders the items and makes the batches.
-    void sort();
+    // Orders the items and makes the batches. Seen from `eye`, a mesh's
+    // opaque instances go nearest first (the depth test then spares working
+    // out what they hide) and blended ones furthest first (they blend right).
+    void sort(glm::vec3 eye = glm::vec3(0));
 
     std::size_t size() const { return items_.size(); }
     const std::vector<Batch>& batches() const { return batches_; }
@@ -46,6 +50,7 @@ private:
     struct Item {
         std::uint32_t key;  // pass, then mesh
         std::uint32_t instance;
+        float depth;  // the order within a batch
     };
     std::vector<Item> items_;
     std::vector<Instance> instances_, sorted_;

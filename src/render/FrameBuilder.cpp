@@ -10,9 +10,14 @@
 
 #include "platform/core/Engine.h"
 #include "platform/kits/FollowCamera.h"
+#include "platform/kits/RouteGuide.h"
+#include "platform/physics/PhysicsBody.h"
+#include "platform/ui/Emitter.h"
 #include "platform/ui/Look.h"
 #include "platform/ui/Model.h"
+#include "platform/ui/Shot.h"
 #include "render/ChaseCamera.h"
+#include "render/CutSceneCamera.h"
 #include "render/Shaders.h"
 
 namespace yt::render {
@@ -32,6 +37,15 @@ glm::mat4 placement(const Transform& t) {
     const Quaternion q = t.rotation();
     const glm::mat4 r = glm::mat4_cast(glm::quat(q.w, q.x, q.y, q.z));
     return glm::scale(glm::translate(glm::mat4(1), vec(t.position())) * r, vec(t.lossyScale()));
+}
+
+// The ground a model placed by `m` stands on, as a box the camera keeps out of.
+Obstacle obstacleOf(const glm::mat4& m, const Bounds& b) {
+    const glm::vec3 centre(m * glm::vec4(b.center().x, 0, b.center().z, 1));
+    const glm::vec2 x(m[0].x, m[0].z), z(m[2].x, m[2].z);
+    const float sx = glm::length(x), sz = glm::length(z);
+    return {{centre.x, centre.z}, sx > 0 ? x / sx : glm::vec2(1, 0),
+            {(b.max.x - b.min.x) * 0.5f * sx, (b.max.z - b.min.z) * 0.5f * sz}, m[3].y + b.max.y * glm::length(glm::vec3(m[1]))};
 }
 
 glm::mat4 yawed(glm::vec3 at, float yawDegrees, float scale) {
@@ -71,7 +85,8 @@ FrameBuilder::FrameBuilder(ModelLibrary& models)
       ground_(models.find("@ground")),
       roads_(models.find("@roads")),
       house_(models.find("house")),
-      arrow_(models.find("arrow")) {
+      arrow_(models.find("arrow")),
+      effects_(models) {
     staticItems_.reserve(8192);
     candidates_.reserve(1024);
 }
@@ -86,9 +101,14 @@ void FrameBuilder::updateTown(Engine& engine) {
     townObjects_ = roots;
     std::vector<RoadSegment> roads;
     std::vector<glm::vec2> marks;
+    sceneHouses_.clear();
     forEachObject(engine, false, [&](const SceneObject& o) {
         const Look* look = o.getComponent<Look>();
         const glm::vec3 at = vec(o.transform().position());
+        // The scene's own houses (the delivery points), which stand where they are put.
+        if (const Model* m = o.getComponent<Model>(); m && m->name.find("house") != std::string::npos)
+            if (const int mesh = models_.find(m->name); mesh >= 0)
+                sceneHouses_.push_back(obstacleOf(placement(o.transform()), models_.entry(mesh).bounds));
         if (look && look->shape == LookShape::Road) {
             Vector3 f = o.transform().forward();
             f.y = 0;
@@ -99,6 +119,12 @@ void FrameBuilder::updateTown(Engine& engine) {
             marks.emplace_back(at.x, at.z);
         }
     });
+    if (roads.empty()) {
+        // A scene without streets (the menus) stands in a town of its own: a
+        // crossroads at the origin.
+        roads.push_back({{0, -150}, {0, 1}, 8, 300});
+        roads.push_back({{-150, 0}, {1, 0}, 8, 300});
+    }
     buildTown(roads, marks);
 }
 
@@ -207,6 +233,28 @@ void FrameBuilder::addShadow(Frame& frame, int mesh, const glm::mat4& model) {
     frame.list.add(Pass::Shadow, disc_, s, glm::vec4(1, 1, 1, fade));
 }
 
+float FrameBuilder::paceOf(const SceneObject& o, const Model* model) {
+    if (const PhysicsBody* body = o.getComponent<PhysicsBody>()) return std::hypot(body->velocity.x, body->velocity.z);
+    return model ? std::max(0.0f, model->gait) : 0.0f;
+}
+
+void FrameBuilder::addParts(const SceneObject& o, const Model* model, int mesh, const glm::mat4& m, glm::vec4 tint,
+                            Frame& frame, double time) {
+    // Legs and arms swing in step with how fast the object goes: a stride
+    // further each `stride` metres, wider the faster, still when it stands.
+    const std::vector<ModelLibrary::Part>& parts = models_.entry(mesh).parts;
+    if (parts.empty()) return;
+    const float speed = paceOf(o, model);
+    const double strides = std::fmod(static_cast<double>(speed) * time, 36000.0);
+    for (const ModelLibrary::Part& p : parts) {
+        const float pace = std::clamp(speed / (p.stride * 1.2f), 0.0f, 1.0f);
+        const auto cycle = static_cast<float>(std::fmod(strides / static_cast<double>(p.stride) + static_cast<double>(p.phase), 1.0));
+        const float angle = p.degrees * pace * std::sin(cycle * 6.2831853f);
+        const glm::mat4 turned = glm::translate(glm::rotate(glm::translate(m, p.pivot), glm::radians(angle), glm::vec3(1, 0, 0)), -p.pivot);
+        frame.list.add(Pass::Opaque, p.mesh, turned, tint);
+    }
+}
+
 void FrameBuilder::addObject(const SceneObject& o, Frame& frame, double time) {
     const Model* model = o.getComponent<Model>();
     const Look* look = o.getComponent<Look>();
@@ -259,6 +307,7 @@ void FrameBuilder::addObject(const SceneObject& o, Frame& frame, double time) {
     const float scale = std::max({glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
     if (!frame.camera.seesSphere(centre, b.radius() * scale + 6)) return;
     frame.list.add(Pass::Opaque, mesh, m, tint);
+    addParts(o, model, mesh, m, tint, frame, time);
     addLights(mesh, m);
     if (shadow && b.radius() * scale > 0.3f) addShadow(frame, mesh, m);
 }
@@ -285,10 +334,12 @@ bool FrameBuilder::findFollowed(Engine& engine, Frame& frame) {
         if (target) break;
     }
     if (!target) return false;
+    followed_ = target;
     ChaseTarget chase;
     chase.position = vec(target->transform().position());
     chase.forward = vec(target->transform().forward());
     if (camera->isActiveAndEnabled()) chase.followCamera = vec(camera->object().transform().position());
+    if (const PhysicsBody* body = target->getComponent<PhysicsBody>()) chase.speed = std::hypot(body->velocity.x, body->velocity.z);
     int mesh = -1;
     if (const Model* m = target->getComponent<Model>()) mesh = models_.find(m->name);
     if (mesh >= 0) {
@@ -298,7 +349,58 @@ bool FrameBuilder::findFollowed(Engine& engine, Frame& frame) {
         chase.radius = std::max(l->size.x, l->size.y) * 0.5f;
     }
     const float aspect = frame.camera.aspect;
-    frame.camera = ChaseCamera::view(chase, aspect);
+    // The town's houses round what is followed, that the camera must not look through.
+    obstacles_.clear();
+    for (const Cell& c : cells_) {
+        if (glm::length(glm::vec2(c.center.x - chase.position.x, c.center.z - chase.position.z)) > kCellSize + 20) continue;
+        for (std::uint32_t i = 0; i < c.itemCount; ++i) {
+            const StaticItem& s = staticItems_[c.firstItem + i];
+            if (s.mesh != house_ || s.pass != Pass::Opaque) continue;
+            obstacles_.push_back(obstacleOf(s.instance.model, models_.entry(house_).bounds));
+        }
+    }
+    obstacles_.insert(obstacles_.end(), sceneHouses_.begin(), sceneHouses_.end());
+    frame.camera = ChaseCamera::view(chase, aspect, obstacles_);
+    return true;
+}
+
+bool FrameBuilder::findShot(Engine& engine, Frame& frame, double time) {
+    // The first cut-scene that is on and says how it is seen.
+    const Shot* shot = nullptr;
+    forEachObject(engine, true, [&](const SceneObject& o) {
+        if (shot) return;
+        if (const Shot* s = o.getComponent<Shot>(); s && s->isActiveAndEnabled()) shot = s;
+    });
+    if (!shot) return false;
+    const bool ownSubject = shot->kind == ShotKind::Walker || shot->kind == ShotKind::From;
+    const SceneObject* subject = ownSubject && shot->subject.get() ? shot->subject.get() : followed_;
+    if (!subject) return false;
+    ShotScene scene;
+    scene.kind = shot->kind;
+    scene.age = time - shot->since();
+    scene.subject = vec(subject->transform().position());
+    scene.forward = vec(subject->transform().forward());
+    if (const SceneObject* t = shot->towards.get()) scene.towards = vec(t->transform().position()), scene.hasTowards = true;
+    if (shot->kind == ShotKind::Route) {
+        // The route the nearest route marker leads along (the level's own),
+        // from where the player starts.
+        scene.route.push_back(scene.subject);
+        const RouteGuide* nearest = nullptr;
+        float best = 90;
+        forEachObject(engine, false, [&](const SceneObject& o) {
+            const RouteGuide* g = o.getComponent<RouteGuide>();
+            if (!g) return;
+            const float d = glm::length(vec(o.transform().position()) - scene.subject);
+            if (d < best) best = d, nearest = g;
+        });
+        if (nearest)
+            for (const Ref<SceneObject>& goal : nearest->goals)
+                if (const SceneObject* g = goal.get()) scene.route.push_back(vec(g->transform().position()));
+    }
+    const std::size_t town = obstacles_.size();
+    obstacles_.insert(obstacles_.end(), sceneHouses_.begin(), sceneHouses_.end());
+    frame.camera = CutSceneCamera::view(scene, frame.camera.aspect, obstacles_);
+    obstacles_.resize(town);
     return true;
 }
 
@@ -308,21 +410,19 @@ void FrameBuilder::build(Engine& engine, float aspect, Frame& frame) {
     candidates_.clear();
     frame.camera = CameraView{};
     frame.camera.aspect = aspect;
-    frame.world = findFollowed(engine, frame);
-    if (!frame.world) {
-        // Nothing followed (the menus): the night sky over the horizon.
-        frame.camera.eye = {0, 2, 0};
-        frame.camera.target = {0, 6, 40};
-        frame.camera.update();
-        return;
-    }
-    updateTown(engine);
-    const CameraView& cam = frame.camera;
+    followed_ = nullptr;
+    obstacles_.clear();
+    updateTown(engine);  // before the camera, which keeps clear of the houses
+    // Nothing followed (the menus): the camera goes slowly round over the town.
+    if (!findFollowed(engine, frame)) frame.camera = CutSceneCamera::backdrop(glm::vec3(0), engine.time().realTime(), aspect);
     const double time = engine.time().time();
+    findShot(engine, frame, time);
+    const CameraView& cam = frame.camera;
 
     const glm::vec3 focus = cam.target;
-    frame.list.add(Pass::Opaque, ground_, glm::scale(glm::translate(glm::mat4(1), {std::floor(focus.x), 0, std::floor(focus.z)}),
-                                                      glm::vec3(cam.farPlane * 2.7f, 1, cam.farPlane * 2.7f)),
+    const float cell = ModelLibrary::kGroundCell;
+    frame.list.add(Pass::Opaque, ground_,
+                   glm::translate(glm::mat4(1), {std::floor(focus.x / cell) * cell, 0, std::floor(focus.z / cell) * cell}),
                    glm::vec4(1));
     frame.list.add(Pass::Opaque, roads_, glm::mat4(1), glm::vec4(1));
     for (const Cell& c : cells_) {
@@ -333,7 +433,13 @@ void FrameBuilder::build(Engine& engine, float aspect, Frame& frame) {
         }
         for (std::uint32_t i = 0; i < c.lightCount; ++i) candidates_.push_back(staticLights_[c.firstLight + i]);
     }
-    forEachObject(engine, true, [&](const SceneObject& o) { addObject(o, frame, time); });
+    forEachObject(engine, true, [&](const SceneObject& o) {
+        addObject(o, frame, time);
+        for (const auto& c : o.components())
+            if (const auto* e = dynamic_cast<const Emitter*>(c.get()); e && e->isActiveAndEnabled())
+                effects_.addEmitter(*e, o, followed_, cam, {time, engine.time().realTime()}, frame.list);
+    });
+    effects_.addSnow(cam, engine.time().realTime(), frame.list);
 
     // Glows round the lights the camera sees; the nearest lights light the world.
     for (const Light& l : candidates_) {
@@ -357,7 +463,7 @@ void FrameBuilder::build(Engine& engine, float aspect, Frame& frame) {
     const std::size_t n = std::min<std::size_t>(candidates_.size(), shaders::kMaxLights);
     std::partial_sort(candidates_.begin(), candidates_.begin() + static_cast<std::ptrdiff_t>(n), candidates_.end(), nearer);
     frame.lights.assign(candidates_.begin(), candidates_.begin() + static_cast<std::ptrdiff_t>(n));
-    frame.list.sort();
+    frame.list.sort(cam.eye);
 }
 
 }  // namespace yt::render

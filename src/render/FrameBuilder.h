@@ -1,7 +1,9 @@
 // FrameBuilder: turns the scene's present state into one frame to draw: the
-// camera (chasing what the player moves), the draw list (the town in the
+// camera (chasing what the player moves, a cut-scene's shots, or over the
+// menus slowly round a town of its own), the draw list (the town in the
 // cells the camera sees, then every active object with a Model or a Look,
-// each with its blob shadow), and the warm lights nearest the action. It
+// each with its blob shadow, and the particles: Effects), and the warm
+// lights nearest the action. It
 // only reads the scene. The town is made again only when the roads change.
 #pragma once
 
@@ -11,12 +13,15 @@
 #include <glm/vec3.hpp>
 
 #include "render/CameraView.h"
+#include "render/ChaseCamera.h"
 #include "render/DrawList.h"
+#include "render/Effects.h"
 #include "render/ModelLibrary.h"
 #include "render/TownPlan.h"
 
 namespace yt {
 class Engine;
+class Model;
 class SceneObject;
 }  // namespace yt
 
@@ -32,7 +37,6 @@ struct Frame {
     CameraView camera;
     DrawList list;
     std::vector<Light> lights;  // at most shaders::kMaxLights, nearest first
-    bool world = false;         // false: nothing followed (the menus), only the sky
 };
 
 class FrameBuilder {
@@ -58,12 +62,20 @@ private:
     void updateTown(Engine& engine);
     void buildTown(const std::vector<RoadSegment>& roads, const std::vector<glm::vec2>& marks);
     void addObject(const SceneObject& object, Frame& frame, double time);
+    void addParts(const SceneObject& object, const Model* model, int mesh, const glm::mat4& placement, glm::vec4 tint,
+                  Frame& frame, double time);
+    // How fast an object goes over the ground, for its swinging parts.
+    static float paceOf(const SceneObject& object, const Model* model);
     void addLights(int mesh, const glm::mat4& model);
     void addShadow(Frame& frame, int mesh, const glm::mat4& model);
     bool findFollowed(Engine& engine, Frame& frame);
+    // A cut-scene's camera in place of the chase, when one is on.
+    bool findShot(Engine& engine, Frame& frame, double time);
 
     ModelLibrary& models_;
     int box_, cylinder_, disc_, ground_, roads_, house_, arrow_;
+    Effects effects_;
+    const SceneObject* followed_ = nullptr;  // this frame's
     TownPlan town_;
     std::uint64_t townVersion_ = 0;
     const void* townScene_ = nullptr;
@@ -72,6 +84,8 @@ private:
     std::vector<Light> staticLights_;
     std::vector<Cell> cells_;
     std::vector<Light> candidates_;  // this frame's lights before choosing
+    std::vector<Obstacle> obstacles_;     // the houses round what is followed
+    std::vector<Obstacle> sceneHouses_;   // the scene's own houses, found with the town
     std::vector<std::string> missing_;  // model names already reported
 };
 

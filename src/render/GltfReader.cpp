@@ -96,7 +96,15 @@ bool readIndices(const tinygltf::Model& model, int accessorIndex, std::size_t ve
 
 }  // namespace
 
-bool GltfReader::read(const std::filesystem::path& file, MeshData& out, std::string& why) {
+namespace {
+double number(const tinygltf::Value& v, const char* key, double otherwise) {
+    if (!v.Has(key)) return otherwise;
+    const tinygltf::Value& n = v.Get(key);
+    return n.IsNumber() ? n.GetNumberAsDouble() : otherwise;
+}
+}  // namespace
+
+bool GltfReader::read(const std::filesystem::path& file, MeshData& out, std::string& why, std::vector<SwingingPart>* parts) {
     tinygltf::TinyGLTF loader;
     tinygltf::Model model;
     std::string error, warning;
@@ -108,12 +116,30 @@ bool GltfReader::read(const std::filesystem::path& file, MeshData& out, std::str
         return false;
     }
     out = {};
+    if (parts) parts->clear();
     std::vector<std::uint32_t> indices;
     // A node graph with a cycle would never end: nodes nest 32 deep at most.
-    const std::function<void(int, const glm::mat4&, int)> visit = [&](int nodeIndex, const glm::mat4& parent, int depth) {
+    const std::function<void(int, const glm::mat4&, int, MeshData&)> visit = [&](int nodeIndex, const glm::mat4& parent,
+                                                                                  int depth, MeshData& into) {
         if (nodeIndex < 0 || static_cast<std::size_t>(nodeIndex) >= model.nodes.size() || depth > 32) return;
         const tinygltf::Node& node = model.nodes[static_cast<std::size_t>(nodeIndex)];
         const glm::mat4 world = parent * nodeMatrix(node);
+        if (parts && node.extras.Has("swing") && node.extras.Get("swing").IsObject()) {
+            const tinygltf::Value& swing = node.extras.Get("swing");
+            SwingingPart part;
+            part.name = node.name;
+            part.pivot = glm::vec3(-world[3].x, world[3].y, world[3].z);
+            part.degrees = static_cast<float>(number(swing, "degrees", 0));
+            part.phase = static_cast<float>(number(swing, "phase", 0));
+            part.stride = std::max(0.05f, static_cast<float>(number(swing, "stride", 1)));
+            tinygltf::Node plain = node;
+            plain.extras = tinygltf::Value();
+            // Read as a plain node into the part's own mesh.
+            model.nodes[static_cast<std::size_t>(nodeIndex)] = plain;
+            visit(nodeIndex, parent, depth, part.mesh);
+            if (!part.mesh.indices.empty()) parts->push_back(std::move(part));
+            return;
+        }
         const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(world)));
         if (node.mesh >= 0 && static_cast<std::size_t>(node.mesh) < model.meshes.size()) {
             for (const tinygltf::Primitive& p : model.meshes[static_cast<std::size_t>(node.mesh)].primitives) {
@@ -134,11 +160,11 @@ bool GltfReader::read(const std::filesystem::path& file, MeshData& out, std::str
                     tinted = m.extras.Has("tint") && m.extras.Get("tint").IsBool() && m.extras.Get("tint").Get<bool>();
                     glows = std::any_of(m.emissiveFactor.begin(), m.emissiveFactor.end(), [](double e) { return e > 0; });
                 }
-                const auto base = static_cast<std::uint32_t>(out.vertices.size());
+                const auto base = static_cast<std::uint32_t>(into.vertices.size());
                 for (std::size_t i = 0; i < positions.count; ++i) {
                     glm::vec3 at = glm::vec3(world * glm::vec4(positions.at(i), 1));
                     glm::vec3 n = hasNormals ? glm::normalize(normalMatrix * normals.at(i)) : glm::vec3(0, 1, 0);
-                    out.vertices.push_back({{-at.x, at.y, at.z},
+                    into.vertices.push_back({{-at.x, at.y, at.z},
                                             {-n.x, n.y, n.z},
                                             {color.r, color.g, color.b, 255},
                                             {static_cast<std::uint8_t>(tinted ? 255 : 0),
@@ -146,17 +172,17 @@ bool GltfReader::read(const std::filesystem::path& file, MeshData& out, std::str
                 }
                 // Mirroring turns the winding: put it back.
                 for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
-                    out.indices.push_back(base + indices[i]);
-                    out.indices.push_back(base + indices[i + 2]);
-                    out.indices.push_back(base + indices[i + 1]);
+                    into.indices.push_back(base + indices[i]);
+                    into.indices.push_back(base + indices[i + 2]);
+                    into.indices.push_back(base + indices[i + 1]);
                 }
             }
         }
-        for (int child : node.children) visit(child, world, depth + 1);
+        for (int child : node.children) visit(child, world, depth + 1, into);
     };
     const int sceneIndex = model.defaultScene >= 0 ? model.defaultScene : 0;
     if (static_cast<std::size_t>(sceneIndex) < model.scenes.size())
-        for (int n : model.scenes[static_cast<std::size_t>(sceneIndex)].nodes) visit(n, glm::mat4(1), 0);
+        for (int n : model.scenes[static_cast<std::size_t>(sceneIndex)].nodes) visit(n, glm::mat4(1), 0, out);
     if (out.indices.empty()) {
         why = "holds no triangles";
         return false;

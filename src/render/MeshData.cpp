@@ -88,10 +88,24 @@ MeshData disc(float radius, int sides) {
     return m;
 }
 
-MeshData square(float size, Rgb color) {
+MeshData ground(float cell, int cells, float reach, Rgb color) {
     MeshData m;
-    const float h = size / 2;
-    quad(m, {-h, 0, -h}, {-h, 0, h}, {h, 0, h}, {h, 0, -h}, color, false);
+    const float h = cell * static_cast<float>(cells) / 2;
+    const auto row = static_cast<std::uint32_t>(cells + 1);
+    for (int z = 0; z <= cells; ++z)
+        for (int x = 0; x <= cells; ++x)
+            m.vertices.push_back(vertex({-h + cell * static_cast<float>(x), 0, -h + cell * static_cast<float>(z)}, {0, 1, 0}, color));
+    for (std::uint32_t z = 0; z < row - 1; ++z)
+        for (std::uint32_t x = 0; x < row - 1; ++x) {
+            const std::uint32_t a = z * row + x;
+            for (std::uint32_t i : {a, a + row, a + row + 1, a, a + row + 1, a + 1}) m.indices.push_back(i);
+        }
+    // The far field: four strips round the lattice, out to `reach`.
+    const float r = reach;
+    quad(m, {-r, 0, -r}, {-r, 0, -h}, {r, 0, -h}, {r, 0, -r}, color, false);
+    quad(m, {-r, 0, h}, {-r, 0, r}, {r, 0, r}, {r, 0, h}, color, false);
+    quad(m, {-r, 0, -h}, {-r, 0, h}, {-h, 0, h}, {-h, 0, -h}, color, false);
+    quad(m, {h, 0, -h}, {h, 0, h}, {r, 0, h}, {r, 0, -h}, color, false);
     return m;
 }
 

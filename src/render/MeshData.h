@@ -47,8 +47,10 @@ MeshData cylinder(float radius, float height, int sides, Rgb color, bool tinted 
 // A flat disc on y = 0 facing up, its vertex colour's alpha fading from the
 // centre (for blob shadows and glows).
 MeshData disc(float radius, int sides);
-// A square on y = 0 facing up, `size` across, centred on the origin.
-MeshData square(float size, Rgb color);
+// The snow on y = 0 facing up, centred on the origin: a lattice of
+// `cells` x `cells` squares `cell` across (so lights lit at its corners make
+// pools on the snow), then plain strips out to `reach` each way.
+MeshData ground(float cell, int cells, float reach, Rgb color);
 }  // namespace shapes
 
 }  // namespace yt::render

@@ -54,23 +54,39 @@ ModelLibrary::ModelLibrary(const std::filesystem::path& folder, std::vector<std:
     add("@box", shapes::box({1, 1, 1}, {255, 255, 255}, true));
     add("@cylinder", shapes::cylinder(0.5f, 1, 10, {255, 255, 255}, true));
     add("@disc", shapes::disc(1, 16));
-    add("@ground", shapes::square(1, {0xEE, 0xF3, 0xFB}));
-    add("@roads", {});
+    MeshData spark = shapes::disc(1, 8);
+    for (Vertex& v : spark.vertices) v.flags[0] = 255;  // takes the particle's colour
+    add("@spark", std::move(spark));
+    add("@chip", shapes::box({0.12f, 0.004f, 0.08f}, {255, 255, 255}, true));
     for (const std::string& name : modelNames(folder)) {
         MeshData mesh;
+        std::vector<SwingingPart> parts;
         std::string why;
         const std::filesystem::path glb = folder / (name + ".glb");
         const std::filesystem::path file = std::filesystem::exists(glb) ? glb : folder / (name + ".gltf");
-        if (!GltfReader::read(file, mesh, why)) {
+        if (!GltfReader::read(file, mesh, why, &parts)) {
             if (problems) problems->push_back(file.string() + ": " + why);
             continue;
         }
-        add(name, std::move(mesh));
+        const int whole = add(name, std::move(mesh));
+        for (SwingingPart& p : parts) {
+            Bounds& b = entries_[static_cast<std::size_t>(whole)].bounds;
+            const Bounds pb = p.mesh.bounds();
+            b.min = glm::min(b.min, pb.min);
+            b.max = glm::max(b.max, pb.max);
+            const int partMesh = add(name + "/" + p.name, std::move(p.mesh));
+            entries_[static_cast<std::size_t>(whole)].parts.push_back({partMesh, p.pivot, p.degrees, p.phase, p.stride});
+        }
     }
+    // Drawn in the order they are added: the roads, then the snow, last of
+    // the opaque world, so the depth test spares working out the ground
+    // under everything that stands on it (on a CPU renderer, most of a frame).
+    add("@roads", {});
+    add("@ground", shapes::ground(kGroundCell, 50, 1200, {0xEE, 0xF3, 0xFB}));
 }
 
 int ModelLibrary::add(std::string name, MeshData mesh) {
-    Entry e{name, std::move(mesh), {}, {}, 0};
+    Entry e{name, std::move(mesh), {}, {}, 0, {}};
     e.bounds = e.mesh.bounds();
     e.lights = lightPoints(e.mesh);
     entries_.push_back(std::move(e));

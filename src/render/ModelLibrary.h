@@ -1,6 +1,7 @@
 // ModelLibrary: the meshes the renderer can draw, by name: every model of
 // the models folder (content/models/NAME.glb or .gltf) and the plain shapes
-// it makes itself ("@box", "@cylinder", "@disc", "@ground", "@roads"), with
+// it makes itself ("@box", "@cylinder", "@disc", "@ground", "@roads", and for
+// particles "@spark", a soft disc, and "@chip", a piece of confetti), with
 // their bounds and the points their glowing parts light (a window lights
 // the snow in front of it). Everything is read when the library is made.
 #pragma once
@@ -11,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
 #include "render/MeshData.h"
@@ -19,12 +21,24 @@ namespace yt::render {
 
 class ModelLibrary {
 public:
+    // "@ground" is a lattice of squares this wide, out to 75 m round its
+    // middle: placed on whole cells, its corners stay put as it follows the camera.
+    static constexpr float kGroundCell = 3;
+
+    // A part of a model that swings as its object moves (GltfReader), drawn
+    // as a mesh of its own turned about its pivot.
+    struct Part {
+        int mesh;
+        glm::vec3 pivot;
+        float degrees, phase, stride;
+    };
     struct Entry {
         std::string name;
         MeshData mesh;
-        Bounds bounds;
+        Bounds bounds;                   // the parts' too
         std::vector<glm::vec4> lights;  // model space position, strength
         int version = 0;                 // raised when the mesh is replaced
+        std::vector<Part> parts;         // each its own entry, "santa/leg_left"
     };
 
     // Reads every model of `folder`; `problems` gets a line for each that cannot be read.

@@ -12,6 +12,7 @@ extern const char* const kWorldVertex;
 extern const char* const kWorldFragment;
 extern const char* const kShadowFragment;
 extern const char* const kGlowFragment;
+extern const char* const kParticleFragment;
 extern const char* const kOverlayVertex;
 extern const char* const kOverlayFragment;
 

@@ -49,6 +49,7 @@ bool WorldRenderer::build(std::string& why) {
     using namespace shaders;
     if (!sky_.build(kSkyVertex, kSkyFragment, why) || !world_.build(kWorldVertex, kWorldFragment, why) ||
         !shadow_.build(kWorldVertex, kShadowFragment, why) || !glow_.build(kWorldVertex, kGlowFragment, why) ||
+        !particle_.build(kWorldVertex, kParticleFragment, why) ||
         !overlay_.build(kOverlayVertex, kOverlayFragment, why))
         return false;
     u_ = {world_.uniform("uViewProjection"), world_.uniform("uEye"),          world_.uniform("uMoonDirection"),
@@ -57,6 +58,7 @@ bool WorldRenderer::build(std::string& why) {
           world_.uniform("uLightCount"),     world_.uniform("uLights"),       world_.uniform("uLightColors")};
     shadowU_ = {shadow_.uniform("uViewProjection"), shadow_.uniform("uEye"), shadow_.uniform("uFog")};
     glowU_ = {glow_.uniform("uViewProjection"), glow_.uniform("uEye"), glow_.uniform("uFog")};
+    particleU_ = {particle_.uniform("uViewProjection"), particle_.uniform("uEye"), particle_.uniform("uFog")};
     skyU_ = {sky_.uniform("uInverseViewProjection"), sky_.uniform("uEye"),  sky_.uniform("uZenith"),
              sky_.uniform("uHorizon"),               sky_.uniform("uGlow"), sky_.uniform("uMoonDirection")};
     overlay_.use();
@@ -64,6 +66,13 @@ bool WorldRenderer::build(std::string& why) {
     glGenVertexArrays(1, &emptyVao_);
     glGenBuffers(1, &instances_);
     glGenTextures(1, &interface_);
+    glGenVertexArrays(1, &overlayVao_);
+    glGenBuffers(1, &overlayBuffer_);
+    glBindVertexArray(overlayVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, overlayBuffer_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(glm::vec2), nullptr);
+    glBindVertexArray(0);
     meshes_.resize(models_.size());
     for (std::size_t i = 0; i < models_.size(); ++i) upload(static_cast<int>(i));
     return true;
@@ -78,6 +87,8 @@ WorldRenderer::~WorldRenderer() {
     glDeleteVertexArrays(1, &emptyVao_);
     glDeleteBuffers(1, &instances_);
     glDeleteTextures(1, &interface_);
+    glDeleteVertexArrays(1, &overlayVao_);
+    glDeleteBuffers(1, &overlayBuffer_);
 }
 
 void WorldRenderer::upload(int index) {
@@ -133,21 +144,8 @@ void WorldRenderer::drawBatches(Pass pass, ShaderProgram& program) {
     }
 }
 
-void WorldRenderer::draw(Engine& engine, int width, int height) {
-    stats_ = {};
-    builder_.build(engine, height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f, frame_);
-    for (std::size_t i = 0; i < models_.size(); ++i) upload(static_cast<int>(i));  // the town's roads, when they change
+void WorldRenderer::drawSky() {
     const CameraView& cam = frame_.camera;
-
-    glViewport(0, 0, width, height);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_BLEND);
-    glDepthMask(GL_TRUE);
-    glClearColor(kHorizon.r, kHorizon.g, kHorizon.b, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
-    // The sky behind everything.
-    glDisable(GL_DEPTH_TEST);
     sky_.use();
     const glm::mat4 inverse = glm::inverse(cam.viewProjection);
     glUniformMatrix4fv(skyU_.inverse, 1, GL_FALSE, glm::value_ptr(inverse));
@@ -159,7 +157,22 @@ void WorldRenderer::draw(Engine& engine, int width, int height) {
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats_.drawCalls;
-    if (!frame_.world) return;
+}
+
+void WorldRenderer::draw(Engine& engine, int width, int height) {
+    stats_ = {};
+    builder_.build(engine, height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f, frame_);
+    for (std::size_t i = 0; i < models_.size(); ++i) upload(static_cast<int>(i));  // the town's roads, when they change
+    const CameraView& cam = frame_.camera;
+
+    glViewport(0, 0, width, height);
+    viewportW_ = width;
+    viewportH_ = height;
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    // Only the depth: the world and then the sky cover every pixel.
+    glClear(GL_DEPTH_BUFFER_BIT);
 
     // This frame's instances, in batch order, in one buffer.
     const std::vector<Instance>& all = frame_.list.sortedInstances();
@@ -202,6 +215,12 @@ void WorldRenderer::draw(Engine& engine, int width, int height) {
     }
     drawBatches(Pass::Opaque, world_);
 
+    // The sky behind everything, drawn after it where nothing stands, so
+    // only the pixels that show it are worked out.
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    drawSky();
+
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -218,6 +237,13 @@ void WorldRenderer::draw(Engine& engine, int width, int height) {
     glUniform2f(glowU_.fog, fogStart, fogEnd);
     drawBatches(Pass::Glow, glow_);
 
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    particle_.use();
+    glUniformMatrix4fv(particleU_.viewProjection, 1, GL_FALSE, glm::value_ptr(cam.viewProjection));
+    glUniform3fv(particleU_.eye, 1, glm::value_ptr(cam.eye));
+    glUniform2f(particleU_.fog, fogStart, fogEnd);
+    drawBatches(Pass::Particle, particle_);
+
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glBindVertexArray(0);
@@ -232,25 +258,69 @@ void WorldRenderer::drawInterface(const void* pixels, int width, int height, int
     glBindTexture(GL_TEXTURE_2D, interface_);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, pitch / 4);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    if (width != interfaceW_ || height != interfaceH_) {
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    const bool fresh = width != interfaceW_ || height != interfaceH_;
+    if (fresh) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
         interfaceW_ = width;
         interfaceH_ = height;
-    } else {
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    }
+    // Pixel for pixel, the nearest texel is the same picture and cheaper (a
+    // high-density window scales it: then filtered).
+    const GLint filter = width == viewportW_ && height == viewportH_ ? GL_NEAREST : GL_LINEAR;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    // Most of the interface is clear: only its tiles that hold something are
+    // uploaded and blended, which on a CPU renderer saves most of the pass. A
+    // tile that held something last frame is uploaded once more, so the
+    // texture round what is blended is never stale.
+    overlayTiles_.clear();
+    const int across = (width + kOverlayTile - 1) / kOverlayTile, down = (height + kOverlayTile - 1) / kOverlayTile;
+    if (fresh) tileWasUsed_.assign(static_cast<std::size_t>(across * down), 0);
+    const auto* rows = static_cast<const std::uint8_t*>(pixels);
+    for (int ty = 0; ty < height; ty += kOverlayTile) {
+        const int th = std::min(kOverlayTile, height - ty);
+        for (int tx = 0; tx < width; tx += kOverlayTile) {
+            const int tw = std::min(kOverlayTile, width - tx);
+            std::uint8_t& wasUsed = tileWasUsed_[static_cast<std::size_t>((ty / kOverlayTile) * across + tx / kOverlayTile)];
+            bool used = false;
+            for (int y = ty; y < ty + th && !used; ++y) {
+                const std::uint8_t* p = rows + static_cast<std::ptrdiff_t>(y) * pitch + static_cast<std::ptrdiff_t>(tx) * 4;
+                for (int x = 0; x < tw; ++x)
+                    if (p[x * 4 + 3]) {
+                        used = true;
+                        break;
+                    }
+            }
+            if (!fresh && (used || wasUsed))
+                glTexSubImage2D(GL_TEXTURE_2D, 0, tx, ty, tw, th, GL_RGBA, GL_UNSIGNED_BYTE,
+                                rows + static_cast<std::ptrdiff_t>(ty) * pitch + static_cast<std::ptrdiff_t>(tx) * 4);
+            wasUsed = used ? 1 : 0;
+            if (!used) continue;
+            const float x0 = static_cast<float>(tx) / static_cast<float>(width), x1 = static_cast<float>(tx + tw) / static_cast<float>(width);
+            const float y0 = static_cast<float>(ty) / static_cast<float>(height), y1 = static_cast<float>(ty + th) / static_cast<float>(height);
+            for (const glm::vec2 v : {glm::vec2(x0, y0), glm::vec2(x0, y1), glm::vec2(x1, y1), glm::vec2(x0, y0), glm::vec2(x1, y1), glm::vec2(x1, y0)})
+                overlayTiles_.push_back(v);
+        }
     }
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    overlay_.use();
-    glBindVertexArray(emptyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    ++stats_.drawCalls;
+    if (!overlayTiles_.empty()) {
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        overlay_.use();
+        glBindVertexArray(overlayVao_);
+        glBindBuffer(GL_ARRAY_BUFFER, overlayBuffer_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(overlayTiles_.size() * sizeof(glm::vec2)),
+                     overlayTiles_.data(), GL_STREAM_DRAW);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(overlayTiles_.size()));
+        ++stats_.drawCalls;
+    }
+    // The instances are still in their buffer from the world's pass.
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    particle_.use();
+    drawBatches(Pass::OverInterface, particle_);
     glDisable(GL_BLEND);
     glBindVertexArray(0);
 }

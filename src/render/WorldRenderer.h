@@ -1,8 +1,12 @@
 // WorldRenderer: draws the world in 3D with OpenGL 3.3 core into the bound
-// framebuffer: the night sky, the lit town and every scene object with a
-// Model or a Look (instanced, one draw call per mesh in view), blob shadows,
-// glows round the lights, then the interface laid over it. Needs a current
-// context (GlContext). It reads the scene and never writes it.
+// framebuffer: the lit town and every scene object with a Model or a Look
+// (instanced, one draw call per mesh in view), the night sky where nothing
+// stands, blob shadows, glows round the lights, the particles, then the
+// interface laid over it and what celebrates over that. Needs a current
+// context (GlContext). It reads the scene and never writes it. Made to be
+// cheap on a CPU renderer (llvmpipe) too: lights worked out per vertex,
+// nothing shaded twice that the depth test can spare, the interface blended
+// only where it holds something.
 #pragma once
 
 #include <epoxy/gl.h>
@@ -11,6 +15,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <glm/vec2.hpp>
 
 #include "render/FrameBuilder.h"
 #include "render/ModelLibrary.h"
@@ -57,15 +63,19 @@ private:
     bool build(std::string& why);
     void upload(int mesh);
     void drawBatches(Pass pass, ShaderProgram& program);
+    void drawSky();
 
     ModelLibrary models_;
     FrameBuilder builder_;
     Frame frame_;
     std::vector<GpuMesh> meshes_;
-    ShaderProgram sky_, world_, shadow_, glow_, overlay_;
-    GLuint emptyVao_ = 0, instances_ = 0, interface_ = 0;
+    ShaderProgram sky_, world_, shadow_, glow_, particle_, overlay_;
+    GLuint emptyVao_ = 0, instances_ = 0, interface_ = 0, overlayVao_ = 0, overlayBuffer_ = 0;
+    static constexpr int kOverlayTile = 64;  // pixels
+    std::vector<glm::vec2> overlayTiles_;    // corners of the tiles to blend, two triangles each
+    std::vector<std::uint8_t> tileWasUsed_;  // by tile, row after row: held something last frame
     std::size_t instanceCapacity_ = 0;
-    int interfaceW_ = 0, interfaceH_ = 0;
+    int interfaceW_ = 0, interfaceH_ = 0, viewportW_ = 0, viewportH_ = 0;
     FrameStats stats_;
     struct WorldUniforms {
         GLint viewProjection, eye, moon, moonColor, skyAmbient, groundAmbient, fogColor, fog, snow, lightCount, lights,
@@ -73,7 +83,7 @@ private:
     } u_{};
     struct PassUniforms {
         GLint viewProjection, eye, fog;
-    } shadowU_{}, glowU_{};
+    } shadowU_{}, glowU_{}, particleU_{};
     struct SkyUniforms {
         GLint inverse, eye, zenith, horizon, glow, moon;
     } skyU_{};

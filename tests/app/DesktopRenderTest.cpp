@@ -118,7 +118,9 @@ TEST_F(DesktopRenderTest, TheMainMenuShowsItsPlayButtonWhereItsRectangleIs) {
     EXPECT_GT(colours(), 4u);
     // Play: 260x72 at the centre; its left part is clear of its label.
     EXPECT_TRUE(near(pixel(530, 360), kButton));
-    // The panel's blue around it.
+    // In 2D the panel's blue is round it (in 3D the town shows through it: WorldRenderTest).
+    draw(1280, 720, WorldPicture::Flat);
+    EXPECT_TRUE(near(pixel(530, 360), kButton));
     EXPECT_TRUE(near(pixel(100, 650), Color{0x14 / 255.0f, 0x32 / 255.0f, 0x5C / 255.0f, 1}));
 }
 

@@ -6,6 +6,9 @@
 #include "app/scenario/ScenarioRunner.h"
 #include "app/scenario/ScenarioScript.h"
 #include "game/level/ModeSelection.h"
+#include "platform/core/Engine.h"
+#include "platform/kits/ControlInput.h"
+#include "platform/physics/PhysicsBody.h"
 #include "scenarios/fixtures/FixtureTypes.h"
 #include "support/TempDir.h"
 
@@ -162,6 +165,29 @@ TEST_F(ScenarioRunnerTest, ModeSetsTheSelectedModeAndEachRunStartsInSledgeMode) 
     EXPECT_EQ(ModeSelection::selected(), AvailableMode::RACING_MODE);
     runText("frames 1\n");  // a new run, a new engine
     EXPECT_EQ(ModeSelection::selected(), AvailableMode::SLEDGE_MODE);
+}
+
+TEST_F(ScenarioRunnerTest, ControlHoldsThePlayersInputUntilItIsSetAgain) {
+    float speed = -1, steer = -1;
+    ScenarioRunner game(ScenarioOptions{std::filesystem::path(YT_SOURCE_DIR) / "content", std::nullopt, [&](Engine& engine) {
+                                            const SceneObject* sledge = engine.scenes().activeScene()->find("Vehicles/Sledges/Classic Sledge");
+                                            if (const PhysicsBody* b = sledge ? sledge->getComponent<PhysicsBody>() : nullptr)
+                                                speed = b->velocity.magnitude();
+                                            steer = ControlInput::of(engine).steer;
+                                        }});
+    const auto path = dir / "drive.yts";
+    std::ofstream(path) << "mode sledge\nload GamePlay\nwait 11\npress Canvas/objectivePanel/GoObjective\n"
+                           "stay \"Vehicles/Sledges/Classic Sledge/Boarding\" Player\nwait 1\n"
+                           "control throttle 1\ncontrol steer -0.5\nwait 1\n";
+    const ScenarioResult r = game.run(path, "drive.yts");
+    EXPECT_EQ(r.exitCode, 0) << r.transcript;
+    EXPECT_GT(speed, 8) << "a second of full throttle";
+    EXPECT_EQ(steer, -0.5f);
+
+    const ScenarioResult bad = runText("control horn 1\n");
+    EXPECT_EQ(bad.exitCode, 1);
+    EXPECT_NE(bad.transcript.find("FAIL t.yts:1: control horn 1: control takes steer, throttle, brake or lift"), std::string::npos)
+        << bad.transcript;
 }
 
 TEST(ScenarioScript, ValuesAndQuotedTargetsAreReadAsWritten) {

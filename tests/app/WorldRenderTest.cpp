@@ -2,12 +2,21 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
+#include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
+
 #include "app/desktop/DesktopApp.h"
+#include "platform/kits/ControlInput.h"
 #include "platform/ui/Color.h"
+#include "render/FrameBuilder.h"
+#include "render/ModelLibrary.h"
 #include "support/GamePlayFixture.h"
 
 namespace yt {
@@ -42,6 +51,33 @@ protected:
             for (int x = x0; x < x1; x += 4, ++all) in += test(pixel(x, y)) ? 1 : 0;
         return all ? static_cast<double>(in) / all : 0;
     }
+    // The frame the renderer would draw now, without drawing it.
+    const render::Frame& frameNow() {
+        builder.build(engine, 16.0f / 9.0f, frame);
+        return frame;
+    }
+    // How many of the frame's particles are within `reach` of `at`.
+    std::size_t particlesNear(const render::Frame& f, glm::vec3 at, float reach) const {
+        std::size_t n = 0;
+        for (const render::DrawList::Batch& b : f.list.batches())
+            if (b.pass == render::Pass::Particle)
+                for (std::uint32_t i = b.first; i < b.first + b.count; ++i)
+                    n += glm::length(glm::vec3(f.list.sortedInstances()[i].model[3]) - at) < reach ? 1 : 0;
+        return n;
+    }
+    static glm::vec3 placeOf(const SceneObject& o) {
+        const Vector3 p = o.transform().position();
+        return {p.x, p.y, p.z};
+    }
+    // Where a world point lands on the frame, from -1 to 1 each way.
+    static glm::vec2 onScreen(const render::CameraView& v, glm::vec3 p) {
+        const glm::vec4 c = v.viewProjection * glm::vec4(p, 1);
+        return {c.x / c.w, c.y / c.w};
+    }
+    render::ModelLibrary models{std::filesystem::path(YT_SOURCE_DIR) / "content" / "models"};
+    render::FrameBuilder builder{models};
+    render::Frame frame;
+
     static bool nightSky(Color c) { return c.b > 0.2f && c.b > c.r + 0.15f && c.r < 0.45f; }
     static bool snow(Color c) { return c.r > 0.65f && c.g > 0.7f && c.b > 0.8f && c.b >= c.r; }
     static bool red(Color c) { return c.r > 0.35f && c.r > 2.2f * c.g && c.r > 1.8f * c.b; }
@@ -97,6 +133,126 @@ TEST_F(WorldRenderTest, DrawingAFrameChangesNothingInTheScene) {
     draw("unchanged");
     EXPECT_EQ(gm.player->transform().position(), before);
     EXPECT_EQ(engine.time().time(), time);
+}
+
+TEST_F(WorldRenderTest, ThePickupIsSeenRoundTheSledgeWithStarsRisingThenCloser) {
+    GameManager& gm = boarded(AvailableMode::SLEDGE_MODE, 0);
+    prefs().setInt(keys::currency, 120);
+    SceneObject& pickup = at("Levels/Level 0/Pickup");
+    gm.player->transform().setPosition(pickup.transform().position() + Vector3{0, 0, -2});
+    frames(2);
+    enter("Levels/Level 0/Pickup");
+    ASSERT_TRUE(active("CutScenes/PickUp_CutScene"));
+    runSeconds(0.8);
+    draw("pickup-cut-scene");
+    const glm::vec3 sledge = placeOf(*gm.player);
+    const render::Frame& wide = frameNow();
+    // Not the chase camera (8 m behind, 3.5 up): the wide turn, 11 m off and 5 up.
+    EXPECT_NEAR(glm::length(glm::vec2(wide.camera.eye.x - sledge.x, wide.camera.eye.z - sledge.z)), 11, 0.5f);
+    EXPECT_NEAR(wide.camera.eye.y - sledge.y, 5, 0.5f);
+    EXPECT_LT(glm::length(onScreen(wide.camera, sledge)), 0.5f);
+    EXPECT_GT(particlesNear(wide, sledge + glm::vec3(0, 1.6f, 0), 5), 20u) << "the stars of the pickup";
+    // Three seconds in, cut to the closer turn.
+    runSeconds(2.5);
+    const render::Frame& close = frameNow();
+    EXPECT_NEAR(glm::length(glm::vec2(close.camera.eye.x - sledge.x, close.camera.eye.z - sledge.z)), 6.5f, 0.5f);
+}
+
+TEST_F(WorldRenderTest, TheEndingFollowsSantaWalkingTheGiftToTheDoor) {
+    GameManager& gm = boarded(AvailableMode::SLEDGE_MODE, 0);
+    prefs().setInt(keys::currency, 120);
+    enter("Levels/Level 0/Pickup");
+    runSeconds(6);
+    enter("Levels/Level 0/Delivery");
+    ASSERT_TRUE(active("Levels/Level 0/Ending_CutScene"));
+    runSeconds(3.2);
+    draw("ending-walker");
+    const SceneObject& walker = at("Levels/Level 0/Ending_CutScene/Walker");
+    for (const double later : {0.0, 1.5}) {  // both shots
+        runSeconds(later);
+        const render::Frame& f = frameNow();
+        const glm::vec2 s = onScreen(f.camera, placeOf(walker) + glm::vec3(0, 1, 0));
+        EXPECT_LT(std::abs(s.x), 0.8f) << later;
+        EXPECT_LT(std::abs(s.y), 0.8f) << later;
+        EXPECT_LT(glm::length(f.camera.eye - placeOf(walker)), 9) << later;
+    }
+    (void)gm;
+}
+
+TEST_F(WorldRenderTest, TheMainMenuIsLaidOverTheTownAtNight) {
+    settleInMainMenu();
+    runSeconds(2);
+    draw("main-menu");
+    // The Play control, as in 2D.
+    const Color play = pixel(530, 360);
+    EXPECT_NEAR(play.r, 0xB2 / 255.0f, 0.06f);
+    // Under the panel's veil, warm windows and the snowy ground of the town.
+    const double windows = share(0, 300, 1280, 720, [](Color c) { return c.r > c.b + 0.12f && c.g > c.b + 0.05f; });
+    EXPECT_GT(windows, 0.002);
+    EXPECT_GT(share(0, 600, 1280, 720, [](Color c) { return c.b > 0.45f && c.r > 0.3f; }), 0.3);
+    // The sky above, with the title over it.
+    EXPECT_GT(share(0, 20, 300, 200, nightSky), 0.8);
+}
+
+TEST_F(WorldRenderTest, SnowFallsAndTheSameMomentDrawsTheSamePicture) {
+    boarded(AvailableMode::SLEDGE_MODE, 0);
+    runSeconds(1);
+    const render::Frame& f = frameNow();
+    EXPECT_GT(particlesNear(f, f.camera.eye, render::Effects::kSnowBox), 100u);
+    draw("snow-falling");
+    SDL_Surface* first = picture;
+    picture = nullptr;
+    draw("snow-falling");
+    ASSERT_EQ(first->pitch, picture->pitch);
+    EXPECT_EQ(std::memcmp(first->pixels, picture->pixels, static_cast<std::size_t>(first->pitch * first->h)), 0);
+    // A moment later the flakes are elsewhere.
+    frames(3);
+    draw("snow-falling-later");
+    EXPECT_NE(std::memcmp(first->pixels, picture->pixels, static_cast<std::size_t>(first->pitch * first->h)), 0);
+    SDL_FreeSurface(first);
+}
+
+TEST_F(WorldRenderTest, TheShopShowsTheSledgeOnShowFromTheShowroomCamera) {
+    settleInMainMenu();
+    at("Canvas/MainPanel").setActive(false);
+    at("Canvas/vehicleSelectPanel").setActive(true);
+    at("Showroom/Models/Frost Glider").setActive(true);
+    frames(2);
+    draw("shop");
+    const render::Frame& f = frameNow();
+    EXPECT_EQ(f.camera.eye, placeOf(at("Showroom/Camera")));
+    EXPECT_LT(glm::length(onScreen(f.camera, placeOf(at("Showroom/Models/Frost Glider")))), 0.6f);
+    // Its blue body below the middle.
+    EXPECT_GT(share(500, 330, 800, 480, [](Color c) { return c.b > 0.45f && c.b > 1.5f * c.r && c.g < 0.6f; }), 0.05);
+}
+
+TEST_F(WorldRenderTest, SantasLegsSwingAsHeWalksAndHangStillWhenHeStands) {
+    GameManager& gm = play(AvailableMode::SLEDGE_MODE, 0);
+    runUntil([&] { return gm.GoObjective->activeInHierarchy(); }, 15);
+    gm.HideObjective();
+    const int leg = models.find("santa/leg_left");
+    ASSERT_GE(leg, 0);
+    // How far his left leg is turned from straight down, in degrees, this frame.
+    const auto legTurn = [&] {
+        const render::Frame& f = frameNow();
+        for (const render::DrawList::Batch& b : f.list.batches())
+            if (b.mesh == leg && b.count > 0) {
+                const glm::vec3 down = glm::normalize(glm::vec3(f.list.sortedInstances()[b.first].model[1]));
+                return glm::degrees(std::acos(std::clamp(down.y, -1.0f, 1.0f)));
+            }
+        return -1.0f;
+    };
+    EXPECT_NEAR(legTurn(), 0, 0.5f) << "standing";
+    ControlInput::of(engine).walk = {0, 1};
+    float widest = 0;
+    for (int i = 0; i < 40; ++i) {
+        frames(1);
+        widest = std::max(widest, legTurn());
+    }
+    EXPECT_GT(widest, 15) << "walking";
+    ControlInput::of(engine).release();
+    frames(5);
+    EXPECT_NEAR(legTurn(), 0, 0.5f) << "stopped";
 }
 
 }  // namespace

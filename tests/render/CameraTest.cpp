@@ -6,6 +6,7 @@
 #include <glm/trigonometric.hpp>
 
 #include "render/ChaseCamera.h"
+#include "render/CutSceneCamera.h"
 
 namespace yt::render {
 namespace {
@@ -82,6 +83,117 @@ TEST(CameraView, ItSeesWhatIsAheadAndNotWhatIsBehindOrTooFar) {
     // The game's x is to the right: a point to the right lands right of the middle.
     const glm::vec4 c = v.viewProjection * glm::vec4(3, 2, 10, 1);
     EXPECT_GT(c.x / c.w, 0.1f);
+}
+
+TEST(ChaseCamera, TheFieldOfViewWidensWithSpeedWithinItsRange) {
+    const struct {
+        float speed, fov;
+    } cases[] = {{0, ChaseCamera::kFovStill}, {14, (ChaseCamera::kFovStill + ChaseCamera::kFovFast) / 2},
+                 {28, ChaseCamera::kFovFast}, {60, ChaseCamera::kFovFast}};
+    for (const auto& c : cases) {
+        ChaseTarget t;
+        t.radius = 4;
+        t.speed = c.speed;
+        EXPECT_NEAR(ChaseCamera::view(t, 1).fovY, c.fov, 1e-3f) << "at " << c.speed;
+    }
+}
+
+// A house 7 wide and 6 deep, square to the axes, standing 7 high.
+Obstacle houseAt(float x, float z) { return {{x, z}, {1, 0}, {3.5f, 3}, 7}; }
+
+TEST(ChaseCamera, ALineIsClearUntilItEntersAHouseBelowItsRoof) {
+    const Obstacle house[] = {houseAt(0, -10)};
+    const struct {
+        const char* what;
+        glm::vec3 from, to;
+        float clear;
+    } cases[] = {
+        {"straight into its front wall", {0, 1, 0}, {0, 1, -20}, 7},
+        {"past its side", {5, 1, 0}, {5, 1, -20}, 20},
+        {"over its roof", {0, 9, 0}, {0, 9, -20}, 20},
+        {"stopping short of it", {0, 1, 0}, {0, 1, -5}, 5},
+        {"from inside it", {0, 1, -10}, {0, 1, 0}, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR(ChaseCamera::clearance(c.from, c.to, house), c.clear, 1e-3f) << c.what;
+    // Turned a quarter, it is 7 deep along z: the wall is a metre nearer.
+    const Obstacle turned[] = {{{0, -10}, {0, 1}, {3.5f, 3}, 7}};
+    EXPECT_NEAR(ChaseCamera::clearance({0, 1, 0}, {0, 1, -20}, turned), 6.5f, 1e-3f);
+}
+
+TEST(ChaseCamera, AHouseBehindTheVehicleBringsTheCameraInShortOfIt) {
+    ChaseTarget t;
+    t.forward = {0, 0, 1};
+    t.radius = 4;
+    const CameraView open = ChaseCamera::view(t, 1);
+    const Obstacle behind[] = {houseAt(0, -9)};  // its front wall 6 m behind the vehicle
+    const CameraView in = ChaseCamera::view(t, 1, behind);
+    EXPECT_GT(in.eye.z, -6);  // short of the wall, nearer than the open rig...
+    EXPECT_GE(glm::length(in.eye - t.position), ChaseCamera::kNearest - 1e-3f);  // ...never too near
+    EXPECT_GE(ChaseCamera::clearance(t.position + glm::vec3(0, 1.2f, 0), in.eye, behind),
+              glm::length(in.eye - t.position - glm::vec3(0, 1.2f, 0)) - 1e-3f);
+    const Obstacle aside[] = {houseAt(20, -9)};
+    EXPECT_EQ(ChaseCamera::view(t, 1, aside).eye, open.eye);
+}
+
+TEST(CutSceneCamera, ShotsLastThreeSecondsMoveSmoothlyAndCutToTheNext) {
+    for (const ShotKind kind : {ShotKind::Route, ShotKind::Orbit, ShotKind::Walker}) {
+        ShotScene s;
+        s.kind = kind;
+        s.subject = {10, 0, 20};
+        s.route = {{10, 0, 20}, {10, 0, 180}, {150, 0, 180}};
+        s.towards = {14, 0, 28};
+        s.hasTowards = true;
+        const auto eyeAt = [&](double age) {
+            s.age = age;
+            return CutSceneCamera::view(s, 16.0f / 9.0f).eye;
+        };
+        for (double age = 0; age < 2.9; age += 0.25)  // a frame's step within a shot
+            EXPECT_LT(glm::length(eyeAt(age + 1.0 / 60) - eyeAt(age)), 0.2f) << static_cast<int>(kind) << " at " << age;
+        EXPECT_GT(glm::length(eyeAt(3.01) - eyeAt(2.99)), 2) << static_cast<int>(kind);  // a cut
+        EXPECT_EQ(CutSceneCamera::shotAt(2.99), 0);
+        EXPECT_EQ(CutSceneCamera::shotAt(3.01), 1);
+    }
+}
+
+TEST(CutSceneCamera, TheSubjectIsInTheMiddleOfTheOrbitAndTheWalkerOfItsShot) {
+    ShotScene s;
+    s.subject = {-40, 0, 12};
+    s.forward = glm::normalize(glm::vec3(1, 0, 1));
+    s.towards = {-34, 0, 18};
+    s.hasTowards = true;
+    for (const ShotKind kind : {ShotKind::Orbit, ShotKind::Walker})
+        for (const double age : {0.5, 2.5, 3.5, 5.5}) {
+            s.kind = kind;
+            s.age = age;
+            const CameraView v = CutSceneCamera::view(s, 16.0f / 9.0f);
+            const glm::vec2 at = onScreen(v, s.subject + glm::vec3(0, 1, 0));
+            EXPECT_LT(std::abs(at.x), 0.75f) << static_cast<int>(kind) << " at " << age;
+            EXPECT_LT(std::abs(at.y), 0.75f) << static_cast<int>(kind) << " at " << age;
+            EXPECT_GT(glm::length(v.eye - s.subject), 3) << static_cast<int>(kind) << " at " << age;
+        }
+}
+
+TEST(CutSceneCamera, AShotIsNeverTakenFromInsideAHouse) {
+    ShotScene s;
+    s.kind = ShotKind::Orbit;
+    s.subject = {0, 0, 0};
+    s.age = 0.5;
+    const glm::vec3 eye = CutSceneCamera::view(s, 1).eye;
+    const Obstacle round[] = {houseAt(eye.x, eye.z)};  // a house where the eye would be
+    const glm::vec3 moved = CutSceneCamera::view(s, 1, round).eye;
+    EXPECT_TRUE(std::abs(moved.x - eye.x) > 3.5f || std::abs(moved.z - eye.z) > 3) << moved.x << ", " << moved.z;
+}
+
+TEST(CutSceneCamera, AnOpeningWithNoRouteToShowTurnsRoundItsSubject) {
+    ShotScene s;
+    s.subject = {0, 40, 0};  // a sleigh in the sky, no route marker near
+    s.age = 1;
+    s.kind = ShotKind::Orbit;
+    const glm::vec3 orbit = CutSceneCamera::view(s, 1).eye;
+    s.kind = ShotKind::Route;
+    s.route = {s.subject};
+    EXPECT_EQ(CutSceneCamera::view(s, 1).eye, orbit);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "render/DrawList.h"
@@ -55,6 +57,23 @@ TEST(DrawList, AFrameLikeTheLastReusesItsMemory) {
     EXPECT_EQ(list.sortedInstances().data(), instances);
     EXPECT_EQ(list.batches().data(), batches);
     EXPECT_EQ(list.batches().size(), 120u);
+}
+
+TEST(DrawList, OpaqueInstancesGoNearestFirstAndBlendedOnesFurthestFirst) {
+    DrawList list;
+    for (const float x : {5.0f, 1.0f, 9.0f, 3.0f}) {
+        list.add(Pass::Opaque, 2, at(x), glm::vec4(1));
+        list.add(Pass::Particle, 4, at(x), glm::vec4(1));
+    }
+    list.sort(glm::vec3(0));
+    ASSERT_EQ(list.batches().size(), 2u);
+    const auto xs = [&](const DrawList::Batch& b) {
+        std::vector<float> out;
+        for (std::uint32_t i = b.first; i < b.first + b.count; ++i) out.push_back(list.sortedInstances()[i].model[3].x);
+        return out;
+    };
+    EXPECT_EQ(xs(list.batches()[0]), (std::vector<float>{1, 3, 5, 9}));  // the depth test hides the far ones' pixels
+    EXPECT_EQ(xs(list.batches()[1]), (std::vector<float>{9, 5, 3, 1}));  // blended back to front
 }
 
 }  // namespace

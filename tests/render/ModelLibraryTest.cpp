@@ -42,6 +42,40 @@ TEST(ModelLibrary, TheModelsHaveTheSizesOfTheArtDirection) {
     }
 }
 
+TEST(ModelLibrary, LegsAndArmsAreMeshesOfTheirOwnThatSwingAboutTheirHipsAndShoulders) {
+    const struct {
+        const char* name;
+        std::size_t parts;
+        float pivotAbove, pivotBelow;  // where the pivots are, metres over the ground
+    } cases[] = {
+        {"santa", 4, 0.55f, 1.2f},     // hips and shoulders
+        {"reindeer", 4, 0.85f, 0.95f},  // the tops of its legs
+        {"sledge", 8, 0.85f, 0.95f},    // its team's
+        {"santa_seated", 0, 0, 0},      {"flying_sleigh", 0, 0, 0},  // no walking there
+    };
+    for (const auto& c : cases) {
+        const ModelLibrary::Entry& e = library().entry(library().find(c.name));
+        ASSERT_EQ(e.parts.size(), c.parts) << c.name;
+        for (const ModelLibrary::Part& p : e.parts) {
+            EXPECT_GE(p.pivot.y, c.pivotAbove) << c.name;
+            EXPECT_LE(p.pivot.y, c.pivotBelow) << c.name;
+            EXPECT_GT(p.degrees, 10) << c.name;
+            EXPECT_GT(p.stride, 0.5f) << c.name;
+            // The part hangs from its pivot, and its mesh is not in the body's too.
+            const Bounds b = library().entry(p.mesh).mesh.bounds();
+            EXPECT_LT(b.min.y, p.pivot.y) << c.name;
+            EXPECT_NEAR(b.max.y, p.pivot.y, 0.12f) << c.name;
+            EXPECT_GE(e.bounds.max.y, b.max.y) << c.name << ": the bounds hold the parts";
+        }
+    }
+    // Santa's legs swing against each other, each arm with the other leg.
+    const auto& santa = library().entry(library().find("santa")).parts;
+    float left = -1, right = -1;
+    for (const ModelLibrary::Part& p : santa)
+        if (p.pivot.y < 0.7f) (p.pivot.x < 0 ? left : right) = p.phase;
+    EXPECT_NEAR(std::abs(left - right), 0.5f, 1e-4f);
+}
+
 TEST(ModelLibrary, ACoinIsCentredOnItsObjectSoItFloatsAndTurnsWhereTheObjectIs) {
     const Bounds& b = library().entry(library().find("coin")).bounds;
     EXPECT_NEAR(b.min.y, -0.4f, 0.02f);

@@ -24,6 +24,7 @@
 #include "platform/scenes/SceneLibrary.h"
 #include "platform/services/AdService.h"
 #include "platform/services/Analytics.h"
+#include "platform/kits/ControlInput.h"
 #include "platform/services/Device.h"
 #include "platform/services/ServiceSettings.h"
 #include "platform/store/SettingsStore.h"
@@ -230,6 +231,15 @@ private:
             engine_->time().setTimeScale(std::stod(a[0]));
         } else if (v == "focus") {
             engine_->setFocus(a[0] == "on");
+        } else if (v == "control") {
+            // Held as the player's keys would hold it, until set again.
+            ControlInput& in = ControlInput::of(*engine_);
+            const auto value = static_cast<float>(std::stod(a[1]));
+            if (a[0] == "steer") in.steer = value;
+            else if (a[0] == "throttle") in.throttle = value;
+            else if (a[0] == "brake") in.brake = value;
+            else if (a[0] == "lift") in.lift = value;
+            else return fail("control takes steer, throttle, brake or lift");
         } else if (v == "lowmemory") {
             Device::of(*engine_).raiseLowMemory();
         } else if (v == "mark") {

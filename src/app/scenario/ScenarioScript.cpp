@@ -134,6 +134,7 @@ const std::map<std::string, Grammar>& grammars() {
         {"focus", {{Arg::OnOff}}},
         {"lowmemory", {{}}},
         {"timescale", {{Arg::Number}}},
+        {"control", {{Arg::Word, Arg::Number}}},
         {"mark", {{}}},
         {"expect active", {{Arg::Word}}},
         {"expect inactive", {{Arg::Word}}},

@@ -4,6 +4,7 @@
 #include "platform/ui/Animator.h"
 #include "platform/ui/AudioSource.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Emitter.h"
 #include "platform/ui/Fade.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/LegacyAnimation.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/Model.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Renderer.h"
+#include "platform/ui/Shot.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 
@@ -30,6 +32,8 @@ void registerUiTypes(TypeRegistry& registry) {
     registry.add<Caption>("Caption");
     registry.add<Fade>("Fade");
     registry.add<Model>("Model");
+    registry.add<Emitter>("Emitter");
+    registry.add<Shot>("Shot");
 }
 
 }  // namespace yt
