@@ -307,7 +307,7 @@ TEST_F(DesktopRenderTest, NoPadLiesUnderAControlOfThePauseWinOrFailPanels) {
         for (const char* p : {"Canvas/Pause_Panel", "Canvas/Win_Panel", "Canvas/Fail_Panel"})
             withComponent<Button>(at(p), controls);
         withComponent<TouchControl>(at(rig.panel), pads);
-        ASSERT_EQ(controls.size(), 9u);
+        ASSERT_EQ(controls.size(), 10u);
         ASSERT_FALSE(pads.empty());
         for (const ScreenSize& s : kScreens) {
             draw(s.w, s.h);
