@@ -10,6 +10,7 @@
 #include "app/Application.h"
 #include "app/ContentFolder.h"
 #include "app/desktop/GameScreen.h"
+#include "app/desktop/GamepadInput.h"
 #include "app/desktop/GlFrame.h"
 #include "app/desktop/KeyboardInput.h"
 #include "app/desktop/SoundPlayer.h"
@@ -66,6 +67,9 @@ int DesktopApp::play(const DesktopOptions& options) {
         std::fprintf(stderr, "yuletide: cannot start SDL: %s\n", SDL_GetError());
         return 2;
     }
+    // Gamepads are welcome but not needed: without them the game plays on the keys.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        std::fprintf(stderr, "yuletide: no gamepads: %s\n", SDL_GetError());
     const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     const auto open = [&](Uint32 extra) {
         return SDL_CreateWindow("Yuletide", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width, options.height,
@@ -115,6 +119,7 @@ int DesktopApp::play(const DesktopOptions& options) {
         if (renderer) painter.emplace(renderer, fontFile());
         GameScreen screen;
         KeyboardInput keys;
+        GamepadInput pads;
         SoundPlayer sound(options.contentFolder / "sounds");
         Screen::of(engine).setSize(options.width, options.height);
         engine.setMaximumDeltaTime(kMaximumFrame);
@@ -149,18 +154,18 @@ int DesktopApp::play(const DesktopOptions& options) {
                     screen.pointerMove({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
                     break;
                 case SDL_MOUSEBUTTONUP: screen.pointerUp(); break;
-                case SDL_KEYDOWN:
-                    if (!e.key.repeat && !screen.modal(engine)) keys.keyDown(engine, e.key.keysym.sym);
-                    break;
-                default: break;
+                case SDL_KEYDOWN: keys.keyDown(engine, screen, e.key.keysym.sym, e.key.repeat != 0); break;
+                default: pads.handle(engine, screen, e); break;
                 }
             }
             keys.update(engine, screen.modal(engine));
+            pads.update(engine, screen.modal(engine));
             screen.holdTouches();
             const Uint64 now = SDL_GetPerformanceCounter();
             engine.runFrame(static_cast<double>(now - last) / frequency);
             last = now;
             sound.update(engine);
+            pads.rumble(engine);
             const Uint64 drawing = SDL_GetPerformanceCounter();
             if (frame) {
                 int w = 0, h = 0, pw = 0, ph = 0;
