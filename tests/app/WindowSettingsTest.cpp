@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -25,18 +26,18 @@ protected:
     }
     static void TearDownTestSuite() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
 
+    // A window of its own, as an OpenGL window is to WindowSettings, but with no
+    // context (a renderer on it would load and unload Mesa's EGL, whose
+    // allocations the leak check could not name).
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
     SoundPlayer sound{test::contentFolder() / "sounds"};
 
     void SetUp() override {
         GamePlayTest::SetUp();
         window = SDL_CreateWindow("test", 0, 0, 1280, 720, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
         ASSERT_NE(window, nullptr) << SDL_GetError();
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     }
     void TearDown() override {
-        if (renderer) SDL_DestroyRenderer(renderer);
         if (window) SDL_DestroyWindow(window);
     }
     std::pair<int, int> size() const {
@@ -49,7 +50,7 @@ protected:
 TEST_F(WindowSettingsTest, TheWindowComesBackAtTheSizeTheLastRunLeftItAndAResizeIsKept) {
     PlayerSettings::of(engine).set(S::kWindowWidth, 900);
     PlayerSettings::of(engine).set(S::kWindowHeight, 600);
-    WindowSettings settings(window, renderer);
+    WindowSettings settings(window, nullptr);
     settings.restoreSize(engine);
     EXPECT_EQ(size(), std::make_pair(900, 600));
     settings.resized(engine, 1000, 700);
@@ -59,7 +60,7 @@ TEST_F(WindowSettingsTest, TheWindowComesBackAtTheSizeTheLastRunLeftItAndAResize
 
 TEST_F(WindowSettingsTest, ASavedSizeOutOfRangeOpensTheWindowAtItsDefault) {
     prefs().setInt(S::kWindowWidth.key, 20000);
-    WindowSettings settings(window, renderer);
+    WindowSettings settings(window, nullptr);
     SDL_SetWindowSize(window, 400, 400);
     settings.restoreSize(engine);
     EXPECT_EQ(size(), std::make_pair(1280, 720));
@@ -67,7 +68,7 @@ TEST_F(WindowSettingsTest, ASavedSizeOutOfRangeOpensTheWindowAtItsDefault) {
 }
 
 TEST_F(WindowSettingsTest, TheVolumesReachTheSoundPlayerAndFullScreenTheWindowWhenTheyChange) {
-    WindowSettings settings(window, renderer);
+    WindowSettings settings(window, nullptr);
     settings.apply(engine, sound);
     EXPECT_FLOAT_EQ(sound.musicVolume(), 1);
     EXPECT_FLOAT_EQ(sound.effectsVolume(), 1);
@@ -84,6 +85,10 @@ TEST_F(WindowSettingsTest, TheVolumesReachTheSoundPlayerAndFullScreenTheWindowWh
     EXPECT_EQ(settings.fullscreen(), true);
     EXPECT_NE(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP, 0u);
     EXPECT_EQ(settings.vsync(), false);
+    // With no OpenGL context here, vsync cannot be switched: said once for each change.
+    ASSERT_EQ(log.errors().size(), 2u);
+    EXPECT_THAT(log.errors()[0], ::testing::StartsWith("Settings: cannot switch vsync on: "));
+    EXPECT_THAT(log.errors()[1], ::testing::StartsWith("Settings: cannot switch vsync off: "));
     // Full screen, the window's size is the screen's: not one to keep.
     settings.resized(engine, 3000, 2000);
     EXPECT_FALSE(prefs().hasKey(S::kWindowWidth.key));
