@@ -56,7 +56,9 @@ CommandLine::Parsed CommandLine::parse(const std::vector<std::string>& args) {
                    "executable, else the source tree's)")
         ->type_name("DIR")
         ->check(kFolder);
-    app.add_option("--size", size, "the window's or the picture's size (default 1280x720)")
+    app.add_option("--size", size,
+                   "the window's or the picture's size (default: the window's size when the game was last played, "
+                   "else 1280x720; pictures 1280x720)")
         ->type_name("WxH")
         ->check(kSize);
     app.add_flag("--fps", line.reportFrames, "print the window's frame rate and frame cost every 5 seconds");
@@ -137,7 +139,7 @@ CommandLine::Parsed CommandLine::parse(const std::vector<std::string>& args) {
 
     if (!dataDir.empty()) line.dataFolder = dataDir;
     if (!content.empty()) line.contentFolder = content;
-    if (!size.empty()) readSize(size, line.width, line.height);
+    if (!size.empty()) line.sizeGiven = readSize(size, line.width, line.height);
     if (run->parsed()) {
         line.command = Command::Run;
     } else if (autoplay->parsed()) {

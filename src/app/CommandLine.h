@@ -21,6 +21,7 @@ struct CommandLine {
     std::optional<std::filesystem::path> contentFolder;  // --content
     int width = 1280;                                    // --size
     int height = 720;
+    bool sizeGiven = false;                              // --size was given
     bool reportFrames = false;  // --fps
     bool flat = false;          // --flat
 

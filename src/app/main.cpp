@@ -175,6 +175,7 @@ int play(const yt::CommandLine& line, const std::filesystem::path& content) {
     options.dataFolder = yt::DataFolder::resolve(line.dataFolder);
     options.width = line.width;
     options.height = line.height;
+    options.sizeGiven = line.sizeGiven;
     options.reportFrames = line.reportFrames;
     options.flat = line.flat;
     return yt::DesktopApp::play(options);

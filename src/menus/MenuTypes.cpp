@@ -5,6 +5,7 @@
 #include "menus/LevelSelection.h"
 #include "menus/LoadingManager.h"
 #include "menus/MainMenuManager.h"
+#include "menus/SettingsPanel.h"
 #include "menus/splash.h"
 #include "platform/core/TypeRegistry.h"
 
@@ -16,6 +17,7 @@ void registerMenuTypes(TypeRegistry& registry) {
     registry.add<MainMenuManager>("MainMenuManager");
     registry.add<BuyInfoScript>("BuyInfoScript");
     registry.add<LevelSelection>("LevelSelection");
+    registry.add<SettingsPanel>("SettingsPanel");
     ModeSelection::openLevelPanel = &MainMenuManager::openLevelPanel;
 }
 

@@ -39,6 +39,14 @@ TEST(CommandLine, OptionsAreTakenInAnyOrderBeforeOrAfterTheCommand) {
     EXPECT_EQ(shot.height, 720);
 }
 
+TEST(CommandLine, AWindowSizeAskedForIsToldFromTheDefaultThatTheLastRunsSizeReplaces) {
+    EXPECT_TRUE(parsed({"--size", "1280x720"}).sizeGiven);
+    const CommandLine plain = parsed({});
+    EXPECT_FALSE(plain.sizeGiven);
+    EXPECT_EQ(plain.width, 1280);
+    EXPECT_EQ(plain.height, 720);
+}
+
 TEST(CommandLine, AutoplayPlaysOneLevelOrAll) {
     const CommandLine one = parsed({"autoplay", "--json", "out.json", "--level", "9", "--mode", "racing", "--log"});
     EXPECT_EQ(one.command, Command::Autoplay);

@@ -226,6 +226,44 @@ TEST_F(DesktopRenderTest, ThePausePanelWithItsLargeBannerKeepsEveryTextInsideIts
     }
 }
 
+// The settings panel of the menu and of a level's pause panel: every text in
+// its box and readable, the controls on the screen and clear of each other.
+TEST_F(DesktopRenderTest, TheSettingsPanelKeepsItsTextsInTheirBoxesAndItsControlsApartOnEveryScreen) {
+    needFont();
+    const std::vector<std::string> controls = {"Music", "Effects", "Fullscreen", "Vsync", "Back"};
+    for (const char* where : {"menu", "level"}) {
+        SCOPED_TRACE(where);
+        if (std::string(where) == "menu") {
+            engine.scenes().load("MainMenu");
+            frames(1);
+            at("Canvas/MainPanel/Settings").getComponent<Button>()->click();
+        } else {
+            boarded(AvailableMode::SLEDGE_MODE, 0);
+            at("Canvas/TopBar/PauseBtn").getComponent<Button>()->click();
+            at("Canvas/Pause_Panel/Settings").getComponent<Button>()->click();
+        }
+        frames(1);
+        ASSERT_TRUE(active("Canvas/SettingsPanel"));
+        for (const ScreenSize& s : kScreens) {
+            draw(s.w, s.h);
+            const RectF screen{0, 0, static_cast<float>(s.w), static_cast<float>(s.h)};
+            ASSERT_NE(textStarting("Arrows or WASD"), nullptr) << named(s);
+            expectEveryTextInsideItsBox(named(s));
+            if (s.w == 1280 && s.h == 720) {  // the size the layout is made for
+                for (const TextPlacement& t : texts) EXPECT_GE(t.pixelSize, 16) << "'" << t.text << "'";
+            }
+            for (std::size_t i = 0; i < controls.size(); ++i) {
+                const RectF a = rect("Canvas/SettingsPanel/" + controls[i]);
+                EXPECT_TRUE(inside(a, screen)) << controls[i] << " at " << named(s);
+                EXPECT_FALSE(overlap(a, rect("Canvas/SettingsPanel/Controls"))) << controls[i] << " at " << named(s);
+                for (std::size_t j = i + 1; j < controls.size(); ++j)
+                    EXPECT_FALSE(overlap(a, rect("Canvas/SettingsPanel/" + controls[j])))
+                        << controls[i] << " and " << controls[j] << " at " << named(s);
+            }
+        }
+    }
+}
+
 // The flying objective: the panel with its text and GO control, the flying
 // pads already on, the top bar.
 TEST_F(DesktopRenderTest, TheFlyingObjectiveIsReadableAndItsPadsStayClearOfItsPanel) {
@@ -309,7 +347,7 @@ TEST_F(DesktopRenderTest, NoPadLiesUnderAControlOfThePauseWinOrFailPanels) {
         for (const char* p : {"Canvas/Pause_Panel", "Canvas/Win_Panel", "Canvas/Fail_Panel"})
             withComponent<Button>(at(p), controls);
         withComponent<TouchControl>(at(rig.panel), pads);
-        ASSERT_EQ(controls.size(), 9u);
+        ASSERT_EQ(controls.size(), 10u);
         ASSERT_FALSE(pads.empty());
         for (const ScreenSize& s : kScreens) {
             draw(s.w, s.h);

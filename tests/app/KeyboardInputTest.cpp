@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/desktop/GameScreen.h"
 #include "app/desktop/KeyboardInput.h"
 #include "platform/ui/Button.h"
 #include "support/GamePlayFixture.h"
@@ -12,7 +13,8 @@ namespace {
 class KeyboardInputTest : public test::GamePlayTest {
 protected:
     KeyboardInput keys;
-    void escape() { keys.keyDown(engine, SDLK_ESCAPE); }
+    GameScreen screen;
+    void escape() { keys.keyDown(engine, screen, SDLK_ESCAPE); }
 };
 
 TEST_F(KeyboardInputTest, InTheMenusEscapeGoesBackAPanelAtATimeAndStopsAtTheMainPanel) {

@@ -5,14 +5,19 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 
 #include "app/Application.h"
 #include "app/ContentFolder.h"
+#include "app/desktop/FrameStats.h"
 #include "app/desktop/GameScreen.h"
+#include "app/desktop/GamepadInput.h"
 #include "app/desktop/GlFrame.h"
 #include "app/desktop/KeyboardInput.h"
 #include "app/desktop/SoundPlayer.h"
+#include "app/desktop/WindowFocus.h"
+#include "app/desktop/WindowSettings.h"
 #include "app/scenario/ScenarioRunner.h"
 #include "platform/core/Engine.h"
 #include "platform/services/AddressOpener.h"
@@ -36,6 +41,13 @@ struct SdlSession {
     SdlSession(const SdlSession&) = delete;
     SdlSession& operator=(const SdlSession&) = delete;
 };
+
+// The processor time of the whole process, all its threads (a software GL driver draws on threads of its own).
+double processorSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 }  // namespace
 
 std::filesystem::path DesktopApp::fontFile() {
@@ -66,7 +78,11 @@ int DesktopApp::play(const DesktopOptions& options) {
         std::fprintf(stderr, "yuletide: cannot start SDL: %s\n", SDL_GetError());
         return 2;
     }
-    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    // Gamepads are welcome but not needed: without them the game plays on the keys.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        std::fprintf(stderr, "yuletide: no gamepads: %s\n", SDL_GetError());
+    // Hidden until the player's settings (size, full screen) are applied.
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
     const auto open = [&](Uint32 extra) {
         return SDL_CreateWindow("Yuletide", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width, options.height,
                                 flags | extra);
@@ -108,6 +124,11 @@ int DesktopApp::play(const DesktopOptions& options) {
     int status = 0;
     {
         Engine engine;
+        // The game's error lines (a refused scene file, a damaged setting, a silent clip) on stderr;
+        // a run that goes well writes none.
+        engine.log().addSink([](const LogLine& line) {
+            if (line.channel == LogChannel::Error) std::fprintf(stderr, "yuletide: %s\n", line.text.c_str());
+        });
         Application::setUp(engine, options.dataFolder, options.contentFolder);
         configureForPerson(engine);
         if (!Application::addScenes(engine, options.contentFolder / "scenes")) status = 2;
@@ -115,31 +136,41 @@ int DesktopApp::play(const DesktopOptions& options) {
         if (renderer) painter.emplace(renderer, fontFile());
         GameScreen screen;
         KeyboardInput keys;
+        GamepadInput pads;
+        WindowFocus focus;
         SoundPlayer sound(options.contentFolder / "sounds");
-        Screen::of(engine).setSize(options.width, options.height);
+        WindowSettings settings(window, renderer);
+        if (!options.sizeGiven) settings.restoreSize(engine);
+        settings.apply(engine, sound);
+        SDL_ShowWindow(window);
+        {
+            int w = 0, h = 0;
+            SDL_GetWindowSize(window, &w, &h);
+            Screen::of(engine).setSize(w, h);
+        }
         engine.setMaximumDeltaTime(kMaximumFrame);
         // Real time is measured here, not virtual: frames go on while the network answers.
         engine.mainThread().setWaitsForWorkers(false);
         if (status == 0) Application::start(engine);
 
-        Uint64 last = SDL_GetPerformanceCounter();
-        struct FrameStats {
-            Uint64 since = 0;
-            int frames = 0;
-            double game = 0, draw = 0;
-        } stats{last};
         const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+        const auto seconds = [frequency] { return static_cast<double>(SDL_GetPerformanceCounter()) / frequency; };
+        FrameStats stats;
+        double last = seconds();
         bool running = status == 0;
         while (running) {
+            FrameStats::Frame timing{.start = seconds()};
             SDL_Event e;
             while (SDL_PollEvent(&e)) {
                 switch (e.type) {
                 case SDL_QUIT: running = false; break;
                 case SDL_WINDOWEVENT:
-                    if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                    if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                         Screen::of(engine).setSize(e.window.data1, e.window.data2);
-                    else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) engine.setFocus(true);
-                    else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) engine.setFocus(false);
+                        settings.resized(engine, e.window.data1, e.window.data2);
+                    } else {
+                        focus.handle(engine, e.window);
+                    }
                     break;
                 case SDL_MOUSEBUTTONDOWN:
                     if (e.button.button == SDL_BUTTON_LEFT)
@@ -149,19 +180,20 @@ int DesktopApp::play(const DesktopOptions& options) {
                     screen.pointerMove({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
                     break;
                 case SDL_MOUSEBUTTONUP: screen.pointerUp(); break;
-                case SDL_KEYDOWN:
-                    if (!e.key.repeat && !screen.modal(engine)) keys.keyDown(engine, e.key.keysym.sym);
-                    break;
-                default: break;
+                case SDL_KEYDOWN: keys.keyDown(engine, screen, e.key.keysym.sym, e.key.repeat != 0); break;
+                default: pads.handle(engine, screen, e); break;
                 }
             }
             keys.update(engine, screen.modal(engine));
+            pads.update(engine, screen.modal(engine));
             screen.holdTouches();
-            const Uint64 now = SDL_GetPerformanceCounter();
-            engine.runFrame(static_cast<double>(now - last) / frequency);
+            const double now = seconds();
+            engine.runFrame(now - last);
             last = now;
             sound.update(engine);
-            const Uint64 drawing = SDL_GetPerformanceCounter();
+            pads.rumble(engine);
+            settings.apply(engine, sound);
+            timing.gameDone = seconds();
             if (frame) {
                 int w = 0, h = 0, pw = 0, ph = 0;
                 SDL_GetWindowSize(window, &w, &h);
@@ -170,21 +202,16 @@ int DesktopApp::play(const DesktopOptions& options) {
             } else {
                 screen.draw(*painter, engine);
             }
-            const Uint64 drawn = SDL_GetPerformanceCounter();
+            timing.drawn = seconds();
             if (frame) SDL_GL_SwapWindow(window);
             else SDL_RenderPresent(renderer);
             if (engine.quitRequested()) running = false;
             if (options.reportFrames) {
-                ++stats.frames;
-                stats.game += static_cast<double>(drawing - now) / frequency;
-                stats.draw += static_cast<double>(drawn - drawing) / frequency;
-                const double span = static_cast<double>(SDL_GetPerformanceCounter() - stats.since) / frequency;
-                if (span >= 5) {
-                    std::printf("%d frames in %.1f s: %.1f per second; a frame's game %.2f ms, drawing %.2f ms\n",
-                                stats.frames, span, stats.frames / span, 1000 * stats.game / stats.frames,
-                                1000 * stats.draw / stats.frames);
+                timing.presented = seconds();
+                timing.processorTime = processorSeconds();
+                if (const std::optional<std::string> line = stats.add(timing)) {
+                    std::printf("%s\n", line->c_str());
                     std::fflush(stdout);
-                    stats = FrameStats{SDL_GetPerformanceCounter()};
                 }
             }
         }

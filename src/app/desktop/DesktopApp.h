@@ -1,9 +1,10 @@
 // DesktopApp: the game in a window. Initialise SDL and the window, then the
-// loop: hand the window's events to the game (keys, mouse and touch, focus,
-// size, closing), run a frame of real time (capped, so a stall does not jump
-// the game), let the sounds follow, draw and show it; shut down when the
-// window closes or the game quits. Every settings write is committed as it
-// happens, so closing loses nothing.
+// loop: hand the window's events to the game (keys, gamepads, mouse and
+// touch, focus and minimising, size, closing), run a frame of real time
+// (capped, so a stall does not jump the game), let the sounds and the
+// gamepads' rumble follow, apply the player's settings, draw and show it;
+// shut down when the window closes or the game quits. Every settings write is
+// committed as it happens, so closing loses nothing.
 //
 // It also renders single frames without a display, for screenshots and tests.
 #pragma once
@@ -26,6 +27,7 @@ struct DesktopOptions {
     std::filesystem::path dataFolder;
     int width = 1280;
     int height = 720;
+    bool sizeGiven = false;     // the size above was asked for: the one kept from the last run is not used
     bool reportFrames = false;  // print the frame rate and what a frame costs, every 5 seconds
     bool flat = false;          // draw the world in 2D, from above, even where OpenGL 3.3 is there
 };

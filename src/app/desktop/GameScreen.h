@@ -1,8 +1,10 @@
 // GameScreen: one picture of the game: the world (in a level), the card of a
 // cut-scene, the interface, and on top what the stand-in services show. It
-// routes the pointer the other way: the services' overlay first, then the
-// interface. The window and the screenshots both draw through it. With the
-// 3D renderer the world is already in the frame below: the screen then
+// routes a person's input the other way: the pointer to the services'
+// overlay first, then the interface; the commands of the keys and a gamepad
+// to a modal screen of the services, else to the focused control and the
+// game's panels. The window and the screenshots both draw through it. With
+// the 3D renderer the world is already in the frame below: the screen then
 // draws on a transparent picture that is laid over it.
 #pragma once
 
@@ -15,6 +17,14 @@ namespace yt {
 
 class Engine;
 
+// What a key or a gamepad's button asks for.
+enum class Command {
+    Up, Down, Left, Right,  // the focus (a focused slider takes left and right)
+    Press,                  // the focused control, or a modal screen's control
+    Back,                   // a settings panel closes, a paused level goes on, a menu panel goes back
+    Pause,                  // in a level: pause, or go on when paused (a settings panel closes first)
+};
+
 class GameScreen {
 public:
     void draw(Painter& painter, Engine& engine, bool worldBehind = false);
@@ -23,6 +33,12 @@ public:
     void pointerUp() { interface_.pointerUp(); }
     // While a finger holds a touch control, it keeps giving its input.
     void holdTouches() { interface_.holdTouches(); }
+    void command(Engine& engine, Command command);
+
+    // Whether the controls on screen take the focus: always in the menus; in
+    // a level only while a panel with controls is up (pause, win, fail, the
+    // objective, the settings), for the arrows drive otherwise.
+    bool focusing(Engine& engine) const;
 
     const InterfaceView& interface() const { return interface_; }
     bool modal(Engine& engine) const { return overlay_.modal(engine); }

@@ -16,6 +16,7 @@ namespace yt {
 namespace {
 Color lighter(Color c, float by) { return {c.r + (1 - c.r) * by, c.g + (1 - c.g) * by, c.b + (1 - c.b) * by, c.a}; }
 Color darker(Color c, float by) { return {c.r * (1 - by), c.g * (1 - by), c.b * (1 - by), c.a}; }
+constexpr Color kFocusRim{0xE8 / 255.0f, 0xB2 / 255.0f, 0x3A / 255.0f, 1};  // the gold of the art direction
 
 TextAlign alignOf(TextAlignment a) {
     return a == TextAlignment::Left ? TextAlign::Left : a == TextAlignment::Right ? TextAlign::Right : TextAlign::Center;
@@ -28,7 +29,8 @@ float InterfaceView::layoutScale(Vector2 screen) {
 
 float InterfaceView::deviceScale(Vector2 screen) { return std::min(screen.x, screen.y) / kReferenceHeight; }
 
-void InterfaceView::draw(Painter& painter, Engine& engine, const std::function<bool(SceneObject&, const RectF&)>& custom) {
+void InterfaceView::draw(Painter& painter, Engine& engine, const std::function<bool(SceneObject&, const RectF&)>& custom,
+                         bool focusing) {
     screen_ = painter.size();
     scale_ = layoutScale(screen_);
     deviceScale_ = deviceScale(screen_);
@@ -50,6 +52,43 @@ void InterfaceView::draw(Painter& painter, Engine& engine, const std::function<b
     };
     if (const Scene* active = engine.scenes().activeScene()) drawRoots(*active);
     drawRoots(engine.scenes().persistentScene());
+    if (focusing) {
+        focus_.settle(reachableControls());
+        drawFocus(painter);
+    } else {
+        focus_.clear();
+    }
+}
+
+std::vector<InterfaceFocus::Control> InterfaceView::reachableControls() const {
+    std::vector<InterfaceFocus::Control> controls;
+    for (const Target& t : targets_) {
+        const SceneObject* o = t.object.get();
+        if (!o) continue;
+        const Button* b = t.button.get();
+        const Slider* s = t.slider.get();
+        const bool control = (b && b->isActiveAndEnabled() && b->interactable) ||
+                             (s && s->isActiveAndEnabled() && s->interactable);
+        if (!control) continue;
+        // The topmost element at its centre is itself (a slider is listed twice: once is enough).
+        const Vector2 c = t.rect.center();
+        const Target* top = nullptr;
+        for (auto it = targets_.rbegin(); it != targets_.rend() && !top; ++it)
+            if (it->object && it->rect.contains(c)) top = &*it;
+        if (!top || top->object.get() != o) continue;
+        if (std::any_of(controls.begin(), controls.end(), [&](const auto& k) { return k.object.get() == o; })) continue;
+        controls.push_back({t.object, t.rect, b ? t.button : Ref<Button>(), s ? t.slider : Ref<Slider>()});
+    }
+    return controls;
+}
+
+void InterfaceView::drawFocus(Painter& painter) const {
+    const InterfaceFocus::Control* c = focus_.focused();
+    if (!c) return;
+    // Gold round the control, just outside it, so its own colours stay as they are.
+    const float width = std::max(3.0f, 5 * scale_);
+    const RectF& r = c->rect;
+    painter.outline({r.x - width, r.y - width, r.w + 2 * width, r.h + 2 * width}, kFocusRim, width);
 }
 
 InterfaceView::Box InterfaceView::layout(const SceneObject& object, const RectTransform* rect, const Box& parent) const {
@@ -95,6 +134,10 @@ void InterfaceView::drawTree(Painter& painter, SceneObject& object, const Box& p
             const float span = slider->maxValue - slider->minValue;
             const float t = span > 0 ? std::clamp((slider->value() - slider->minValue) / span, 0.0f, 1.0f) : 0;
             painter.fillRect({px.x, px.y, px.w * t, px.h}, fill);
+            if (slider->interactable) {  // a handle to take: a bar the game fills has none
+                const float w = std::max(6.0f, 12 * scale_), grow = 6 * scale_;
+                painter.fillRect({px.x + px.w * t - w / 2, px.y - grow, w, px.h + 2 * grow}, Color::white());
+            }
             targets_.push_back({px, &object, nullptr, slider, nullptr});
         } else if (const Image* image = object.getComponent<Image>(); image && image->isActiveAndEnabled()) {
             Color c = image->color;
@@ -132,6 +175,8 @@ bool InterfaceView::pointerDown(Vector2 at) {
     for (auto it = targets_.rbegin(); it != targets_.rend(); ++it) {
         if (!it->rect.contains(at) || !it->object) continue;
         if (Slider* s = it->slider.get()) {
+            if (!s->interactable) return true;  // filled by the game: it blocks, and does not move
+            focus_.take(*it->object);
             dragging_ = s;
             draggingRect_ = it->rect;
             dragSlider(*s, it->rect, at);
@@ -144,6 +189,7 @@ bool InterfaceView::pointerDown(Vector2 at) {
             return true;
         }
         if (Button* b = it->button.get()) {
+            focus_.take(*it->object);
             b->click();
             return true;
         }

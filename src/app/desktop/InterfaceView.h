@@ -4,12 +4,14 @@
 // to fit the window, so a phone-like 720x1280 shows the same screens smaller.
 // What is made for the hand and the eye keeps its size better: the touch pads
 // are scaled by the window's shorter side (as a phone scales by its density),
-// and no text is asked for below a readable size.
+// and no text is asked for below a readable size. The controls the keys and
+// a gamepad reach carry the focus (InterfaceFocus), drawn as a gold rim.
 #pragma once
 
 #include <functional>
 #include <vector>
 
+#include "app/desktop/InterfaceFocus.h"
 #include "app/desktop/Painter.h"
 #include "platform/core/Ref.h"
 
@@ -37,9 +39,10 @@ public:
 
     // Draws every interface tree of the loaded scenes (the surviving objects'
     // last, on top). `custom` may draw an element itself (the minimap); it
-    // returns true when it did.
+    // returns true when it did. With `focusing`, the focus is settled among
+    // the controls drawn and shown; without, no control has it this frame.
     void draw(Painter& painter, Engine& engine,
-              const std::function<bool(SceneObject&, const RectF&)>& custom = nullptr);
+              const std::function<bool(SceneObject&, const RectF&)>& custom = nullptr, bool focusing = false);
 
     // The pointer, in window pixels. Returns true when an element took it.
     bool pointerDown(Vector2 at);
@@ -51,6 +54,9 @@ public:
     // The rectangle an element was laid out in at the last draw, in pixels.
     bool rectOf(const SceneObject& object, RectF& out) const;
     float scale() const { return scale_; }
+
+    InterfaceFocus& focus() { return focus_; }
+    const InterfaceFocus& focus() const { return focus_; }
 
 private:
     struct Target {
@@ -72,6 +78,9 @@ private:
                   const std::function<bool(SceneObject&, const RectF&)>& custom);
     Box layout(const SceneObject& object, const RectTransform* rect, const Box& parent) const;
     RectF toPixels(const Box& b) const;
+    // The controls a pointer could press at their centre: the ones the focus may take.
+    std::vector<InterfaceFocus::Control> reachableControls() const;
+    void drawFocus(Painter& painter) const;
     void dragSlider(Slider& slider, const RectF& rect, Vector2 at);
     void holdTouch(TouchControl& touch, const RectF& rect, Vector2 at);
 
@@ -87,6 +96,7 @@ private:
     RectF holdingRect_;
     Vector2 pointer_;
     bool pointerDown_ = false;
+    InterfaceFocus focus_;
 };
 
 }  // namespace yt

@@ -2,35 +2,35 @@
 
 #include <cmath>
 
+#include "app/desktop/GameScreen.h"
 #include "game/level/GameManager.h"
-#include "menus/MainMenuManager.h"
+#include "menus/PlayerSettings.h"
 #include "platform/core/Engine.h"
 #include "platform/kits/ControlInput.h"
-#include "platform/ui/Button.h"
 
 namespace yt {
 
-namespace {
-// Presses a button of the active scene, as a click on it would.
-bool press(Engine& engine, const char* path) {
-    Scene* scene = engine.scenes().activeScene();
-    SceneObject* o = scene ? scene->find(path) : nullptr;
-    Button* b = o ? o->getComponent<Button>() : nullptr;
-    return b && b->click();
-}
-}  // namespace
-
-void KeyboardInput::keyDown(Engine& engine, SDL_Keycode key) {
-    if (key != SDLK_ESCAPE) return;
-    if (GameManager* gm = GameManager::instance()) {
-        // Paused, Escape resumes; the pause control stays active under the pause panel.
-        const SceneObject* paused = gm->Pause_Panel.get();
-        if (paused && paused->activeInHierarchy()) press(engine, "Canvas/Pause_Panel/Resume");
-        else press(engine, "Canvas/TopBar/PauseBtn");
+void KeyboardInput::keyDown(Engine& engine, GameScreen& screen, SDL_Keycode key, bool repeat) {
+    switch (key) {
+    case SDLK_UP: return screen.command(engine, Command::Up);
+    case SDLK_DOWN: return screen.command(engine, Command::Down);
+    case SDLK_LEFT: return screen.command(engine, Command::Left);
+    case SDLK_RIGHT: return screen.command(engine, Command::Right);
+    default: break;
+    }
+    if (repeat) return;
+    switch (key) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return screen.command(engine, Command::Press);
+    // In a level Escape is the pause key; in the menus it goes back.
+    case SDLK_ESCAPE: return screen.command(engine, GameManager::instance() ? Command::Pause : Command::Back);
+    case SDLK_F11: {
+        PlayerSettings& settings = PlayerSettings::of(engine);
+        settings.set(PlayerSettings::kFullscreen, settings.fullscreen() ? 0 : 1);
         return;
     }
-    // In the main menu, what each panel's back control does.
-    if (MainMenuManager* menu = MainMenuManager::main()) menu->Back();
+    default: return;
+    }
 }
 
 void KeyboardInput::update(Engine& engine, bool modal) {

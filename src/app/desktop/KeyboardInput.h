@@ -1,9 +1,12 @@
 // KeyboardInput: the keys a person plays with. Arrows or WASD drive (up and
 // down are throttle and brake, left and right steer), walk and fly (as
-// directions on the map: up is north); space brakes; E and Q climb and dive;
-// Escape pauses the level or resumes it, and in the menus goes back a panel.
-// The keys reach the same control input as the on-screen controls and the
-// built-in player.
+// directions on the map: up is north); space brakes; E and Q climb and dive.
+// In the menus, and in a level while a panel with controls is up, the arrows
+// move the focus instead (left and right nudge a focused slider) and Enter
+// presses the focused control. Escape pauses the level or resumes it, and in
+// the menus goes back a panel; either way it first closes a settings panel.
+// F11 switches between full screen and a window. The keys reach the same
+// control input as the on-screen controls and the built-in player.
 #pragma once
 
 #include <SDL.h>
@@ -11,10 +14,12 @@
 namespace yt {
 
 class Engine;
+class GameScreen;
 
 class KeyboardInput {
 public:
-    void keyDown(Engine& engine, SDL_Keycode key);
+    // A key went down; `repeat` when it is held and repeats (the arrows repeat, the rest do not).
+    void keyDown(Engine& engine, GameScreen& screen, SDL_Keycode key, bool repeat = false);
     // Each frame: the keys held now; nothing while a modal is on screen.
     void update(Engine& engine, bool modal);
 };

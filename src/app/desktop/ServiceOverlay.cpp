@@ -123,6 +123,13 @@ void ServiceOverlay::draw(Painter& painter, Engine& engine, float s) {
     }
 }
 
+bool ServiceOverlay::pressDefault(Engine& engine) {
+    if (accept_) return pointerDown(engine, accept_->center());
+    if (done_) return pointerDown(engine, done_->center());
+    if (close_) return pointerDown(engine, close_->center());
+    return false;
+}
+
 bool ServiceOverlay::pointerDown(Engine& engine, Vector2 at) {
     if (accept_ && accept_->contains(at)) {
         Consent::of(engine).answerForm();

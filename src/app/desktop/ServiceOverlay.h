@@ -20,6 +20,9 @@ public:
     void draw(Painter& painter, Engine& engine, float scale);
     // True when the overlay took the pointer (a modal is up, or a control was pressed).
     bool pointerDown(Engine& engine, Vector2 at);
+    // Presses the one control a modal screen shows now (accept, submit, the
+    // ad's close cross once it may be closed), as Enter or a pad's A does.
+    bool pressDefault(Engine& engine);
     // Whether something modal is on screen (the game gets no input then).
     bool modal(Engine& engine) const;
 

@@ -445,6 +445,12 @@ std::string SettingsStore::getString(std::string_view key, std::string_view defa
 
 bool SettingsStore::hasKey(std::string_view key) const { return cache_.find(key) != cache_.end(); }
 
+std::optional<SettingsStore::Stored> SettingsStore::stored(std::string_view key) const {
+    auto it = cache_.find(key);
+    if (it == cache_.end()) return std::nullopt;
+    return it->second;
+}
+
 void SettingsStore::setInt(std::string_view key, std::int32_t value) { change(key, Stored(std::int64_t{value})); }
 void SettingsStore::setFloat(std::string_view key, float value) { change(key, Stored(static_cast<double>(value))); }
 void SettingsStore::setString(std::string_view key, std::string_view value) { change(key, Stored(std::string(value))); }

@@ -83,6 +83,9 @@ public:
 
     // A stored value: what setInt (as 64 bits), setFloat and setString write.
     using Stored = std::variant<std::int64_t, double, std::string>;
+    // The value stored under `key`, whatever its type; none when absent. For
+    // readers that tell a value of another type from an absent one.
+    std::optional<Stored> stored(std::string_view key) const;
     // Told of each change to the database: when it is made (`committed`
     // false) and once it is committed (true; not told when the write fails,
     // nor for a change that a newer one of its key replaced while it waited).

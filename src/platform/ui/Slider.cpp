@@ -46,6 +46,7 @@ void Slider::describe(TypeBuilder<Slider>& t) {
     t.field("minValue", &Slider::minValue)
         .field("maxValue", &Slider::maxValue)
         .field("wholeNumbers", &Slider::wholeNumbers)
+        .field("interactable", &Slider::interactable)
         .accessor("value", FieldType::of(Value::Kind::Float), &SliderValueAccess::get, &SliderValueAccess::set)
         .bindings("onValueChanged", &Slider::onValueChanged)
         .operation("setValue", &Slider::setValue);

@@ -1,6 +1,7 @@
 // Slider: a value between a minimum and a maximum. Changing it runs the
 // scene's bindings (an operation taking a number gets the new value) and the
-// run-time listeners.
+// run-time listeners. One that is not interactable (a loading bar) is moved
+// by the game only, never by the person.
 #pragma once
 
 #include <functional>
@@ -18,6 +19,7 @@ public:
     float minValue = 0;
     float maxValue = 1;
     bool wholeNumbers = false;
+    bool interactable = true;
     std::vector<Binding> onValueChanged;  // set in the scene
 
     float value() const { return value_; }

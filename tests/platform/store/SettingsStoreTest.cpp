@@ -105,6 +105,10 @@ TEST(SettingsStore, ValuesSurviveAReopenAndAbsentIntegersReadZero) {
     // A value of another type reads as the default.
     EXPECT_EQ(again.getInt("Sledge 3", 9), 9);
     EXPECT_EQ(again.getString("SL", "none"), "none");
+    // The value as stored, whatever its type, tells those apart from an absent key.
+    EXPECT_EQ(again.stored("SL"), SettingsStore::Stored(std::int64_t{6}));
+    EXPECT_EQ(again.stored("Sledge 3"), SettingsStore::Stored(std::string("Sledge 3")));
+    EXPECT_EQ(again.stored("gone"), std::nullopt);
     EXPECT_TRUE(capture.errors().empty());
 }
 

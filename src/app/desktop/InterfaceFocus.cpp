@@ -1,0 +1,92 @@
+#include "app/desktop/InterfaceFocus.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "platform/core/SceneObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Slider.h"
+
+namespace yt {
+
+namespace {
+constexpr std::size_t kRemembered = 16;
+}  // namespace
+
+const InterfaceFocus::Control* InterfaceFocus::find(const SceneObject* object) const {
+    if (!object) return nullptr;
+    for (const Control& c : controls_)
+        if (c.object.get() == object) return &c;
+    return nullptr;
+}
+
+const InterfaceFocus::Control* InterfaceFocus::focused() const { return find(focused_.get()); }
+
+void InterfaceFocus::focusOn(const Ref<SceneObject>& object) {
+    if (focused_ && focused_.get() != object.get()) {
+        std::erase_if(before_, [&](const Ref<SceneObject>& o) { return !o || o.get() == focused_.get(); });
+        before_.push_back(focused_);
+        if (before_.size() > kRemembered) before_.erase(before_.begin());
+    }
+    focused_ = object;
+}
+
+void InterfaceFocus::settle(std::vector<Control> controls) {
+    controls_ = std::move(controls);
+    if (controls_.empty() || focused()) return;
+    for (auto it = before_.rbegin(); it != before_.rend(); ++it)
+        if (const Control* c = find(it->get())) {
+            const Ref<SceneObject> back = c->object;
+            before_.erase(std::next(it).base());
+            focusOn(back);
+            return;
+        }
+    focusOn(controls_.front().object);
+}
+
+bool InterfaceFocus::move(Vector2 direction) {
+    const Control* from = focused();
+    if (!from || direction.length() <= 0) return false;
+    const Vector2 d = direction * (1 / direction.length());
+    const Vector2 c = from->rect.center();
+    // The nearest that way, a step aside counting twice a step ahead: along a
+    // row or a column before across.
+    const Control* best = nullptr;
+    float bestScore = std::numeric_limits<float>::max();
+    for (const Control& other : controls_) {
+        if (&other == from) continue;
+        const Vector2 to = other.rect.center() - c;
+        const float ahead = to.x * d.x + to.y * d.y;
+        if (ahead < 1) continue;
+        const float aside = std::abs(to.x * d.y - to.y * d.x);
+        if (const float score = ahead + 2 * aside; score < bestScore) {
+            bestScore = score;
+            best = &other;
+        }
+    }
+    if (!best) return false;
+    focusOn(best->object);
+    return true;
+}
+
+bool InterfaceFocus::press() {
+    const Control* c = focused();
+    Button* b = c ? c->button.get() : nullptr;
+    return b && b->click();
+}
+
+bool InterfaceFocus::nudge(float steps) {
+    const Control* c = focused();
+    Slider* s = c ? c->slider.get() : nullptr;
+    if (!s) return false;
+    const float step = (s->maxValue - s->minValue) * kNudge;
+    s->setValue(s->value() + steps * step);
+    return true;
+}
+
+void InterfaceFocus::take(const SceneObject& object) {
+    if (const Control* c = find(&object)) focusOn(c->object);
+}
+
+}  // namespace yt

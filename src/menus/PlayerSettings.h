@@ -1,0 +1,64 @@
+// PlayerSettings: the player's own choices of sound and screen, kept in the
+// settings store under keys of their own ("settings." and a name), apart from
+// the game's saved progress: the music and effects volumes, full screen or a
+// window, vsync, and the window's size between runs. The settings panel
+// changes them; the window reads them each frame and applies them, so a run
+// without a window reads and writes nothing here unless a scene's panel does.
+//
+// Every read checks the stored value: one that is not a whole number in its
+// range (written by hand, or by another version) reads as the default, with
+// one error line for that value in the run. Nothing is kept but what has been
+// reported: each read goes to the store.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "platform/core/EngineModule.h"
+#include "platform/store/SettingsStore.h"
+
+namespace yt {
+
+class Engine;
+
+class PlayerSettings final : public EngineModule {
+public:
+    // One setting: its key, its range and its default.
+    struct Setting {
+        std::string_view key;
+        std::int32_t lowest;
+        std::int32_t highest;
+        std::int32_t fallback;
+    };
+    // Volumes in percent of the full volume; switches 0 (off) or 1 (on); the
+    // window's size in pixels, as --size takes it.
+    static constexpr Setting kMusicVolume{.key = "settings.musicVolume", .lowest = 0, .highest = 100, .fallback = 100};
+    static constexpr Setting kEffectsVolume{.key = "settings.effectsVolume", .lowest = 0, .highest = 100, .fallback = 100};
+    static constexpr Setting kFullscreen{.key = "settings.fullscreen", .lowest = 0, .highest = 1, .fallback = 0};
+    static constexpr Setting kVsync{.key = "settings.vsync", .lowest = 0, .highest = 1, .fallback = 1};
+    static constexpr Setting kWindowWidth{.key = "settings.windowWidth", .lowest = 160, .highest = 4096, .fallback = 1280};
+    static constexpr Setting kWindowHeight{.key = "settings.windowHeight", .lowest = 160, .highest = 4096, .fallback = 720};
+
+    explicit PlayerSettings(Engine& engine) : engine_(engine) {}
+    static PlayerSettings& of(Engine& engine);
+
+    // The stored value, or the default when it is absent or not a whole number in range.
+    std::int32_t get(const Setting& setting);
+    // Writes `value`, brought into the range.
+    void set(const Setting& setting, std::int32_t value);
+
+    float musicVolume() { return static_cast<float>(get(kMusicVolume)) / 100.0f; }      // 0 to 1
+    float effectsVolume() { return static_cast<float>(get(kEffectsVolume)) / 100.0f; }  // 0 to 1
+    bool fullscreen() { return get(kFullscreen) == 1; }
+    bool vsync() { return get(kVsync) == 1; }
+
+private:
+    void reportOnce(const Setting& setting, const SettingsStore::Stored& value);
+
+    Engine& engine_;
+    std::map<std::string, SettingsStore::Stored, std::less<>> reported_;  // the bad value last reported, by key
+};
+
+}  // namespace yt

@@ -1,0 +1,106 @@
+#include "menus/SettingsPanel.h"
+
+#include <cmath>
+#include <string>
+
+#include "game/level/SFXmanager.h"
+#include "game/level/Switches.h"
+#include "menus/PlayerSettings.h"
+#include "platform/core/Engine.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+
+namespace yt {
+
+namespace {
+void say(const Ref<Text>& text, const std::string& what) {
+    if (Text* t = text.get()) t->text = what;
+}
+std::string percent(std::int32_t volume) { return std::to_string(volume) + " %"; }
+std::string onOff(const char* what, bool on) { return std::string(what) + (on ? ": on" : ": off"); }
+std::int32_t whole(float volume) { return std::isfinite(volume) ? static_cast<std::int32_t>(std::lround(volume)) : 0; }
+}  // namespace
+
+SettingsPanel* SettingsPanel::openIn(Engine& engine) {
+    for (SettingsPanel* p : engine.findObjectsOfType<SettingsPanel>())
+        if (p->isOpen()) return p;
+    return nullptr;
+}
+
+bool SettingsPanel::isOpen() const {
+    const SceneObject* p = panel.get();
+    return p && p->activeInHierarchy();
+}
+
+void SettingsPanel::start() { show(); }
+
+void SettingsPanel::update() {
+    if (isOpen()) show();
+}
+
+void SettingsPanel::show() {
+    PlayerSettings& settings = PlayerSettings::of(engine());
+    const std::int32_t music = settings.get(PlayerSettings::kMusicVolume);
+    const std::int32_t effects = settings.get(PlayerSettings::kEffectsVolume);
+    if (Slider* s = musicVolume.get()) s->setValueWithoutNotify(static_cast<float>(music));
+    if (Slider* s = effectsVolume.get()) s->setValueWithoutNotify(static_cast<float>(effects));
+    say(musicVolumeText, percent(music));
+    say(effectsVolumeText, percent(effects));
+    say(fullscreenText, onOff("Full screen", settings.fullscreen()));
+    say(vsyncText, onOff("Vsync", settings.vsync()));
+}
+
+void SettingsPanel::Open() {
+    // What the window or another scene's panel changed since shows as it is now.
+    show();
+    setActive(panel, true);
+    SFXmanager::playClick();
+}
+
+void SettingsPanel::Close() {
+    setActive(panel, false);
+    SFXmanager::playClick();
+}
+
+void SettingsPanel::SetMusicVolume(float volume) {
+    PlayerSettings::of(engine()).set(PlayerSettings::kMusicVolume, whole(volume));
+    show();
+}
+
+void SettingsPanel::SetEffectsVolume(float volume) {
+    PlayerSettings::of(engine()).set(PlayerSettings::kEffectsVolume, whole(volume));
+    show();
+}
+
+void SettingsPanel::ToggleFullscreen() {
+    PlayerSettings& settings = PlayerSettings::of(engine());
+    settings.set(PlayerSettings::kFullscreen, settings.fullscreen() ? 0 : 1);
+    show();
+    SFXmanager::playClick();
+}
+
+void SettingsPanel::ToggleVsync() {
+    PlayerSettings& settings = PlayerSettings::of(engine());
+    settings.set(PlayerSettings::kVsync, settings.vsync() ? 0 : 1);
+    show();
+    SFXmanager::playClick();
+}
+
+void SettingsPanel::describe(TypeBuilder<SettingsPanel>& t) {
+    using S = SettingsPanel;
+    t.field("panel", &S::panel)
+        .field("musicVolume", &S::musicVolume)
+        .field("effectsVolume", &S::effectsVolume)
+        .field("musicVolumeText", &S::musicVolumeText)
+        .field("effectsVolumeText", &S::effectsVolumeText)
+        .field("fullscreenText", &S::fullscreenText)
+        .field("vsyncText", &S::vsyncText)
+        .operation("Open", &S::Open)
+        .operation("Close", &S::Close)
+        .operation("SetMusicVolume", &S::SetMusicVolume)
+        .operation("SetEffectsVolume", &S::SetEffectsVolume)
+        .operation("ToggleFullscreen", &S::ToggleFullscreen)
+        .operation("ToggleVsync", &S::ToggleVsync);
+}
+
+}  // namespace yt

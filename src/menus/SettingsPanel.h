@@ -1,0 +1,50 @@
+// SettingsPanel: the settings panel of a scene, opened from the main menu and
+// from the pause panel. Its controls call these operations by name: the music
+// and effects volume sliders (0 to 100), the full-screen and vsync switches,
+// the way back. Each change is written at once (PlayerSettings); the window
+// applies what is stored. The music switch of the main menu ("sound") stays
+// where it is: with the music off no slider brings it back.
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/TypeBuilder.h"
+
+namespace yt {
+
+class Engine;
+class Slider;
+class Text;
+
+class SettingsPanel final : public Component {
+public:
+    Ref<SceneObject> panel;
+    Ref<Slider> musicVolume;
+    Ref<Slider> effectsVolume;
+    Ref<Text> musicVolumeText;    // "80 %"
+    Ref<Text> effectsVolumeText;
+    Ref<Text> fullscreenText;     // the switch's label: what it is now
+    Ref<Text> vsyncText;
+
+    // The panel of a loaded scene that is open now, or nullptr.
+    static SettingsPanel* openIn(Engine& engine);
+    bool isOpen() const;
+
+    void start() override;
+    // While open, it follows what changed elsewhere (F11 in the window).
+    void update() override;
+
+    void Open();
+    void Close();
+    void SetMusicVolume(float volume);
+    void SetEffectsVolume(float volume);
+    void ToggleFullscreen();
+    void ToggleVsync();
+
+    static void describe(TypeBuilder<SettingsPanel>& t);
+
+private:
+    // Puts the stored values on the controls, without calling them back.
+    void show();
+};
+
+}  // namespace yt
