@@ -10,6 +10,7 @@
 // down. Exit status: 0 on success, 1 when an expectation of a script failed,
 // 2 for bad usage or bad input, with a one-line reason on stderr.
 #include <algorithm>
+#include <csignal>  // for: SIGPIPE
 #include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
@@ -184,6 +185,9 @@ int play(const yt::CommandLine& line, const std::filesystem::path& content) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A server that closes its connection while the TLS library writes to it
+    // must fail that request, not end the game by SIGPIPE.
+    std::signal(SIGPIPE, SIG_IGN);
 #ifdef YT_TEST_FIXTURES
     yt::Application::addTypeRegistration(&yt::test::registerFixtureTypes);
 #endif
