@@ -119,7 +119,12 @@ void killAndDrain(Game& game, WriteTrace& trace) {
     game.kill();
     while (const auto line = game.line()) trace.take(*line);
     const int status = game.wait();
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the run ended before its kill";
+    // A kill near the end may land after the run has finished on its own (a
+    // loaded machine lets it write its last lines into the pipe first): the
+    // store must be as sound then too.
+    const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    const bool finished = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    ASSERT_TRUE(killed || finished) << "wait status " << status;
 }
 
 // One kill: `args` run until the `killAfter`-th reported commit, then SIGKILL;
