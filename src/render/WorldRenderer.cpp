@@ -277,13 +277,15 @@ void WorldRenderer::drawInterface(const void* pixels, int width, int height, int
     // texture round what is blended is never stale.
     overlayTiles_.clear();
     const int across = (width + kOverlayTile - 1) / kOverlayTile, down = (height + kOverlayTile - 1) / kOverlayTile;
-    if (fresh) tileWasUsed_.assign(static_cast<std::size_t>(across * down), 0);
+    if (fresh) tileWasUsed_.assign(static_cast<std::size_t>(across) * static_cast<std::size_t>(down), 0);
     const auto* rows = static_cast<const std::uint8_t*>(pixels);
     for (int ty = 0; ty < height; ty += kOverlayTile) {
         const int th = std::min(kOverlayTile, height - ty);
         for (int tx = 0; tx < width; tx += kOverlayTile) {
             const int tw = std::min(kOverlayTile, width - tx);
-            std::uint8_t& wasUsed = tileWasUsed_[static_cast<std::size_t>((ty / kOverlayTile) * across + tx / kOverlayTile)];
+            const std::size_t tile = static_cast<std::size_t>(ty / kOverlayTile) * static_cast<std::size_t>(across) +
+                                     static_cast<std::size_t>(tx / kOverlayTile);
+            std::uint8_t& wasUsed = tileWasUsed_[tile];
             bool used = false;
             for (int y = ty; y < ty + th && !used; ++y) {
                 const std::uint8_t* p = rows + static_cast<std::ptrdiff_t>(y) * pitch + static_cast<std::ptrdiff_t>(tx) * 4;
