@@ -4,12 +4,13 @@
 BUILD      ?= build
 BUILD_ASAN ?= build-asan
 BUILD_TSAN ?= build-tsan
+BUILD_TIDY ?= build-tidy
 FUZZ_SECONDS ?= 60
 CMAKE_FLAGS ?=
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX     ?= /usr/local
 
-.PHONY: all deps deps-tools build play test package install test-asan test-tsan memcheck tidy fuzz bench clean
+.PHONY: all deps deps-tools build play test package install test-asan test-tsan memcheck tidy include-graph fuzz bench clean
 
 all: build
 
@@ -68,18 +69,26 @@ memcheck: deps-tools build
 		$(BUILD)/src/app/yuletide autoplay --mode truck --level 8 > /dev/null
 
 # clang-tidy with the checks of .clang-tidy, on the project's own sources.
-tidy: deps-tools build
-	run-clang-tidy -quiet -p $(BUILD) -j $(JOBS) -extra-arg=-Wno-error -extra-arg=-Wno-double-promotion \
-		'$(CURDIR)/(src|fuzz)/.*\.cpp$$' > $(BUILD)/tidy.log 2>&1 || true
-	@if grep -E '(warning|error):' $(BUILD)/tidy.log; then echo "clang-tidy found problems (above)"; exit 1; fi
+# It reads each source on its own, so its compile commands come from a
+# configuration of its own without unity builds; nothing needs building.
+tidy: deps-tools
+	cmake -S . -B $(BUILD_TIDY) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DYT_UNITY=OFF $(CMAKE_FLAGS) > /dev/null
+	run-clang-tidy -quiet -p $(BUILD_TIDY) -j $(JOBS) -extra-arg=-Wno-error -extra-arg=-Wno-double-promotion \
+		'$(CURDIR)/(src|fuzz)/.*\.cpp$$' > $(BUILD_TIDY)/tidy.log 2>&1 || true
+	@if grep -E '(warning|error):' $(BUILD_TIDY)/tidy.log; then echo "clang-tidy found problems (above)"; exit 1; fi
 	@echo "clang-tidy: no problems"
+
+# The folder-to-folder include graph of src/; fails on a folder that includes
+# one its library does not link.
+include-graph:
+	@scripts/include-graph
 
 # libFuzzer targets built with clang, each run for FUZZ_SECONDS.
 fuzz: deps-tools
-	FUZZ_SECONDS=$(FUZZ_SECONDS) scripts/fuzz
+	JOBS=$(JOBS) FUZZ_SECONDS=$(FUZZ_SECONDS) scripts/fuzz
 
 bench: build
 	@for b in $(BUILD)/bench/yt_bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.2; done
 
 clean:
-	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_TSAN) build-fuzz
+	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_TSAN) $(BUILD_TIDY) build-fuzz

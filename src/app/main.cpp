@@ -22,6 +22,8 @@
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "app/Application.h"
 #include "app/CommandLine.h"
 #include "app/ContentFolder.h"

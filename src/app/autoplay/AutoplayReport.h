@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>  // json() returns one; its readers include the library
 
 #include "game/level/AvailableMode.h"
 

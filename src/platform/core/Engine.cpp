@@ -1,5 +1,7 @@
 #include "platform/core/Engine.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <stdexcept>
 

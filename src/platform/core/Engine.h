@@ -39,7 +39,6 @@
 #pragma once
 
 #include <cstdint>
-#include <fmt/format.h>
 #include <functional>
 #include <memory>
 #include <string>
