@@ -11,13 +11,13 @@
 #include "platform/physics/PhysicsBody.h"
 #include "platform/ui/Emitter.h"
 #include "platform/ui/Model.h"
+#include "render/SceneMath.h"
 
 namespace yt::render {
 
 namespace {
 constexpr float kTau = 6.2831853f;
 
-glm::vec3 vec(Vector3 v) { return {v.x, v.y, v.z}; }
 glm::vec3 linear(glm::vec3 srgb) { return glm::pow(srgb, glm::vec3(2.2f)); }
 glm::vec3 hex(unsigned rgb) {
     return linear(glm::vec3(static_cast<float>((rgb >> 16) & 0xFF), static_cast<float>((rgb >> 8) & 0xFF),
@@ -28,7 +28,7 @@ float wrap(float v, float span) { return v - span * std::floor(v / span); }
 
 glm::mat4 placementOf(const SceneObject& o) {
     const Quaternion q = o.transform().rotation();
-    return glm::translate(glm::mat4(1), vec(o.transform().position())) * glm::mat4_cast(glm::quat(q.w, q.x, q.y, q.z));
+    return glm::translate(glm::mat4(1), vec(o.transform().position())) * glm::mat4_cast(quat(q));
 }
 }  // namespace
 

@@ -19,6 +19,7 @@
 #include "render/ChaseCamera.h"
 #include "render/CutSceneCamera.h"
 #include "render/Shaders.h"
+#include "render/SceneMath.h"
 
 namespace yt::render {
 
@@ -30,12 +31,11 @@ const glm::vec3 kWarm(1.0f, 0.62f, 0.19f);  // #FFCF7A, linear
 constexpr Color kWalls[5] = {{0.91f, 0.86f, 0.76f, 1}, {0.75f, 0.83f, 0.9f, 1}, {0.73f, 0.8f, 0.69f, 1},
                              {0.9f, 0.77f, 0.75f, 1},  {0.92f, 0.85f, 0.63f, 1}};
 
-glm::vec3 vec(Vector3 v) { return {v.x, v.y, v.z}; }
 glm::vec4 linear(Color c) { return {std::pow(c.r, 2.2f), std::pow(c.g, 2.2f), std::pow(c.b, 2.2f), c.a}; }
 
 glm::mat4 placement(const Transform& t) {
     const Quaternion q = t.rotation();
-    const glm::mat4 r = glm::mat4_cast(glm::quat(q.w, q.x, q.y, q.z));
+    const glm::mat4 r = glm::mat4_cast(quat(q));
     return glm::scale(glm::translate(glm::mat4(1), vec(t.position())) * r, vec(t.lossyScale()));
 }
 

@@ -9,10 +9,6 @@
 
 namespace yt {
 
-namespace {
-std::uint64_t keyOf(ObjectId id) { return (static_cast<std::uint64_t>(id.slot) << 32) | id.generation; }
-}  // namespace
-
 std::vector<RumbleCues::Cue> RumbleCues::read(Engine& engine) {
     std::vector<Cue> cues;
     const GameManager* gm = GameManager::instance();
@@ -34,7 +30,7 @@ std::vector<RumbleCues::Cue> RumbleCues::read(Engine& engine) {
     coins_ = coins;
 
     for (const Gift_Collect* pickup : engine.findObjectsOfType<Gift_Collect>())
-        if (pickup->isOk && picked_.insert(keyOf(pickup->id())).second && !first) cues.push_back(Cue::Pickup);
+        if (pickup->isOk && picked_.insert(pickup->id().key()).second && !first) cues.push_back(Cue::Pickup);
 
     // A crash: a stop that no braking makes, of the same body, neither reading held.
     SceneObject* body = gm->player.get();

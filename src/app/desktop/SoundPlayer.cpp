@@ -9,8 +9,6 @@ namespace yt {
 
 namespace {
 int mixVolume(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
-
-std::uint64_t keyOf(ObjectId id) { return (static_cast<std::uint64_t>(id.slot) << 32) | id.generation; }
 }  // namespace
 
 SoundPlayer::SoundPlayer(std::filesystem::path soundsFolder) : folder_(std::move(soundsFolder)) {
@@ -156,7 +154,7 @@ int SoundPlayer::freeChannel(int from, int to) const {
 void SoundPlayer::followLoops(Engine& engine) {
     for (auto& [key, voice] : loops_) voice.seen = false;
     for (const SoundScape::Loop& loop : scape_.loops) {
-        auto it = loops_.find(keyOf(loop.source));
+        auto it = loops_.find(loop.source.key());
         if (it != loops_.end() && it->second.clip != loop.clip) {  // the source was given another clip
             stopLoop(it->second);
             loops_.erase(it);
@@ -177,7 +175,7 @@ void SoundPlayer::followLoops(Engine& engine) {
             Mix_Volume(channel, 0);
             if (Mix_PlayChannel(channel, chunk, -1) < 0) continue;
             voice.shifter->attach(channel);
-            it = loops_.emplace(keyOf(loop.source), std::move(voice)).first;
+            it = loops_.emplace(loop.source.key(), std::move(voice)).first;
         }
         LoopVoice& voice = it->second;
         voice.seen = true;

@@ -16,6 +16,8 @@ struct ObjectId {
     std::uint32_t generation = 0;
 
     friend bool operator==(ObjectId, ObjectId) = default;
+    // One number for maps and sets: the slot and its generation.
+    std::uint64_t key() const { return (static_cast<std::uint64_t>(slot) << 32) | generation; }
 };
 
 class Object;

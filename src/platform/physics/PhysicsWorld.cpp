@@ -9,10 +9,7 @@
 namespace yt {
 
 namespace {
-std::uint64_t keyOf(const Collider& c) {
-    const ObjectId id = c.id();
-    return (static_cast<std::uint64_t>(id.slot) << 32) | id.generation;
-}
+std::uint64_t keyOf(const Collider& c) { return c.id().key(); }
 }  // namespace
 
 PhysicsWorld& PhysicsWorld::of(Engine& engine) { return engine.module<PhysicsWorld>(); }
