@@ -55,9 +55,9 @@ auto members(SceneDocument& d) {
 }
 
 // The members of `filled` that still hold what a new description holds.
-template <class Spec>
-std::vector<std::size_t> membersLeftAsMade(Spec filled) {
-    Spec made;
+template <class Description>
+std::vector<std::size_t> membersLeftAsMade(Description filled) {
+    Description made;
     auto a = members(filled);
     auto b = members(made);
     std::vector<std::size_t> left;
