@@ -282,8 +282,12 @@ TEST(ProgressSurvivesKill, AStartOnAFolderMadeReadOnlyAfterAKillShowsTheCommitte
     Game again({"autoplay", "--mode", "sledge", "--level", "0", "--log", "--data-dir", data.string()}, 0, true);
     std::string output;
     while (const auto l = again.line()) output += *l + "\n";
-    again.wait();
+    const int status = again.wait();
     std::filesystem::permissions(data, perms::owner_all);
+    // Run by root, the child is nobody, who may not reach the executable when
+    // a folder above the build is closed to others (mktemp -d makes them so).
+    if (WIFEXITED(status) && (WEXITSTATUS(status) == 126 || WEXITSTATUS(status) == 127) && output.empty())
+        GTEST_SKIP() << "the game cannot be started as nobody from " << YT_GAME_EXE;
     EXPECT_THAT(output, ::testing::ContainsRegex("error Settings store .*settings.db cannot be written \\(.*\\): saved "
                                                  "values are read, but changes made now will not be saved"));
     EXPECT_TRUE(std::any_of(coinsShown.begin(), coinsShown.end(),
