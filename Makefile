@@ -57,11 +57,11 @@ test-asan: deps
 test-tsan: deps
 	cmake -S . -B $(BUILD_TSAN) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DYT_WERROR=ON -DYT_TSAN=ON -DYT_BUILD_BENCH=OFF $(CMAKE_FLAGS)
 	cmake --build $(BUILD_TSAN) -j $(JOBS) --target yt_platform_services_tests yt_platform_core_tests yt_app_tests \
-		yt_hardening_tests yuletide
+		yt_process_tests yuletide
 	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 $(BUILD_TSAN)/tests/yt_platform_services_tests
 	TSAN_OPTIONS=halt_on_error=1 $(BUILD_TSAN)/tests/yt_platform_core_tests
 	TSAN_OPTIONS=halt_on_error=1 $(BUILD_TSAN)/tests/yt_app_tests --gtest_filter='RemoteOverHttp.*'
-	TSAN_OPTIONS=halt_on_error=1 $(BUILD_TSAN)/tests/yt_hardening_tests --gtest_filter='NetworkExit.*'
+	TSAN_OPTIONS=halt_on_error=1 $(BUILD_TSAN)/tests/yt_process_tests --gtest_filter='NetworkExit.*'
 
 # Valgrind's memcheck on the built-in player through one level.
 memcheck: deps-tools build

@@ -130,11 +130,9 @@ TEST(RatingWithoutStoreFlow, AFailedRequestLeavesAGoodRatingWithoutAFlowToLaunch
     test::TempDir data;
     Engine engine;
     LogCapture log(engine.log());
-    Application::registerTypes();
-    Application::setUp(engine, data.path(), test::contentFolder());
+    test::setUpAdLayer(engine, data.path());
     ASSERT_EQ(ServiceSettings::of(engine).set("review.requestError", Value("ErrorRequestingFlow")), "");
-    Application::addScenes(engine, test::contentFolder() / "scenes");
-    engine.scenes().load("Splash");
+    test::startAdLayer(engine);
     engine.runFrames(400, 1.0 / 60);
     EXPECT_TRUE(log.contains("CustomUtilitiesSettings: inAppReviewDialog Error While Loading.: ErrorRequestingFlow"));
     EXPECT_FALSE(log.contains("CustomUtilitiesSettings: inApp Review.LoadDataCallEnd."));

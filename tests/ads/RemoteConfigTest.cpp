@@ -196,11 +196,10 @@ TEST_F(RemoteConfigTest, AFailedFetchStillSumsUpAndRaisesTheStartFlag) {
         SCOPED_TRACE(result);
         test::TempDir other;
         Engine e;
-        Application::setUp(e, other.path(), test::contentFolder());
+        test::setUpAdLayer(e, other.path());
         ASSERT_EQ(ServiceSettings::of(e).set("remote.fetchResult", Value(result)), "");
-        Application::addScenes(e, test::contentFolder() / "scenes");
         LogCapture lines(e.log());
-        e.scenes().load("Splash");
+        test::startAdLayer(e);
         for (int i = 0; i < 300; ++i) e.runFrame(1.0 / 60);
         EXPECT_TRUE(lines.containsSubstring("FirebaseFetchData:Complete: EnableLogs:True"));
         EXPECT_TRUE(lines.contains("CustomUtilitiesSettings: Call sent to load OpenAds."));
@@ -299,11 +298,9 @@ TEST(RemoteConfigCache, FetchedValuesAreKeptAndAFetchWithinTheExpirationAnswersF
     auto start = [&](Time::UtcTime at, const std::string& source, std::vector<std::string>& requests) {
         Engine e;
         e.time().setUtcNow(at);
-        Application::registerTypes();
-        Application::setUp(e, data.path(), test::contentFolder());
+        test::setUpAdLayer(e, data.path());
         EXPECT_EQ(ServiceSettings::of(e).set("remote.source", Value(source)), "");
-        Application::addScenes(e, test::contentFolder() / "scenes");
-        e.scenes().load("Splash");
+        test::startAdLayer(e);
         for (int i = 0; i < 400; ++i) e.runFrame(1.0 / 60);  // past consent and the fetch
         requests = RemoteConfig::of(e).requests();
         return CSUtility::Instance()->adTimerInter;

@@ -1,8 +1,9 @@
-// Every reader of outside input, fed hostile input: scene files, scenario
-// scripts, the remote configuration document, cross-promotion data, addresses,
+// Every reader of outside input in the libraries, fed hostile input: scene
+// files, the remote configuration document, cross-promotion data, addresses,
 // downloaded pictures, values in the settings store and what lies at the place
-// of the settings file. The outcome is always
-// a clear error line (or a clear refusal) and a game that goes on running.
+// of the settings file. The outcome is always a clear error line (or a clear
+// refusal) and an engine that goes on running. The readers that need the game
+// (scenario scripts, the level keys) are in tests/content/hardening.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -26,25 +27,19 @@
 #include <vector>
 
 #include "ads/core/CSUtility.h"
-#include "app/scenario/ScenarioRunner.h"
-#include "game/level/GameManager.h"
+#include "game/level/LevelTypes.h"
+#include "platform/physics/PhysicsTypes.h"
 #include "platform/scenes/SceneBuilder.h"
 #include "platform/scenes/SceneFile.h"
 #include "platform/services/AddressOpener.h"
 #include "platform/services/RemoteConfig.h"
 #include "platform/services/RemoteValue.h"
 #include "platform/services/WebDownload.h"
-#include "support/GamePlayFixture.h"
+#include "support/AdLayerFixture.h"
+#include "support/HostileInput.h"
 
 namespace yt::test {
 namespace {
-
-std::string repeat(const std::string& s, std::size_t n) {
-    std::string out;
-    out.reserve(s.size() * n);
-    for (std::size_t i = 0; i < n; ++i) out += s;
-    return out;
-}
 
 // A scene of one object with one component of `type` whose fields are `fields`.
 std::string sceneWith(const std::string& type, const std::string& fields) {
@@ -79,38 +74,22 @@ std::string jpegClaiming(std::uint16_t width, std::uint16_t height) {
     return s;
 }
 
-enum class Reader { Scene, Script, RemoteDocument, CrossPromotion, Address, Picture, StoredValue, StoreFile, LevelKey };
+enum class Reader { Scene, RemoteDocument, CrossPromotion, Address, Picture, StoredValue, StoreFile };
 
 const char* readerName(Reader r) {
     switch (r) {
         case Reader::Scene: return "scene";
-        case Reader::Script: return "script";
         case Reader::RemoteDocument: return "remote";
         case Reader::CrossPromotion: return "crosspromotion";
         case Reader::Address: return "address";
         case Reader::Picture: return "picture";
         case Reader::StoredValue: return "storedvalue";
         case Reader::StoreFile: return "storefile";
-        case Reader::LevelKey: return "levelkey";
     }
     return "?";
 }
 
-struct Hostile {
-    Reader reader;
-    std::string name;
-    std::function<std::string()> input;  // built when the case runs
-    bool accepted;                       // whether the reader takes the input (in a safe form)
-    std::string error;                   // text an error line must contain; "" for none
-};
-
-void PrintTo(const Hostile& h, std::ostream* os) { *os << readerName(h.reader) << " " << h.name; }
-
-// What a reader made of an input: whether it was taken, and every error line.
-struct Outcome {
-    bool accepted = false;
-    std::vector<std::string> errors;
-};
+using Hostile = HostileCase<Reader>;
 
 const std::vector<Hostile>& cases() {
     using R = Reader;
@@ -183,27 +162,6 @@ const std::vector<Hostile>& cases() {
              return R"({"objects": [{"name": "M", "components": [{"type": "GameManager",
                         "LevelAnimations": {"refs": "Levels/Level {9-0}/Opening"}}]}]})";
          }, false, "must count up"},
-        // Scenario scripts.
-        {R::Script, "invalid_utf8_in_a_text", [] { return std::string("expect no-log \"bad \xc3\x28 text\"\n"); }, true, ""},
-        {R::Script, "frames_beyond_64_bits", [] { return std::string("frames 99999999999999999999\n"); }, false,
-         "'frames' wants a whole number of 0 or more"},
-        {R::Script, "negative_frames", [] { return std::string("frames -5\n"); }, false,
-         "'frames' wants a whole number of 0 or more"},
-        {R::Script, "wait_beyond_double", [] { return std::string("wait 1e999\n"); }, false,
-         "'wait' wants a number where it found '1e999'"},
-        {R::Script, "wait_below_double", [] { return std::string("wait 1e-400\n"); }, false,
-         "'wait' wants a number where it found '1e-400'"},
-        {R::Script, "frametime_below_double", [] { return std::string("frametime 5e-324\n"); }, false,
-         "'frametime' wants a number where it found '5e-324'"},
-        {R::Script, "frametime_zero", [] { return std::string("frametime 0\n"); }, false,
-         "the frame time must be above 0"},
-        {R::Script, "pref_beyond_32_bits", [] { return std::string("prefs set SL 4294967296\n"); }, false,
-         "a setting is a 32-bit integer"},
-        {R::Script, "value_nested_100k_deep", [] {
-             return "start\nset @Text Text.text " + repeat("[", 100'000) + repeat("]", 100'000) + "\n";
-         }, false, "Text.text"},
-        {R::Script, "a_line_of_a_megabyte", [] { return "expect log \"" + std::string(1 << 20, 'x') + "\"\n"; }, false,
-         "no such line was written"},
         // The remote configuration document.
         {R::RemoteDocument, "not_an_object", [] { return std::string("[1, 2, 3]"); }, false, "object"},
         {R::RemoteDocument, "nested_100k_deep", [] {
@@ -301,34 +259,28 @@ const std::vector<Hostile>& cases() {
         {R::StoreFile, "a_journal_that_is_a_fifo", [] { return std::string("journal-fifo"); }, true,
          "settings.db-wal is a FIFO, not a regular file: moved it to"},
         {R::StoreFile, "a_link_to_a_store", [] { return std::string("link:store"); }, true, ""},
-        // Level keys out of range: the nearest level is set up.
-        {R::LevelKey, "sledge_level_minus_one", [] { return std::string("SledgeLevel=-1"); }, true,
-         "\"SledgeLevel\" is -1, outside the levels 0 to 9; setting up level 0"},
-        {R::LevelKey, "sledge_level_int_min", [] { return std::string("SledgeLevel=-2147483648"); }, true,
-         "\"SledgeLevel\" is -2147483648"},
-        {R::LevelKey, "truck_level_int_max", [] { return std::string("TruckLevel=2147483647"); }, true,
-         "\"TruckLevel\" is 2147483647, outside the levels 0 to 9; setting up level 9"},
-        {R::LevelKey, "racing_level_ten", [] { return std::string("RacingLevel=10"); }, true, "setting up level 9"},
-        {R::LevelKey, "fly_level_huge", [] { return std::string("FlyLevel=1000000"); }, true, "setting up level 9"},
-        {R::LevelKey, "sledge_vehicle_huge", [] { return std::string("pointer=2147483647"); }, true, "using entry 0"},
-        {R::LevelKey, "sledge_vehicle_negative", [] { return std::string("pointer=-7"); }, true, "using entry 0"},
     };
     return table;
 }
 
-class HostileInput : public GamePlayTest, public ::testing::WithParamInterface<Hostile> {
+class HostileInput : public AdLayerTest, public ::testing::WithParamInterface<Hostile> {
 protected:
+    void SetUp() override {
+        AdLayerTest::SetUp();
+        // The scene cases name a collider and the level controller.
+        registerPhysicsTypes(TypeRegistry::global());
+        registerLevelTypes(TypeRegistry::global());
+    }
+
     Outcome read(const Hostile& h, const std::string& input) {
         switch (h.reader) {
             case Reader::Scene: return readScene(input);
-            case Reader::Script: return readScript(input);
             case Reader::RemoteDocument: return readRemote(input);
             case Reader::CrossPromotion: return readCrossPromotion(input);
             case Reader::Address: return openAddress(input);
             case Reader::Picture: return decodePicture(input);
             case Reader::StoredValue: return readStoredValue(input);
             case Reader::StoreFile: return openStoreFile(input);
-            case Reader::LevelKey: return playWithKey(input);
         }
         return {};
     }
@@ -349,23 +301,6 @@ protected:
         }
         for (const SceneError& e : errors) out.errors.push_back(e.toString());
         for (const std::string& e : logErrors()) out.errors.push_back(e);
-        return out;
-    }
-
-    // A script is run as `yuletide run` runs it; the transcript's FAIL and
-    // ERROR lines are its error lines.
-    Outcome readScript(const std::string& text) {
-        const auto file = data.path() / "hostile.yts";
-        { std::ofstream(file, std::ios::binary) << text; }
-        ScenarioOptions options;
-        options.contentFolder = contentFolder();
-        options.dataFolder = data.path() / "script-data";
-        const ScenarioResult r = ScenarioRunner(options).run(file, "hostile.yts");
-        Outcome out;
-        out.accepted = r.exitCode == 0;
-        std::istringstream lines(r.transcript);
-        for (std::string line; std::getline(lines, line);)
-            if (line.rfind("FAIL ", 0) == 0 || line.rfind("ERROR ", 0) == 0) out.errors.push_back(line);
         return out;
     }
 
@@ -511,42 +446,11 @@ protected:
         EXPECT_LE(out.errors.size(), 1u) << "one error line";
         return out;
     }
-
-    // "KEY=VALUE" in the store, then the level of the key's mode is played.
-    Outcome playWithKey(const std::string& input) {
-        const std::string key = input.substr(0, input.find('='));
-        const int value = std::stoi(input.substr(input.find('=') + 1));
-        AvailableMode mode = AvailableMode::SLEDGE_MODE;
-        for (AvailableMode m : {AvailableMode::SLEDGE_MODE, AvailableMode::RACING_MODE, AvailableMode::TRUCK_MODE,
-                                AvailableMode::FLY_MODE})
-            if (SavedProgress::of(m).currentLevel == key || SavedProgress::of(m).vehicle == key) mode = m;
-        const bool isLevelKey = SavedProgress::of(mode).currentLevel == key;
-        if (!isLevelKey) prefs().setInt(key, value);
-        GameManager& gm = play(mode, isLevelKey ? value : 0);
-        Outcome out;
-        out.accepted = mode == AvailableMode::FLY_MODE || gm.levelRoot() != nullptr;
-        EXPECT_NE(gm.player.get(), nullptr) << "someone to play";
-        runSeconds(2);
-        EXPECT_EQ(engine.scenes().activeSceneName(), "GamePlay");
-        out.errors = logErrors();
-        return out;
-    }
 };
 
 TEST_P(HostileInput, IsRefusedOrTakenSafelyWithAClearErrorLine) {
     const Hostile& h = GetParam();
-    const Outcome out = read(h, h.input());
-    EXPECT_EQ(out.accepted, h.accepted);
-    if (h.error.empty()) {
-        EXPECT_THAT(out.errors, ::testing::IsEmpty());
-    } else {
-        EXPECT_THAT(out.errors, ::testing::Contains(::testing::HasSubstr(h.error)));
-    }
-    if (!h.accepted) {
-        EXPECT_THAT(out.errors, ::testing::Not(::testing::IsEmpty())) << "a refusal always says why";
-    }
-    // Nothing from outside can start a line of its own in the log.
-    for (const std::string& e : out.errors) EXPECT_EQ(e.find('\n'), std::string::npos) << e;
+    expectTakenSafely(h, read(h, h.input()));
     // Whatever came in, the engine still runs frames.
     frames(2);
 }

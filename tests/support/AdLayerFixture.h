@@ -1,25 +1,78 @@
-// A running application from its splash scene, with the stand-in services,
-// for tests of the ad layer and the menus. The service settings of the
-// content are replaced by the fast and quiet ones below, so each test states
-// what it needs.
+// The ad layer on its own, for its unit tests and the menus' tests: the
+// facade's scene from tests/ads/fixture (not the game's content), the stand-in
+// services set up as the game sets them up, and, built in code, the two calls
+// the game's scenes make of the layer: its start in the first scene, and the
+// banner start of the scene the layer moves on to ("MainMenu").
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "ads/AdsTypes.h"
 #include "ads/core/CSUtility.h"
-#include "app/Application.h"
 #include "platform/core/Engine.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/scenes/SceneLibrary.h"
 #include "platform/services/ServiceSettings.h"
+#include "platform/ui/UiTypes.h"
+#include "support/StandInServices.h"
 #include "support/TempDir.h"
 
 namespace yt::test {
 
-inline std::filesystem::path contentFolder() { return std::filesystem::path(YT_SOURCE_DIR) / "content"; }
+inline std::filesystem::path adLayerFixtureFolder() {
+    return std::filesystem::path(YT_SOURCE_DIR) / "tests" / "ads" / "fixture";
+}
+
+// The first scene's start of the layer.
+class AdLayerStart final : public Component {
+public:
+    void start() override {
+        if (CSUtility* facade = CSUtility::Instance()) facade->initCSUtility(AdSize::banner(), AdPosition::Top, false);
+    }
+};
+
+// What a scene after the first asks of the layer: its banner, half a second in,
+// with the large banner put away.
+class BannerStart final : public Component {
+public:
+    void start() override { startSequence(startBanner()); }
+
+private:
+    Sequence startBanner() {
+        co_await WaitSeconds{0.5};
+        if (CSUtility* facade = CSUtility::Instance()) {
+            facade->initCSUtility(AdSize::banner(), AdPosition::Top, false);
+            facade->hideBigBanner();
+        }
+    }
+};
+
+// An engine as the game makes it, with the fixture's scenes in place of the
+// content's: a start of the game, for the tests that start it more than once.
+inline void setUpAdLayer(Engine& engine, const std::filesystem::path& dataFolder) {
+    registerUiTypes(TypeRegistry::global());
+    registerAdsTypes(TypeRegistry::global());
+    setUpStandInServices(engine, dataFolder, adLayerFixtureFolder());
+    const SceneErrors errors = SceneLibrary::of(engine).addFolder(adLayerFixtureFolder() / "scenes");
+    EXPECT_TRUE(errors.empty()) << errors.front().toString();
+    engine.scenes().registerScene("MainMenu", [](Scene& s, std::string&) {
+        s.createObject("Menu").addComponent<BannerStart>();
+        return true;
+    });
+}
+
+// Loads the first scene, the facade's; its components are created but have
+// not started.
+inline CSUtility* startAdLayer(Engine& engine) {
+    engine.scenes().load("Splash");
+    engine.scenes().activeScene()->createObject("Start").addComponent<AdLayerStart>();
+    return CSUtility::Instance();
+}
 
 class AdLayerTest : public ::testing::Test {
 protected:
@@ -28,8 +81,7 @@ protected:
     LogCapture log{engine.log()};
 
     void SetUp() override {
-        Application::registerTypes();
-        Application::setUp(engine, data.path(), contentFolder());
+        setUpAdLayer(engine, data.path());
         // Quick answers; each test sets what it looks at.
         for (const char* s : {"consent.latency", "consent.showLatency", "ads.initLatency", "ads.loadLatency",
                               "remote.latency", "remote.fetchLatency", "review.latency", "web.latency"})
@@ -37,17 +89,16 @@ protected:
         service("ads.showLatency", 0.1);
         service("ads.showDuration", 2.0);
         service("ads.rewardAfter", 1.0);
-        Application::addScenes(engine, contentFolder() / "scenes");
     }
 
     void service(const std::string& name, const Value& value) {
         ASSERT_EQ(ServiceSettings::of(engine).set(name, value), "") << name;
     }
 
-    // Loads the splash scene; its components are created but have not started.
+    // Loads the first scene, the facade's; its components are created but have
+    // not started.
     CSUtility& loadSplash() {
-        engine.scenes().load("Splash");
-        CSUtility* f = CSUtility::Instance();
+        CSUtility* f = startAdLayer(engine);
         EXPECT_NE(f, nullptr);
         return *f;
     }
@@ -66,8 +117,8 @@ protected:
             if (log.lines()[i].text.rfind(prefix, 0) == 0) out.push_back(log.lines()[i].text.substr(prefix.size()));
         return out;
     }
-    // The application past its splash: the service ready, the remote values in,
-    // the start-up app-open ad shown and closed, the main menu on screen. The
+    // The layer past its first scene: the service ready, the remote values in,
+    // the start-up app-open ad shown and closed, the next scene on screen. The
     // time gate is opened so that format tests need not wait for it.
     CSUtility& settleInMainMenu() {
         CSUtility& f = loadSplash();

@@ -14,11 +14,11 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/store/SettingsStore.h"
-#include "support/AdLayerFixture.h"
+#include "support/ContentFixture.h"
 
 namespace yt::test {
 
-class GamePlayTest : public AdLayerTest {
+class GamePlayTest : public ContentTest {
 protected:
     SettingsStore& prefs() { return SettingsStore::of(engine); }
 
