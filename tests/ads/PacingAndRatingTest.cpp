@@ -130,7 +130,7 @@ TEST(RatingWithoutStoreFlow, AFailedRequestLeavesAGoodRatingWithoutAFlowToLaunch
     test::TempDir data;
     Engine engine;
     LogCapture log(engine.log());
-    Application::registerTypes();
+    Application::registerTypes(TypeRegistry::global());
     Application::setUp(engine, data.path(), test::contentFolder());
     ASSERT_EQ(ServiceSettings::of(engine).set("review.requestError", Value("ErrorRequestingFlow")), "");
     Application::addScenes(engine, test::contentFolder() / "scenes");

@@ -299,7 +299,7 @@ TEST(RemoteConfigCache, FetchedValuesAreKeptAndAFetchWithinTheExpirationAnswersF
     auto start = [&](Time::UtcTime at, const std::string& source, std::vector<std::string>& requests) {
         Engine e;
         e.time().setUtcNow(at);
-        Application::registerTypes();
+        Application::registerTypes(TypeRegistry::global());
         Application::setUp(e, data.path(), test::contentFolder());
         EXPECT_EQ(ServiceSettings::of(e).set("remote.source", Value(source)), "");
         Application::addScenes(e, test::contentFolder() / "scenes");

@@ -28,6 +28,7 @@
 #include "ads/core/CSUtility.h"
 #include "app/scenario/ScenarioRunner.h"
 #include "game/level/GameManager.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/scenes/SceneBuilder.h"
 #include "platform/scenes/SceneFile.h"
 #include "platform/services/AddressOpener.h"
@@ -338,7 +339,7 @@ protected:
     Outcome readScene(const std::string& text) {
         Outcome out;
         SceneErrors errors;
-        std::shared_ptr<SceneDocument> doc(SceneFile::parse(text, "hostile.json", "Hostile", errors).release());
+        std::shared_ptr<SceneDocument> doc(SceneFile::parse(TypeRegistry::global(), text, "hostile.json", "Hostile", errors).release());
         if (doc) {
             engine.scenes().registerScene("Hostile", [doc, &errors](Scene& s, std::string&) {
                 return SceneBuilder::build(*doc, s, errors);
@@ -360,7 +361,7 @@ protected:
         ScenarioOptions options;
         options.contentFolder = contentFolder();
         options.dataFolder = data.path() / "script-data";
-        const ScenarioResult r = ScenarioRunner(options).run(file, "hostile.yts");
+        const ScenarioResult r = ScenarioRunner(TypeRegistry::global(), options).run(file, "hostile.yts");
         Outcome out;
         out.accepted = r.exitCode == 0;
         std::istringstream lines(r.transcript);

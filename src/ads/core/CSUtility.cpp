@@ -191,8 +191,9 @@ void CSUtility::initAdsSDKs() {
                kTestRewardedInterstitialId);
     }
     if (EnableQualityControl) {
-        QualityControl::create();
-        QualityControl::start();
+        QualityControl& qc = QualityControl::of(engine());
+        qc.create();
+        qc.start();
         log("QC Started");
     }
     AdService::of(engine()).initialize([self = Ref<CSUtility>(this)] {
