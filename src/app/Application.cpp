@@ -57,7 +57,7 @@ void Application::registerTypes(TypeRegistry& r) {
 }
 
 Application::Application(const TypeRegistry& types, Folders folders)
-    : types_(types), contentFolder_(std::move(folders.content)) {
+    : contentFolder_(std::move(folders.content)) {
     if (folders.data) {
         dataFolder_ = *folders.data;
     } else {
@@ -67,7 +67,7 @@ Application::Application(const TypeRegistry& types, Folders folders)
             ownsDataFolder_ = true;
         }
     }
-    engine_ = std::make_unique<Engine>(types_);
+    engine_ = std::make_unique<Engine>(types);
 }
 
 Application::~Application() { close(); }

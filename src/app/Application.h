@@ -46,7 +46,6 @@ public:
 
     // The run's engine, until close.
     Engine& engine() { return *engine_; }
-    const TypeRegistry& types() const { return types_; }
     const std::filesystem::path& contentFolder() const { return contentFolder_; }
     const std::filesystem::path& dataFolder() const { return dataFolder_; }
 
@@ -80,7 +79,6 @@ public:
     static void start(Engine& engine);
 
 private:
-    const TypeRegistry& types_;
     std::filesystem::path contentFolder_;
     std::filesystem::path dataFolder_;
     bool ownsDataFolder_ = false;
