@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "app/Application.h"
+#include "platform/core/TypeRegistry.h"
 #include "app/autoplay/Autoplay.h"
 
 namespace {
@@ -15,14 +16,14 @@ namespace {
 using namespace yt;
 
 void AutoplayAllLevels(benchmark::State& state) {
-    Application::registerTypes();
+    Application::registerTypes(TypeRegistry::global());
     AutoplayOptions options;
-    options.contentFolder = std::filesystem::path(YT_SOURCE_DIR) / "content";
-    options.plan = Autoplay::everyLevel();
+    options.plan = LevelPlan::everyLevel();
     double gameSeconds = 0;
     double won = 0;
     for (auto _ : state) {
-        const AutoplayResult r = Autoplay::run(options);
+        Application app(TypeRegistry::global(), {std::filesystem::path(YT_SOURCE_DIR) / "content", std::nullopt});
+        const AutoplayResult r = Autoplay::run(app, options);
         gameSeconds += r.gameSeconds;
         won = static_cast<double>(r.report.allWon());
     }

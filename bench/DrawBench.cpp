@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "app/Application.h"
+#include "platform/core/TypeRegistry.h"
 #include "app/desktop/DesktopApp.h"
 #include "app/desktop/GameScreen.h"
 #include "game/level/GameManager.h"
@@ -21,7 +22,7 @@ namespace {
 using namespace yt;
 
 void DrawGameplayFrame(benchmark::State& state) {
-    Application::registerTypes();
+    Application::registerTypes(TypeRegistry::global());
     const std::filesystem::path content = std::filesystem::path(YT_SOURCE_DIR) / "content";
     const std::filesystem::path data = std::filesystem::temp_directory_path() / "yuletide-drawbench";
     std::filesystem::remove_all(data);

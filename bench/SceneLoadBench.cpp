@@ -91,7 +91,7 @@ void BM_LoadSceneOf5000Objects(benchmark::State& state) {
     std::size_t objects = 0;
     for (auto _ : state) {
         SceneErrors errors;
-        auto doc = SceneFile::parse(text, "bench.json", "Bench", errors);
+        auto doc = SceneFile::parse(TypeRegistry::global(), text, "bench.json", "Bench", errors);
         auto scene = std::make_unique<Scene>(engine, "Bench");
         SceneBuilder::build(*doc, *scene, errors);
         objects = scene->objectCount();
@@ -133,14 +133,14 @@ BENCHMARK(BM_ParseGamePlayOrderedJson)->Unit(benchmark::kMillisecond);
 
 // Reads the gameplay scene's text; on a refusal the benchmark is skipped with the first error.
 std::unique_ptr<SceneDocument> readGamePlay(benchmark::State& state, const std::string& text, SceneErrors& errors) {
-    auto doc = SceneFile::parse(text, "GamePlay.json", "GamePlay", errors);
+    auto doc = SceneFile::parse(TypeRegistry::global(), text, "GamePlay.json", "GamePlay", errors);
     if (!doc) state.SkipWithError(errors.empty() ? "GamePlay.json refused" : errors.front().toString().c_str());
     return doc;
 }
 
 // Reading and checking only: the parse, templates, fields and references.
 void BM_ReadGamePlayDocument(benchmark::State& state) {
-    Application::registerTypes();
+    Application::registerTypes(TypeRegistry::global());
     const std::string& text = gamePlayText();
     for (auto _ : state) {
         SceneErrors errors;
@@ -156,7 +156,7 @@ BENCHMARK(BM_ReadGamePlayDocument)->Unit(benchmark::kMillisecond);
 // The whole load of the gameplay scene: read, check, and build every object
 // and component; state.range(0) 1 counts the scene's teardown too.
 void BM_LoadGamePlayScene(benchmark::State& state) {
-    Application::registerTypes();
+    Application::registerTypes(TypeRegistry::global());
     const std::string& text = gamePlayText();
     const bool withTeardown = state.range(0) == 1;
     Engine engine;

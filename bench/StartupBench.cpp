@@ -17,6 +17,7 @@
 #include <string>
 
 #include "app/Application.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/services/ServiceSettings.h"
@@ -51,7 +52,7 @@ void answerAtOnce(Engine& engine) {
 // The launch up to the splash's first frame: what every start pays before the
 // splash's own wait.
 void StartUpToTheSplash(benchmark::State& state) {
-    Application::registerTypes();  // once per process, as main() does
+    Application::registerTypes(TypeRegistry::global());  // once per process, as main() does
     for (auto _ : state) {
         state.PauseTiming();
         const std::filesystem::path data = freshDataFolder();
@@ -74,7 +75,7 @@ BENCHMARK(StartUpToTheSplash)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // state.range(0): 1 for services answering at once, 0 for those of services.json.
 void StartUpToTheMainMenu(benchmark::State& state) {
-    Application::registerTypes();
+    Application::registerTypes(TypeRegistry::global());
     const bool atOnce = state.range(0) == 1;
     int frames = 0;
     double gameSeconds = 0;

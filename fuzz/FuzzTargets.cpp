@@ -10,6 +10,7 @@
 #include "app/scenario/ScenarioScript.h"
 #include "platform/core/Engine.h"
 #include "platform/scenes/SceneBuilder.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/scenes/SceneFile.h"
 #include "platform/services/RemoteConfig.h"
 #include "platform/services/RemoteValue.h"
@@ -22,10 +23,10 @@ std::string text(const std::uint8_t* data, std::size_t size) { return {reinterpr
 }  // namespace
 
 void sceneFile(const std::uint8_t* data, std::size_t size) {
-    static const bool registered = (Application::registerTypes(), true);
+    static const bool registered = (Application::registerTypes(TypeRegistry::global()), true);
     (void)registered;
     SceneErrors errors;
-    std::shared_ptr<SceneDocument> doc(SceneFile::parse(text(data, size), "fuzz.json", "Fuzz", errors).release());
+    std::shared_ptr<SceneDocument> doc(SceneFile::parse(TypeRegistry::global(), text(data, size), "fuzz.json", "Fuzz", errors).release());
     if (!doc) return;
     Engine engine;
     engine.log().addSink([](const LogLine&) {});

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "app/Application.h"
+#include "platform/core/TypeRegistry.h"
 #include "game/level/GameManager.h"
 #include "game/level/ModeSelection.h"
 #include "platform/core/Scene.h"
@@ -122,7 +123,7 @@ SledgeLevelInPlay::SledgeLevelInPlay(bool onlyThisLevel, const std::string& name
                                                       (onlyThisLevel ? "-one" : "-all"))),
       capture_(engine.log()) {
     const std::filesystem::path content = contentFolder();
-    Application::registerTypes();
+    Application::registerTypes(TypeRegistry::global());
     Application::setUp(engine, data_.path, content);
     Application::addScenes(engine, content / "scenes");
     if (onlyThisLevel && !replaceGamePlay()) return;
@@ -175,7 +176,7 @@ float SledgeLevelInPlay::playerSpeed() const {
 // Registers the one-level text under the name the menus and loading panels use.
 bool SledgeLevelInPlay::replaceGamePlay() {
     SceneErrors errors;
-    std::shared_ptr<const SceneDocument> doc = SceneFile::parse(
+    std::shared_ptr<const SceneDocument> doc = SceneFile::parse(engine.types(),
         oneLevelSceneText(fileText(contentFolder() / "scenes" / "GamePlay.json")), "GamePlay (one level)", "GamePlay", errors);
     if (!doc) {
         problem = errors.empty() ? "the one-level scene was refused" : errors.front().toString();

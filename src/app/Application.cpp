@@ -1,5 +1,8 @@
 #include "app/Application.h"
 
+#include <stdlib.h>
+
+#include <functional>
 #include <vector>
 
 #include <fmt/format.h>
@@ -14,7 +17,6 @@
 #include "menus/MenuTypes.h"
 #include "platform/kits/KitTypes.h"
 #include "presentation/PresentationTypes.h"
-#include "app/scenario/ScenarioRunner.h"
 #include "platform/core/Engine.h"
 #include "platform/scenes/JsonValueReader.h"
 #include "platform/services/AdService.h"
@@ -35,11 +37,6 @@
 namespace yt {
 
 namespace {
-std::vector<std::function<void(TypeRegistry&)>>& extraRegistrations() {
-    static std::vector<std::function<void(TypeRegistry&)>> list;
-    return list;
-}
-
 std::string intSetter(const Value& v, int minimum, const std::function<void(int)>& apply) {
     auto i = v.asInt();
     if (!i || *i < minimum || *i > 1'000'000) return "an integer from " + std::to_string(minimum) + " to 1000000";
@@ -48,8 +45,7 @@ std::string intSetter(const Value& v, int minimum, const std::function<void(int)
 }
 }  // namespace
 
-void Application::registerTypes() {
-    TypeRegistry& r = TypeRegistry::global();
+void Application::registerTypes(TypeRegistry& r) {
     registerPhysicsTypes(r);
     registerUiTypes(r);
     registerAdsTypes(r);
@@ -58,18 +54,46 @@ void Application::registerTypes() {
     registerInteractionTypes(r);
     registerPresentationTypes(r);
     registerMenuTypes(r);
-    // Scripts choose the mode as the mode panel would.
-    ScenarioRunner::setModeHandler([](Engine&, const std::string& name) -> std::string {
-        const std::optional<AvailableMode> mode = modeFromShortName(name);
-        if (!mode) return "unknown mode '" + name + "' (sledge, truck, fly or racing)";
-        ModeSelection::selectedMode = *mode;
-        return {};
-    });
-    for (const auto& extra : extraRegistrations()) extra(r);
 }
 
-void Application::addTypeRegistration(std::function<void(TypeRegistry&)> registration) {
-    extraRegistrations().push_back(std::move(registration));
+Application::Application(const TypeRegistry& types, Folders folders)
+    : contentFolder_(std::move(folders.content)) {
+    if (folders.data) {
+        dataFolder_ = *folders.data;
+    } else {
+        std::string pattern = (std::filesystem::temp_directory_path() / "yuletide-run-XXXXXX").string();
+        if (const char* made = ::mkdtemp(pattern.data())) {
+            dataFolder_ = made;
+            ownsDataFolder_ = true;
+        }
+    }
+    engine_ = std::make_unique<Engine>(types);
+}
+
+Application::~Application() { close(); }
+
+void Application::setUp() { setUp(*engine_, dataFolder_, contentFolder_); }
+
+bool Application::addScenes() { return addScenes(contentFolder_ / "scenes"); }
+
+bool Application::addScenes(const std::filesystem::path& folderOrFile) { return addScenes(*engine_, folderOrFile); }
+
+void Application::start() { start(*engine_); }
+
+std::string Application::chooseMode(std::string_view name) {
+    const std::optional<AvailableMode> mode = modeFromShortName(name);
+    if (!mode) return "unknown mode '" + std::string(name) + "' (sledge, truck, fly or racing)";
+    ModeSelection::selectedMode = *mode;
+    return {};
+}
+
+void Application::close() {
+    engine_.reset();
+    if (ownsDataFolder_) {
+        std::error_code ec;
+        std::filesystem::remove_all(dataFolder_, ec);
+        ownsDataFolder_ = false;
+    }
 }
 
 void Application::setUp(Engine& engine, const std::filesystem::path& dataFolder,

@@ -1,11 +1,24 @@
-// Application: what every way of running the game shares: the component
-// types, the set-up of an engine for the game from its content and data
-// folders (ContentFolder finds the content), and the start from the first scene.
+// Application: one run of the game, whatever drives it (the window, the
+// built-in player, a scenario script). It owns the run's engine, made for the
+// component types it is given, and sets it up for the game from the content
+// and data folders (ContentFolder finds the content). Its lifetime:
+//
+//   init   the constructor makes the engine and nothing else, so that the
+//          driver can listen to its log before anything is set up; then
+//          setUp() (the settings store and the stand-in services), addScenes()
+//          and start() (the first scene);
+//   loop   the driver runs engine()'s frames, as its clock has it;
+//   close  close() (or the end of the object): the scenes are unloaded, the
+//          services end, and a data folder made for the run is removed.
+//
+// main() chooses the command and hands an Application to the one that drives it.
 #pragma once
 
 #include <filesystem>
-#include <functional>
+#include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
 
 namespace yt {
 
@@ -16,11 +29,41 @@ class Application {
 public:
     static constexpr const char* kFirstScene = "Splash";
 
-    // Registers every component type of the game (idempotent).
-    static void registerTypes();
-    // Adds a registration for types that only some builds carry (test fixtures).
-    static void addTypeRegistration(std::function<void(TypeRegistry&)> registration);
+    // Registers every component type of the game in `types` (idempotent).
+    static void registerTypes(TypeRegistry& types);
 
+    struct Folders {
+        std::filesystem::path content;
+        // Where saved values are kept; without one, a fresh temporary folder,
+        // removed at close, so that the run starts like a fresh install.
+        std::optional<std::filesystem::path> data;
+    };
+
+    Application(const TypeRegistry& types, Folders folders);
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    // The run's engine, until close.
+    Engine& engine() { return *engine_; }
+    const std::filesystem::path& contentFolder() const { return contentFolder_; }
+    const std::filesystem::path& dataFolder() const { return dataFolder_; }
+
+    // Makes the engine ready for the game (see the static form below).
+    void setUp();
+    // Registers the content's scene files; false when any was refused.
+    bool addScenes();
+    // Registers the scene files of `folderOrFile` instead (a script's own scenes).
+    bool addScenes(const std::filesystem::path& folderOrFile);
+    // Loads the first scene.
+    void start();
+    // Chooses the mode as the player does on the mode panel ("sledge",
+    // "truck", "fly" or "racing"); "" or why not.
+    std::string chooseMode(std::string_view name);
+    // Ends the run (once; the end of the object does it too).
+    void close();
+
+    // The same steps for an engine made elsewhere (tests and benchmarks):
     // Makes `engine` ready for the game: the settings store in `dataFolder`, the
     // stand-in services with their settings from the content's
     // config/services.json, and their files in the data folder.
@@ -34,6 +77,12 @@ public:
     static bool addScenes(Engine& engine, const std::filesystem::path& folderOrFile);
     // Loads the first scene.
     static void start(Engine& engine);
+
+private:
+    std::filesystem::path contentFolder_;
+    std::filesystem::path dataFolder_;
+    bool ownsDataFolder_ = false;
+    std::unique_ptr<Engine> engine_;
 };
 
 }  // namespace yt

@@ -7,7 +7,6 @@
 #include <CLI/CLI.hpp>  // for: the option table, its checks and the help texts
 
 #include "app/Version.h"
-#include "app/autoplay/Autoplay.h"
 
 namespace yt {
 
@@ -146,7 +145,7 @@ CommandLine::Parsed CommandLine::parse(const std::vector<std::string>& args) {
         line.command = Command::Autoplay;
         if (!json.empty()) line.json = json;
         line.plan = modeOption->empty()
-                        ? Autoplay::everyLevel()
+                        ? LevelPlan::everyLevel()
                         : std::vector<LevelPlan>{{*modeFromShortName(mode), level}};
     } else if (check->parsed()) {
         line.command = Command::CheckScenes;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/autoplay/AutoPlayer.h"
+#include "app/LevelPlan.h"
 
 namespace yt {
 

@@ -6,14 +6,17 @@
 //   yuletide autoplay ...        the built-in player plays levels, headless
 //   yuletide check-scenes [FILE...]
 //
-// Reads like the loop of any game: parse the command line, set up, run, shut
-// down. Exit status: 0 on success, 1 when an expectation of a script failed,
-// 2 for bad usage or bad input, with a one-line reason on stderr.
+// The composition root: it registers the game's component types, reads the
+// command line, and hands an Application (one run: its engine, its services,
+// its folders) to what drives the command, the window or the built-in player,
+// which sets it up, runs its loop and closes it; the scenario runner is handed
+// the component types and makes an Application for each script, a fresh
+// launch each. Exit status: 0 on success, 1 when an expectation of a script
+// failed, 2 for bad usage or bad input, with a one-line reason on stderr.
 #include <algorithm>
 #include <csignal>  // for: SIGPIPE
 #include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
 #include <fstream>
 #include <filesystem>
 #include <iostream>
@@ -33,6 +36,7 @@
 #include "app/scenario/ScenarioRunner.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/scenes/SceneLibrary.h"
 #include "platform/store/DataFolder.h"
 #include "platform/ui/Model.h"
@@ -52,12 +56,12 @@ std::optional<std::filesystem::path> findContent(const std::optional<std::filesy
     return std::nullopt;
 }
 
-int runScripts(const yt::CommandLine& line, const std::filesystem::path& content) {
+int runScripts(const yt::TypeRegistry& types, const yt::CommandLine& line, const std::filesystem::path& content) {
     yt::ScenarioOptions options;
     options.contentFolder = content;
     options.dataFolder = line.dataFolder;
     int status = 0;
-    const yt::ScenarioRunner runner(options);
+    const yt::ScenarioRunner runner(types, options);
     for (const std::string& s : line.scripts) {
         yt::ScenarioResult r = runner.run(s, s);
         std::fputs(r.transcript.c_str(), stdout);
@@ -75,31 +79,27 @@ void printStage(const std::string& line) {
 // Without a display to open a window on, playing lets the built-in player
 // play the first sledge level headless, with a line per stage, in a fresh data
 // folder unless one is given.
-int playHeadless(const std::optional<std::filesystem::path>& dataDir, const std::filesystem::path& content) {
+int playHeadless(yt::Application& app) {
     std::printf("yuletide %s: there is no display here ($DISPLAY is not set), so the built-in player plays sledge "
                 "level 0 headless (yuletide autoplay --help for more).\n"
                 "To play yourself, run `make play` (or yuletide) on a desktop, or under Xvfb: xvfb-run make play\n\n",
                 YULETIDE_VERSION);
     yt::AutoplayOptions options;
-    options.contentFolder = content;
-    options.dataFolder = dataDir;
     options.plan = {{yt::AvailableMode::SLEDGE_MODE, 0}};
     options.onStage = printStage;
-    const yt::AutoplayResult result = yt::Autoplay::run(options);
+    const yt::AutoplayResult result = yt::Autoplay::run(app, options);
     std::printf("\n%s", result.report.text().c_str());
     return result.report.allWon() ? 0 : 1;
 }
 
-int autoplay(const yt::CommandLine& line, const std::filesystem::path& content) {
+int autoplay(yt::Application& app, const yt::CommandLine& line) {
     yt::AutoplayOptions options;
-    options.contentFolder = content;
-    options.dataFolder = line.dataFolder;
     options.plan = line.plan;
     options.onStage = printStage;
     if (line.log) options.onLog = [](const std::string& l) { std::printf("%s\n", l.c_str()); };
     // Flushed at once: a watcher that kills the game knows what it was told.
     if (line.traceWrites) options.onWrite = printStage;
-    const yt::AutoplayResult result = yt::Autoplay::run(options);
+    const yt::AutoplayResult result = yt::Autoplay::run(app, options);
     std::printf("\n%s", result.report.text().c_str());
     if (line.json) {
         std::ofstream out(*line.json);
@@ -112,7 +112,7 @@ int autoplay(const yt::CommandLine& line, const std::filesystem::path& content) 
     return result.report.allWon() && result.finished ? 0 : 1;
 }
 
-int checkScenes(const yt::CommandLine& line) {
+int checkScenes(const yt::TypeRegistry& types, const yt::CommandLine& line) {
     std::vector<std::filesystem::path> files = line.sceneFiles;
     if (files.empty()) {
         const std::optional<std::filesystem::path> found = findContent(line.contentFolder);
@@ -140,7 +140,7 @@ int checkScenes(const yt::CommandLine& line) {
     std::size_t bad = 0;
     for (const auto& f : files) {
         const yt::SceneErrors errors = yt::SceneLibrary::check(
-            f, [&](const yt::Scene& scene, yt::SceneErrors& e) { checkModels(scene, e, f.string()); });
+            types, f, [&](const yt::Scene& scene, yt::SceneErrors& e) { checkModels(scene, e, f.string()); });
         for (const yt::SceneError& e : errors) std::fprintf(stderr, "%s\n", e.toString().c_str());
         if (!errors.empty()) ++bad;
     }
@@ -148,21 +148,34 @@ int checkScenes(const yt::CommandLine& line) {
     return bad ? 2 : 0;
 }
 
-int screenshot(const yt::CommandLine& line, const std::filesystem::path& content) {
+int screenshot(const yt::TypeRegistry& types, const yt::CommandLine& line, const std::filesystem::path& content) {
     yt::DesktopOptions options;
-    options.contentFolder = content;
     options.width = line.width;
     options.height = line.height;
     options.flat = line.flat;
-    // A fresh folder unless one is given, so the picture does not depend on saved progress.
-    std::string pattern = (std::filesystem::temp_directory_path() / "yuletide-shot-XXXXXX").string();
-    if (line.dataFolder) options.dataFolder = *line.dataFolder;
-    else if (const char* made = ::mkdtemp(pattern.data())) options.dataFolder = made;
-    const std::optional<std::filesystem::path> script =
-        line.scripts.empty() ? std::nullopt : std::optional<std::filesystem::path>(line.scripts.front());
-    const std::string why = yt::DesktopApp::screenshot(*line.screenshot, *line.at, script, options);
-    std::error_code ec;
-    if (!line.dataFolder) std::filesystem::remove_all(pattern, ec);
+    std::string why;
+    if (!line.scripts.empty()) {
+        // The frame of the script's own run, once its commands are done.
+        yt::ScenarioOptions run;
+        run.contentFolder = content;
+        run.afterScript = [&](yt::Engine& engine) {
+            why = yt::DesktopApp::screenshot(engine, *line.screenshot, *line.at, options, content);
+        };
+        const std::string& script = line.scripts.front();
+        const yt::ScenarioResult r = yt::ScenarioRunner(types, run).run(script, script);
+        if (r.exitCode == 2) why = "the script cannot be run:\n" + r.transcript;
+        else std::fputs(r.transcript.c_str(), stdout);
+    } else {
+        // A fresh data folder unless one is given, so the picture does not depend on saved progress.
+        yt::Application app(types, {content, line.dataFolder});
+        app.setUp();
+        if (!app.addScenes()) {
+            why = "the content's scenes cannot be read";
+        } else {
+            app.start();
+            why = yt::DesktopApp::screenshot(app.engine(), *line.screenshot, *line.at, options, content);
+        }
+    }
     if (!why.empty()) {
         std::fprintf(stderr, "yuletide: %s\n", why.c_str());
         return 2;
@@ -171,17 +184,19 @@ int screenshot(const yt::CommandLine& line, const std::filesystem::path& content
     return 0;
 }
 
-int play(const yt::CommandLine& line, const std::filesystem::path& content) {
-    if (!yt::DesktopApp::displayAvailable()) return playHeadless(line.dataFolder, content);
+int play(const yt::TypeRegistry& types, const yt::CommandLine& line, const std::filesystem::path& content) {
+    if (!yt::DesktopApp::displayAvailable()) {
+        yt::Application app(types, {content, line.dataFolder});
+        return playHeadless(app);
+    }
+    yt::Application app(types, {content, yt::DataFolder::resolve(line.dataFolder)});
     yt::DesktopOptions options;
-    options.contentFolder = content;
-    options.dataFolder = yt::DataFolder::resolve(line.dataFolder);
     options.width = line.width;
     options.height = line.height;
     options.sizeGiven = line.sizeGiven;
     options.reportFrames = line.reportFrames;
     options.flat = line.flat;
-    return yt::DesktopApp::play(options);
+    return yt::DesktopApp::play(app, options);
 }
 
 }  // namespace
@@ -190,26 +205,31 @@ int main(int argc, char** argv) {
     // A server that closes its connection while the TLS library writes to it
     // must fail that request, not end the game by SIGPIPE.
     std::signal(SIGPIPE, SIG_IGN);
+    // The component types are the program's own, the same for every run.
+    yt::TypeRegistry& types = yt::TypeRegistry::global();
+    yt::Application::registerTypes(types);
 #ifdef YT_TEST_FIXTURES
-    yt::Application::addTypeRegistration(&yt::test::registerFixtureTypes);
+    yt::test::registerFixtureTypes(types);
 #endif
-    yt::Application::registerTypes();
 
     const yt::CommandLine::Parsed parsed = yt::CommandLine::parse(std::vector<std::string>(argv + 1, argv + argc));
     std::fputs(parsed.output.c_str(), stdout);
     std::fputs(parsed.error.c_str(), stderr);
     if (!parsed.line) return parsed.exitStatus;
     const yt::CommandLine& line = *parsed.line;
-    if (line.command == yt::CommandLine::Command::CheckScenes) return checkScenes(line);
+    if (line.command == yt::CommandLine::Command::CheckScenes) return checkScenes(types, line);
 
     const std::optional<std::filesystem::path> content = findContent(line.contentFolder);
     if (!content) return 2;
     switch (line.command) {
-    case yt::CommandLine::Command::Run: return runScripts(line, *content);
-    case yt::CommandLine::Command::Autoplay: return autoplay(line, *content);
-    case yt::CommandLine::Command::Screenshot: return screenshot(line, *content);
+    case yt::CommandLine::Command::Run: return runScripts(types, line, *content);
+    case yt::CommandLine::Command::Autoplay: {
+        yt::Application app(types, {*content, line.dataFolder});
+        return autoplay(app, line);
+    }
+    case yt::CommandLine::Command::Screenshot: return screenshot(types, line, *content);
     case yt::CommandLine::Command::Play:
     case yt::CommandLine::Command::CheckScenes: break;
     }
-    return play(line, *content);
+    return play(types, line, *content);
 }

@@ -283,8 +283,8 @@ TEST_F(FacadeTest, QualityControlIsCreatedThenStartedWhenItsSwitchIsOn) {
     f.EnableQualityControl = true;
     frames(1);
     EXPECT_TRUE(logged("QC Started"));
-    EXPECT_EQ(QualityControl::createCalls(), 1);
-    EXPECT_TRUE(QualityControl::running());
+    EXPECT_EQ(QualityControl::of(engine).createCalls(), 1);
+    EXPECT_TRUE(QualityControl::of(engine).running());
 }
 
 TEST_F(FacadeTest, TheStandAloneConsentTestAsksWithDebugSettingsAndOffersTheFormWhileItIsRequired) {

@@ -145,7 +145,7 @@ TEST_F(RemoteConfigTest, TheDefaultsAreTheCurrentValuesFilledInTheirOwnOrder) {
     f.CrossPromoCount = 4;
     f.SDK_CP_Data = "{}";
     runSeconds(0.6);
-    const RemoteDefaults* d = CSFirebase::Instance().defaultsCollection();
+    const RemoteDefaults* d = CSFirebase::of(engine).defaultsCollection();
     ASSERT_NE(d, nullptr);
     std::vector<std::string> keys;
     for (const auto& [k, v] : d->entries()) keys.push_back(k);
@@ -268,7 +268,7 @@ TEST_F(RemoteConfigTest, CustomDefaultsAskedForBeforeTheServiceIsReadyAreRefused
     runSeconds(2);
     EXPECT_TRUE(logged("CustomRemote Funtion is Null, is this intentional?"));
     EXPECT_FALSE(called);
-    CSFirebase::Instance().addCustomRemoteValuesToDefaults([&](RemoteDefaults& d) {
+    CSFirebase::of(engine).addCustomRemoteValuesToDefaults([&](RemoteDefaults& d) {
         called = true;
         d.set("Tovik", std::int32_t{1});
     });

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Application.h"
+#include "platform/core/TypeRegistry.h"
 #include "app/autoplay/Autoplay.h"
 
 namespace yt {
@@ -15,28 +16,28 @@ using ::testing::HasSubstr;
 const std::filesystem::path kContent = std::filesystem::path(YT_SOURCE_DIR) / "content";
 
 struct AutoplayTest : ::testing::Test {
-    static void SetUpTestSuite() { Application::registerTypes(); }
+    static void SetUpTestSuite() { Application::registerTypes(TypeRegistry::global()); }
 
     static AutoplayResult play(std::vector<LevelPlan> plan, double maximumSeconds = 0) {
         AutoplayOptions options;
-        options.contentFolder = kContent;
         options.plan = std::move(plan);
         options.maximumSeconds = maximumSeconds;
-        return Autoplay::run(options);
+        Application app(TypeRegistry::global(), {kContent, std::nullopt});
+        return Autoplay::run(app, options);
     }
 };
 
 // The whole game from a fresh install, as the built-in player plays it.
 TEST_F(AutoplayTest, AFreshInstallWinsAllFortyLevelsWithTimeToSpareAndSoundAdPacing) {
-    const AutoplayResult r = play(Autoplay::everyLevel());
+    const AutoplayResult r = play(LevelPlan::everyLevel());
     ASSERT_TRUE(r.finished) << r.stages;
     ASSERT_EQ(r.report.levels.size(), 40u) << r.stages;
     EXPECT_TRUE(r.report.allWon());
     for (std::size_t i = 0; i < r.report.levels.size(); ++i) {
         const LevelRecord& l = r.report.levels[i];
         SCOPED_TRACE(std::string(modeName(l.mode)) + " " + std::to_string(l.level));
-        EXPECT_EQ(l.mode, Autoplay::everyLevel()[i].mode);
-        EXPECT_EQ(l.level, Autoplay::everyLevel()[i].level);
+        EXPECT_EQ(l.mode, LevelPlan::everyLevel()[i].mode);
+        EXPECT_EQ(l.level, LevelPlan::everyLevel()[i].level);
         EXPECT_EQ(l.result, "won");
         EXPECT_GE(l.secondsLeft, 30);
         EXPECT_GT(l.secondsToWin, 12);  // the ending alone takes twelve seconds

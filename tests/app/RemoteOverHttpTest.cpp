@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "app/Application.h"
+#include "platform/core/TypeRegistry.h"
 #include "app/scenario/ScenarioRunner.h"
 #include "support/LoopbackServer.h"
 #include "support/TempDir.h"
@@ -22,10 +23,10 @@ const std::filesystem::path kContent = std::filesystem::path(YT_SOURCE_DIR) / "c
 
 class RemoteOverHttp : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { Application::registerTypes(); }
+    static void SetUpTestSuite() { Application::registerTypes(TypeRegistry::global()); }
 
     test::TempDir dir;
-    ScenarioRunner runner{ScenarioOptions{kContent, std::nullopt, nullptr}};
+    ScenarioRunner runner{TypeRegistry::global(), ScenarioOptions{kContent, std::nullopt, nullptr}};
 
     // Starts the game with `source` as the remote document and waits past the splash.
     ScenarioResult runFrom(const std::string& source, const std::string& extra = "") {

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "app/Application.h"
+#include "platform/core/TypeRegistry.h"
 #include "app/scenario/ScenarioRunner.h"
 #include "app/scenario/ScenarioScript.h"
 #include "game/level/ModeSelection.h"
@@ -19,10 +20,10 @@ const std::filesystem::path kScenarios = std::filesystem::path(YT_SOURCE_DIR) / 
 
 struct ScenarioRunnerTest : ::testing::Test {
     static void SetUpTestSuite() {
-        Application::addTypeRegistration(&test::registerFixtureTypes);
-        Application::registerTypes();
+        Application::registerTypes(TypeRegistry::global());
+        test::registerFixtureTypes(TypeRegistry::global());
     }
-    ScenarioRunner runner{ScenarioOptions{kScenarios / "no-content", std::nullopt, nullptr}};
+    ScenarioRunner runner{TypeRegistry::global(), ScenarioOptions{kScenarios / "no-content", std::nullopt, nullptr}};
     test::TempDir dir;
 
     ScenarioResult runText(const std::string& text) {
@@ -169,7 +170,7 @@ TEST_F(ScenarioRunnerTest, ModeSetsTheSelectedModeAndEachRunStartsInSledgeMode) 
 
 TEST_F(ScenarioRunnerTest, ControlHoldsThePlayersInputUntilItIsSetAgain) {
     float speed = -1, steer = -1;
-    ScenarioRunner game(ScenarioOptions{std::filesystem::path(YT_SOURCE_DIR) / "content", std::nullopt, [&](Engine& engine) {
+    ScenarioRunner game(TypeRegistry::global(), ScenarioOptions{std::filesystem::path(YT_SOURCE_DIR) / "content", std::nullopt, [&](Engine& engine) {
                                             const SceneObject* sledge = engine.scenes().activeScene()->find("Vehicles/Sledges/Classic Sledge");
                                             if (const PhysicsBody* b = sledge ? sledge->getComponent<PhysicsBody>() : nullptr)
                                                 speed = b->velocity.magnitude();

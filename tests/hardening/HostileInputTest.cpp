@@ -290,7 +290,7 @@ protected:
     Outcome readScene(const std::string& text) {
         Outcome out;
         SceneErrors errors;
-        std::shared_ptr<SceneDocument> doc(SceneFile::parse(text, "hostile.json", "Hostile", errors).release());
+        std::shared_ptr<SceneDocument> doc(SceneFile::parse(TypeRegistry::global(), text, "hostile.json", "Hostile", errors).release());
         if (doc) {
             engine.scenes().registerScene("Hostile", [doc, &errors](Scene& s, std::string&) {
                 return SceneBuilder::build(*doc, s, errors);

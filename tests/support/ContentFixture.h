@@ -13,6 +13,7 @@
 #include "ads/core/CSUtility.h"
 #include "app/Application.h"
 #include "platform/core/Engine.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/scenes/SceneLibrary.h"
 #include "platform/services/ServiceSettings.h"
 #include "support/TempDir.h"
@@ -28,7 +29,7 @@ protected:
     LogCapture log{engine.log()};
 
     void SetUp() override {
-        Application::registerTypes();
+        Application::registerTypes(TypeRegistry::global());
         Application::setUp(engine, data.path(), contentFolder());
         // Quick answers; each test sets what it looks at.
         for (const char* s : {"consent.latency", "consent.showLatency", "ads.initLatency", "ads.loadLatency",

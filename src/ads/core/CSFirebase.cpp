@@ -15,14 +15,11 @@
 #include "ads/formats/CSOpenAds.h"
 #include "platform/core/Engine.h"
 #include "platform/core/EngineText.h"
-#include "platform/core/RunStatic.h"
 #include "platform/services/Analytics.h"
 
 namespace yt {
 
 namespace {
-
-RunStatic<std::shared_ptr<CSFirebase>> instance{nullptr};
 
 // The targets of the seventeen keys. A component that is missing reads as its
 // creation defaults and takes no values.
@@ -173,11 +170,7 @@ Targets targets(CSUtility* facade) {
 
 }  // namespace
 
-CSFirebase& CSFirebase::Instance() {
-    std::shared_ptr<CSFirebase>& one = instance.get();
-    if (!one) one = std::make_shared<CSFirebase>(Engine::current());
-    return *one;
-}
+CSFirebase& CSFirebase::of(Engine& engine) { return engine.module<CSFirebase>(); }
 
 void CSFirebase::log(const std::string& msg) {
     if (CSUtility* f = CSUtility::Instance()) f->log(msg);

@@ -1,5 +1,6 @@
 // CSFirebase: the layer's side of the remote configuration and analytics
-// services. A plain object, created on first use and kept for the run. It
+// services. Not a component: the engine makes it on first use and keeps it
+// for the run, as it keeps the services. It
 // hands the service the defaults of the seventeen keys, fetches and activates
 // the remote values, writes them into the facade and the components that own
 // them, raises the app-open start flag, and gates the analytics events.
@@ -11,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/core/EngineModule.h"
 #include "platform/services/RemoteConfig.h"
 #include "platform/services/RemoteDefaults.h"
 
@@ -18,12 +20,12 @@ namespace yt {
 
 class Engine;
 
-class CSFirebase {
+class CSFirebase final : public EngineModule {
 public:
     explicit CSFirebase(Engine& engine) : engine_(engine) {}
 
-    // The one CSFirebase of the run.
-    static CSFirebase& Instance();
+    // The one CSFirebase of `engine`'s run.
+    static CSFirebase& of(Engine& engine);
 
     void InitializeFirebase();
     bool canUseFirebase() const { return _FirebaseOkToUse; }

@@ -124,7 +124,7 @@ AdRequest CSUtility::newAdRequest() const {
 void CSUtility::update() {
     if (StartFirebaseInitialization) {
         StartFirebaseInitialization = false;
-        CSFirebase::Instance().InitializeFirebase();
+        CSFirebase::of(engine()).InitializeFirebase();
     }
     if (flg_openGoogleReviewDialog) {
         flg_openGoogleReviewDialog = false;
@@ -191,8 +191,9 @@ void CSUtility::initAdsSDKs() {
                kTestRewardedInterstitialId);
     }
     if (EnableQualityControl) {
-        QualityControl::create();
-        QualityControl::start();
+        QualityControl& qc = QualityControl::of(engine());
+        qc.create();
+        qc.start();
         log("QC Started");
     }
     AdService::of(engine()).initialize([self = Ref<CSUtility>(this)] {
@@ -206,7 +207,7 @@ void CSUtility::initAdsSDKs() {
                 clickListener_ = b->addListener(bindMethod(this, &CSUtility::onAdCPClicked));
     }
     if (CSGooglePlayReviewManager* r = CSGooglePlayReviewManager::Instance()) r->loadData();
-    if (customRemoteValuesFuntion) CSFirebase::Instance().addCustomRemoteValuesToDefaults(customRemoteValuesFuntion);
+    if (customRemoteValuesFuntion) CSFirebase::of(engine()).addCustomRemoteValuesToDefaults(customRemoteValuesFuntion);
 }
 
 void CSUtility::onAdsSdkReady() {
@@ -274,27 +275,27 @@ bool CSUtility::isRewardedInterestitialAvailble() const {
 // ---------------------------------------------------------------------------
 // Analytics and remote configuration
 
-void CSUtility::logSimpleEvent(const std::string& eventName) { CSFirebase::Instance().logSimpleEvent(eventName); }
+void CSUtility::logSimpleEvent(const std::string& eventName) { CSFirebase::of(engine()).logSimpleEvent(eventName); }
 
 void CSUtility::logParameterizedEvent(const std::string& eventName, const std::optional<std::string>& parameterName,
                                       const std::string& parameterValue) {
-    CSFirebase::Instance().logParameterizedEvent(eventName, parameterName, parameterValue);
+    CSFirebase::of(engine()).logParameterizedEvent(eventName, parameterName, parameterValue);
 }
 
 std::int64_t CSUtility::getRemoteLong(const std::string& key, std::int64_t DefaultValue) {
-    return CSFirebase::Instance().getRemoteLong(key, DefaultValue);
+    return CSFirebase::of(engine()).getRemoteLong(key, DefaultValue);
 }
 
 bool CSUtility::getRemoteValuebool(const std::string& key, bool DefaultValue) {
-    return CSFirebase::Instance().getRemoteValuebool(key, DefaultValue);
+    return CSFirebase::of(engine()).getRemoteValuebool(key, DefaultValue);
 }
 
 double CSUtility::getValueDouble(const std::string& key, double DefaultValue) {
-    return CSFirebase::Instance().getValueDouble(key, DefaultValue);
+    return CSFirebase::of(engine()).getValueDouble(key, DefaultValue);
 }
 
 std::string CSUtility::getValueString(const std::string& key, const std::string& DefaultValue) {
-    return CSFirebase::Instance().getValueString(key, DefaultValue);
+    return CSFirebase::of(engine()).getValueString(key, DefaultValue);
 }
 
 // ---------------------------------------------------------------------------

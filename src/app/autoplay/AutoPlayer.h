@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/LevelPlan.h"
 #include "app/autoplay/AutoplayReport.h"
 #include "game/level/AvailableMode.h"
 #include "platform/core/Ref.h"
@@ -22,11 +23,6 @@ namespace yt {
 class Engine;
 class GameManager;
 class SceneObject;
-
-struct LevelPlan {
-    AvailableMode mode;
-    int level;
-};
 
 class AutoPlayer {
 public:

@@ -1,24 +1,23 @@
-// Autoplay: the built-in player's run, from the splash scene in a fresh data
-// folder (or a given one) through the menus and the levels asked for, with a
-// line per stage as it goes and the report at the end. Headless and
-// deterministic: the same run prints the same report.
+// Autoplay: the built-in player's run of an Application, from the splash
+// scene (in the application's data folder, a fresh one unless one was given)
+// through the menus and the levels asked for, with a line per stage as it goes
+// and the report at the end. Headless and deterministic: the same run prints
+// the same report.
 #pragma once
 
-#include <filesystem>
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "app/autoplay/AutoPlayer.h"
+#include "app/LevelPlan.h"
 #include "app/autoplay/AutoplayReport.h"
 
 namespace yt {
 
+class Application;
+
 struct AutoplayOptions {
     std::vector<LevelPlan> plan;
-    std::filesystem::path contentFolder;
-    std::optional<std::filesystem::path> dataFolder;  // a fresh temporary one when absent
     double frameTime = 1.0 / 60.0;
     double maximumSeconds = 0;  // real seconds of the run before giving up; 0: as the plan needs
     std::function<void(const std::string&)> onStage;  // each stage line as it happens
@@ -39,10 +38,11 @@ struct AutoplayResult {
 
 class Autoplay {
 public:
-    // Every level of the four modes, in mode order.
-    static std::vector<LevelPlan> everyLevel();
-    static AutoplayResult run(const AutoplayOptions& options);
+    // Sets `app` up, plays it and closes it.
+    static AutoplayResult run(Application& app, const AutoplayOptions& options);
 
+private:
+    static AutoplayResult play(Application& app, const AutoplayOptions& options);
 };
 
 }  // namespace yt

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <memory>
+#include <optional>
 
 #include "app/Application.h"
 #include "app/ContentFolder.h"
@@ -18,7 +19,6 @@
 #include "app/desktop/SoundPlayer.h"
 #include "app/desktop/WindowFocus.h"
 #include "app/desktop/WindowSettings.h"
-#include "app/scenario/ScenarioRunner.h"
 #include "platform/core/Engine.h"
 #include "platform/services/AddressOpener.h"
 #include "platform/services/Screen.h"
@@ -72,7 +72,7 @@ void DesktopApp::configureForPerson(Engine& engine) {
     AddressOpener::of(engine).setLaunchBrowser(true);
 }
 
-int DesktopApp::play(const DesktopOptions& options) {
+int DesktopApp::play(Application& app, const DesktopOptions& options) {
     SdlSession sdl(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_EVENTS);
     if (!sdl.ok) {
         std::fprintf(stderr, "yuletide: cannot start SDL: %s\n", SDL_GetError());
@@ -98,7 +98,7 @@ int DesktopApp::play(const DesktopOptions& options) {
         window = open(SDL_WINDOW_OPENGL);
         if (window) gl = render::GlContext::forWindow(window, why);
         else why = SDL_GetError();
-        if (gl) frame = GlFrame::create(options.contentFolder / "models", why);
+        if (gl) frame = GlFrame::create(app.contentFolder() / "models", why);
         if (!frame) {
             sayFlat(why);
             gl.reset();
@@ -123,22 +123,22 @@ int DesktopApp::play(const DesktopOptions& options) {
     }
     int status = 0;
     {
-        Engine engine;
+        Engine& engine = app.engine();
         // The game's error lines (a refused scene file, a damaged setting, a silent clip) on stderr;
         // a run that goes well writes none.
         engine.log().addSink([](const LogLine& line) {
             if (line.channel == LogChannel::Error) std::fprintf(stderr, "yuletide: %s\n", line.text.c_str());
         });
-        Application::setUp(engine, options.dataFolder, options.contentFolder);
+        app.setUp();
         configureForPerson(engine);
-        if (!Application::addScenes(engine, options.contentFolder / "scenes")) status = 2;
+        if (!app.addScenes()) status = 2;
         std::optional<Painter> painter;
         if (renderer) painter.emplace(renderer, fontFile());
         GameScreen screen;
         KeyboardInput keys;
         GamepadInput pads;
         WindowFocus focus;
-        SoundPlayer sound(options.contentFolder / "sounds");
+        SoundPlayer sound(app.contentFolder() / "sounds");
         WindowSettings settings(window, renderer);
         if (!options.sizeGiven) settings.restoreSize(engine);
         settings.apply(engine, sound);
@@ -151,7 +151,7 @@ int DesktopApp::play(const DesktopOptions& options) {
         engine.setMaximumDeltaTime(kMaximumFrame);
         // Real time is measured here, not virtual: frames go on while the network answers.
         engine.mainThread().setWaitsForWorkers(false);
-        if (status == 0) Application::start(engine);
+        if (status == 0) app.start();
 
         const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
         const auto seconds = [frequency] { return static_cast<double>(SDL_GetPerformanceCounter()) / frequency; };
@@ -216,6 +216,8 @@ int DesktopApp::play(const DesktopOptions& options) {
             }
         }
     }
+    // The game goes before the window it was drawn in.
+    app.close();
     frame.reset();  // while its context is current
     gl.reset();
     if (renderer) SDL_DestroyRenderer(renderer);
@@ -307,34 +309,17 @@ SDL_Surface* DesktopApp::renderFlat(Engine& engine, int width, int height, const
     return surface;
 }
 
-std::string DesktopApp::screenshot(const std::filesystem::path& png, double atSeconds,
-                                   const std::optional<std::filesystem::path>& script, const DesktopOptions& options) {
+std::string DesktopApp::screenshot(Engine& engine, const std::filesystem::path& png, double atSeconds,
+                                   const DesktopOptions& options, const std::filesystem::path& contentFolder) {
     if (!(TTF_WasInit() || TTF_Init() == 0)) return std::string("cannot start SDL_ttf: ") + TTF_GetError();
+    Screen::of(engine).setSize(options.width, options.height);
+    while (engine.time().realTime() + 1e-9 < atSeconds && !engine.quitRequested()) engine.runFrame(1.0 / 60.0);
+    SDL_Surface* picture = render(engine, options.width, options.height,
+                                  options.flat ? WorldPicture::Flat : WorldPicture::ThreeD, contentFolder);
+    if (!picture) return std::string("cannot draw: ") + SDL_GetError();
     std::string why;
-    const auto capture = [&](Engine& engine) {
-        Screen::of(engine).setSize(options.width, options.height);
-        while (engine.time().realTime() + 1e-9 < atSeconds && !engine.quitRequested()) engine.runFrame(1.0 / 60.0);
-        SDL_Surface* picture = render(engine, options.width, options.height,
-                                      options.flat ? WorldPicture::Flat : WorldPicture::ThreeD, options.contentFolder);
-        if (!picture) {
-            why = std::string("cannot draw: ") + SDL_GetError();
-            return;
-        }
-        if (IMG_SavePNG(picture, png.c_str()) != 0) why = "cannot write " + png.string() + ": " + IMG_GetError();
-        SDL_FreeSurface(picture);
-    };
-    if (script) {
-        ScenarioOptions run{options.contentFolder, std::nullopt, capture};
-        const ScenarioResult r = ScenarioRunner(run).run(*script, script->string());
-        if (r.exitCode == 2) return "the script cannot be run:\n" + r.transcript;
-        std::fputs(r.transcript.c_str(), stdout);
-        return why;
-    }
-    Engine engine;
-    Application::setUp(engine, options.dataFolder, options.contentFolder);
-    if (!Application::addScenes(engine, options.contentFolder / "scenes")) return "the content's scenes cannot be read";
-    Application::start(engine);
-    capture(engine);
+    if (IMG_SavePNG(picture, png.c_str()) != 0) why = "cannot write " + png.string() + ": " + IMG_GetError();
+    SDL_FreeSurface(picture);
     return why;
 }
 

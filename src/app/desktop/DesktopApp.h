@@ -1,9 +1,9 @@
-// DesktopApp: the game in a window. Initialise SDL and the window, then the
-// loop: hand the window's events to the game (keys, gamepads, mouse and
+// DesktopApp: the game in a window, the driver of an Application. Initialise
+// SDL and the window, set the application up, then the loop: hand the window's events to the game (keys, gamepads, mouse and
 // touch, focus and minimising, size, closing), run a frame of real time
 // (capped, so a stall does not jump the game), let the sounds and the
 // gamepads' rumble follow, apply the player's settings, draw and show it;
-// shut down when the window closes or the game quits. Every settings write is
+// close the application when the window closes or the game quits. Every settings write is
 // committed as it happens, so closing loses nothing.
 //
 // It also renders single frames without a display, for screenshots and tests.
@@ -13,18 +13,17 @@
 
 #include <filesystem>
 #include <functional>
-#include <optional>
 #include <string>
 
 namespace yt {
 
+class Application;
 class Engine;
 class GameScreen;
 class Painter;
 
+// The window's, or the picture's, options.
 struct DesktopOptions {
-    std::filesystem::path contentFolder;
-    std::filesystem::path dataFolder;
     int width = 1280;
     int height = 720;
     bool sizeGiven = false;     // the size above was asked for: the one kept from the last run is not used
@@ -40,8 +39,8 @@ class DesktopApp {
 public:
     // Whether a window can be opened here (a display to open it on).
     static bool displayAvailable();
-    // Plays the game in a window; the exit status.
-    static int play(const DesktopOptions& options);
+    // Plays `app` in a window, from its set-up to its close; the exit status.
+    static int play(Application& app, const DesktopOptions& options);
 
     // Draws `engine`'s present state into a picture of the given size, with
     // the models of `contentFolder` (empty: the content folder found for
@@ -51,10 +50,10 @@ public:
     using FrameCheck = std::function<void(const GameScreen& screen, const Painter& painter)>;
     static SDL_Surface* render(Engine& engine, int width, int height, WorldPicture picture = WorldPicture::ThreeD,
                                const std::filesystem::path& contentFolder = {}, const FrameCheck& drawn = nullptr);
-    // Runs the game headless (after `script`, when given) until `atSeconds`
-    // of its clock and writes that frame to `png`. Gives "" or why not.
-    static std::string screenshot(const std::filesystem::path& png, double atSeconds,
-                                  const std::optional<std::filesystem::path>& script, const DesktopOptions& options);
+    // Runs `engine` on headless until `atSeconds` of its clock and writes that
+    // frame, with the models of `contentFolder`, to `png`. Gives "" or why not.
+    static std::string screenshot(Engine& engine, const std::filesystem::path& png, double atSeconds,
+                                  const DesktopOptions& options, const std::filesystem::path& contentFolder);
 
     // The stand-in services as a person meets them in a window: the consent
     // form, the review sheet and full-screen ads wait for the person, and

@@ -1,7 +1,6 @@
 #include "app/scenario/ScenarioRunner.h"
 
 #include <fmt/format.h>
-#include <stdlib.h>
 
 #include <chrono>
 #include <ctime>
@@ -33,11 +32,6 @@
 namespace yt {
 
 namespace {
-
-ScenarioRunner::ModeHandler& modeHandler() {
-    static ScenarioRunner::ModeHandler handler;
-    return handler;
-}
 
 // Every run starts at the same moment, so runs repeat byte for byte.
 const Time::UtcTime kStartUtc = std::chrono::sys_days{std::chrono::year{2026} / 12 / 24};
@@ -84,8 +78,8 @@ bool sameValue(const Value& actual, const Value& expected) {
 
 class Run {
 public:
-    Run(const ScenarioOptions& options, std::filesystem::path script, std::string label)
-        : options_(options), script_(std::move(script)), label_(std::move(label)) {}
+    Run(const TypeRegistry& types, const ScenarioOptions& options, std::filesystem::path script, std::string label)
+        : types_(types), options_(options), script_(std::move(script)), label_(std::move(label)) {}
 
     ScenarioResult execute() {
         std::vector<ScriptError> errors;
@@ -134,23 +128,15 @@ private:
     // Set-up and the transcript
 
     void setUp() {
-        if (options_.dataFolder) {
-            dataFolder_ = *options_.dataFolder;
-        } else {
-            std::string tmpl = (std::filesystem::temp_directory_path() / "yuletide-run-XXXXXX").string();
-            if (char* made = ::mkdtemp(tmpl.data())) {
-                dataFolder_ = made;
-                ownsDataFolder_ = true;
-            }
-        }
-        engine_ = std::make_unique<Engine>();
+        app_ = std::make_unique<Application>(types_, Application::Folders{options_.contentFolder, options_.dataFolder});
+        engine_ = &app_->engine();
         Engine& e = *engine_;
         e.time().setUtcNow(kStartUtc);
         e.log().addSink([this](const LogLine& line) {
             lines_.push_back(line);
             out_ << stamp() << (line.channel == LogChannel::Error ? " error " : " log ") << line.text << "\n";
         });
-        Application::setUp(e, dataFolder_, options_.contentFolder);
+        app_->setUp();
         Analytics::of(e).recorded.connect([this](const AnalyticsEvent& ev) {
             events_.push_back(ev.name);
             out_ << stamp() << " event " << ev.name;
@@ -170,11 +156,8 @@ private:
 
     void tearDown() {
         probes_.reset();
-        engine_.reset();
-        if (ownsDataFolder_) {
-            std::error_code ec;
-            std::filesystem::remove_all(dataFolder_, ec);
-        }
+        engine_ = nullptr;
+        app_.reset();
     }
 
     std::string stamp() const { return fmt::format("{:.3f}", engine_ ? engine_->time().realTime() : 0.0); }
@@ -205,7 +188,7 @@ private:
             addScenes(script_.parent_path() / a[0]);
         } else if (v == "start") {
             ensureScenes();
-            Application::start(*engine_);
+            app_->start();
             loaded_ = true;
             if (engine_->scenes().activeSceneName() != Application::kFirstScene)
                 fail(fmt::format("the first scene '{}' could not be loaded", Application::kFirstScene));
@@ -249,8 +232,7 @@ private:
         } else if (v == "prefs set") {
             prefsSet(a[0], c.value);
         } else if (v == "mode") {
-            if (!modeHandler()) return fail("this build has no mode selection to set");
-            if (std::string why = modeHandler()(*engine_, a[0]); !why.empty()) fail(why);
+            if (std::string why = app_->chooseMode(a[0]); !why.empty()) fail(why);
         } else if (v == "service") {
             service(a[0], c.value);
         } else if (v == "set") {
@@ -270,13 +252,13 @@ private:
 
     void addScenes(const std::filesystem::path& where) {
         scenesAdded_ = true;
-        if (!Application::addScenes(*engine_, where)) fail("some scene files were refused (see the error lines)");
+        if (!app_->addScenes(where)) fail("some scene files were refused (see the error lines)");
     }
 
     void ensureScenes() {
         if (scenesAdded_) return;
         scenesAdded_ = true;
-        Application::addScenes(*engine_, options_.contentFolder / "scenes");
+        app_->addScenes();
     }
 
     void prefsSet(const std::string& key, const std::string& json) {
@@ -598,15 +580,15 @@ private:
         expectation(false, "a setting is an integer or a \"text\"");
     }
 
+    const TypeRegistry& types_;
     const ScenarioOptions& options_;
     std::filesystem::path script_;
     std::string label_;
     std::ostringstream out_;
-    std::unique_ptr<Engine> engine_;
+    std::unique_ptr<Application> app_;
+    Engine* engine_ = nullptr;  // the application's, for the commands
     std::unique_ptr<Scene> probes_;
     std::map<std::string, Ref<Collider>> probes_by_tag_;
-    std::filesystem::path dataFolder_;
-    bool ownsDataFolder_ = false;
     const ScenarioCommand* current_ = nullptr;
     double frameTime_ = 1.0 / 60.0;
     bool scenesAdded_ = false;
@@ -628,10 +610,8 @@ private:
 
 }  // namespace
 
-void ScenarioRunner::setModeHandler(ModeHandler handler) { modeHandler() = std::move(handler); }
-
 ScenarioResult ScenarioRunner::run(const std::filesystem::path& script, const std::string& label) const {
-    Run run(options_, script, label);
+    Run run(types_, options_, script, label);
     return run.execute();
 }
 

@@ -1,6 +1,7 @@
 // ScenarioRunner: plays scenario scripts headless and deterministically. Each
-// script gets a fresh engine and, unless a data folder is given, a fresh
-// temporary data folder; the run prints a transcript of the log lines, the
+// script is a fresh launch: an Application of its own (a fresh engine and,
+// unless a data folder is given, a fresh temporary data folder), for the
+// component types the runner is given; the run prints a transcript of the log lines, the
 // analytics events, the ad loads, the scene loads and every failed expectation
 // with its script file and line.
 #pragma once
@@ -13,6 +14,7 @@
 namespace yt {
 
 class Engine;
+class TypeRegistry;
 
 struct ScenarioOptions {
     std::filesystem::path contentFolder;                 // where "start" finds the game's scenes
@@ -31,16 +33,13 @@ struct ScenarioResult {
 
 class ScenarioRunner {
 public:
-    explicit ScenarioRunner(ScenarioOptions options) : options_(std::move(options)) {}
+    ScenarioRunner(const TypeRegistry& types, ScenarioOptions options) : types_(types), options_(std::move(options)) {}
 
     // `label` names the script in the transcript (as given on the command line).
     ScenarioResult run(const std::filesystem::path& script, const std::string& label) const;
 
-    // How "mode NAME" reaches the game's mode selection; returns "" or why not.
-    using ModeHandler = std::function<std::string(Engine& engine, const std::string& mode)>;
-    static void setModeHandler(ModeHandler handler);
-
 private:
+    const TypeRegistry& types_;
     ScenarioOptions options_;
 };
 

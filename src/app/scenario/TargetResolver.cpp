@@ -53,7 +53,8 @@ TargetResult byPath(const std::vector<const Scene*>& scenes, const std::string& 
     return {found.front(), {}};
 }
 
-TargetResult byType(const std::vector<const Scene*>& scenes, const std::string& written, bool live) {
+TargetResult byType(const TypeRegistry& types, const std::vector<const Scene*>& scenes, const std::string& written,
+                    bool live) {
     // @Type[#N][.field[[I]]]
     std::string rest = written.substr(1);
     std::string fieldPart;
@@ -64,7 +65,7 @@ TargetResult byType(const std::vector<const Scene*>& scenes, const std::string& 
     const auto idx = ObjectPath::indexed(rest);
     const std::string typeName = idx ? idx->name : rest;
     const long nth = idx ? static_cast<long>(idx->index) : -1;
-    const TypeInfo* type = TypeRegistry::global().find(typeName);
+    const TypeInfo* type = types.find(typeName);
     if (!type) return {nullptr, fmt::format("no component type '{}'", typeName)};
 
     std::vector<Component*> all, active;
@@ -132,14 +133,14 @@ TargetResult TargetResolver::resolve(Engine& engine, const std::string& target) 
     if (!target.empty() && target[0] == '@') {
         // Scene order: what survives loads came first.
         std::reverse(scenes.begin(), scenes.end());
-        return byType(scenes, target, true);
+        return byType(engine.types(), scenes, target, true);
     }
     return byPath(scenes, target);
 }
 
 TargetResult TargetResolver::resolveIn(Scene& scene, const std::string& target) {
     std::vector<const Scene*> scenes{&scene};
-    if (!target.empty() && target[0] == '@') return byType(scenes, target, false);
+    if (!target.empty() && target[0] == '@') return byType(scene.engine().types(), scenes, target, false);
     return byPath(scenes, target);
 }
 
@@ -147,7 +148,7 @@ Component* TargetResolver::component(SceneObject& object, const std::string& typ
     const auto idx = ObjectPath::indexed(typeAndIndex);
     const std::string name = idx ? idx->name : typeAndIndex;
     const std::size_t wanted = idx ? idx->index : 0;
-    const TypeInfo* type = TypeRegistry::global().find(name);
+    const TypeInfo* type = object.engine().types().find(name);
     if (!type) {
         error = fmt::format("no component type '{}'", name);
         return nullptr;

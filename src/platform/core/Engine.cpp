@@ -18,8 +18,10 @@ std::vector<Engine*>& liveEngines() {
 }
 }  // namespace
 
-Engine::Engine()
-    : mainThread_(time_, log_), sequences_(time_, log_), scenes_(std::make_unique<SceneManager>(*this)) {
+Engine::Engine() : Engine(TypeRegistry::global()) {}
+
+Engine::Engine(const TypeRegistry& types)
+    : types_(types), mainThread_(time_, log_), sequences_(time_, log_), scenes_(std::make_unique<SceneManager>(*this)) {
     RunGeneration::advance();
     liveEngines().push_back(this);
 }

@@ -61,8 +61,15 @@
 
 namespace yt {
 
+class TypeRegistry;
+
 class Engine {
 public:
+    // `types`: the component types the engine's scenes, controls and scripts
+    // can name, handed down by whoever makes the engine (the Application).
+    explicit Engine(const TypeRegistry& types);
+    // With the process's registry, for tests and benchmarks that register
+    // their own types there.
     Engine();
     ~Engine();
     Engine(const Engine&) = delete;
@@ -73,6 +80,7 @@ public:
     static Engine& current();
     static bool hasCurrent();
 
+    const TypeRegistry& types() const { return types_; }
     Log& log() { return log_; }
     Time& time() { return time_; }
     const Time& time() const { return time_; }
@@ -207,6 +215,7 @@ private:
     void removeFromList(std::vector<Component*>& list, std::int32_t& slot, bool& holes);
     static void compactList(std::vector<Component*>& list, std::int32_t Component::*slot);
 
+    const TypeRegistry& types_;
     Log log_;
     Time time_;
     MainThreadQueue mainThread_;

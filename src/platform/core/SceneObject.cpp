@@ -94,7 +94,7 @@ void SceneObject::setParent(SceneObject* newParent, bool keepWorldPosition) {
 }
 
 Component& SceneObject::attach(std::unique_ptr<Component> component, std::uint32_t hooks) {
-    const TypeInfo* type = TypeRegistry::global().find(std::type_index(typeid(*component)));
+    const TypeInfo* type = engine().types().find(std::type_index(typeid(*component)));
     return attach(std::move(component), hooks, type);
 }
 

@@ -26,7 +26,7 @@ class TypeRegistry;
 template <class T>
 class TypeBuilder {
 public:
-    explicit TypeBuilder(TypeInfo& info) : info_(info) {
+    TypeBuilder(TypeRegistry& registry, TypeInfo& info) : registry_(registry), info_(info) {
         info_.hooks_ = hooksOverriddenBy<T>();
         if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
             info_.create_ = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
@@ -125,6 +125,9 @@ public:
         return *this;
     }
 
+    // The registry T joins, where its bases are registered too.
+    TypeRegistry& registry() { return registry_; }
+
     // Inherits the fields and operations registered for Base (register Base first).
     template <class Base>
         requires std::is_base_of_v<Base, T>
@@ -171,6 +174,7 @@ private:
         }
     }
 
+    TypeRegistry& registry_;
     TypeInfo& info_;
 };
 

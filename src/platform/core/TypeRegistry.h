@@ -54,7 +54,7 @@ const TypeInfo& TypeRegistry::add(std::string name) {
     bool inserted = false;
     TypeInfo& info = insert(std::move(name), std::type_index(typeid(T)), inserted);
     if (inserted) {
-        TypeBuilder<T> builder(info);
+        TypeBuilder<T> builder(*this, info);
         if constexpr (requires(TypeBuilder<T>& b) { T::describe(b); }) T::describe(builder);
     }
     return info;

@@ -37,7 +37,7 @@ WorldShape SphereCollider::worldShape() const {
 }
 
 void SphereCollider::describe(TypeBuilder<SphereCollider>& t) {
-    t.inherits<Collider>(TypeRegistry::global().add<Collider>("Collider")).field("radius", &SphereCollider::radius);
+    t.inherits<Collider>(t.registry().add<Collider>("Collider")).field("radius", &SphereCollider::radius);
 }
 
 WorldShape BoxCollider::worldShape() const {
@@ -56,7 +56,7 @@ WorldShape BoxCollider::worldShape() const {
 }
 
 void BoxCollider::describe(TypeBuilder<BoxCollider>& t) {
-    t.inherits<Collider>(TypeRegistry::global().add<Collider>("Collider")).field("size", &BoxCollider::size);
+    t.inherits<Collider>(t.registry().add<Collider>("Collider")).field("size", &BoxCollider::size);
 }
 
 namespace {

@@ -38,8 +38,9 @@ void number(ObjectSpec& o, SceneDocument& doc) {
 
 }  // namespace
 
-std::unique_ptr<SceneDocument> SceneFile::parse(std::string_view text, const std::string& fileLabel,
-                                                const std::string& sceneName, SceneErrors& errors) {
+std::unique_ptr<SceneDocument> SceneFile::parse(const TypeRegistry& types, std::string_view text,
+                                                const std::string& fileLabel, const std::string& sceneName,
+                                                SceneErrors& errors) {
     Json root;
     try {
         root = Json::parse(text.begin(), text.end(), nullptr, true, /*ignore_comments=*/true);
@@ -51,7 +52,6 @@ std::unique_ptr<SceneDocument> SceneFile::parse(std::string_view text, const std
         errors.push_back({fileLabel, "", syntaxMessage(e.what())});
         return nullptr;
     }
-    const TypeRegistry& types = TypeRegistry::global();
     SceneErrorLog log(fileLabel, errors);
     std::unique_ptr<SceneDocument> doc = SceneReader(log, types).read(root, sceneName);
     if (!doc) return nullptr;
@@ -61,7 +61,8 @@ std::unique_ptr<SceneDocument> SceneFile::parse(std::string_view text, const std
     return doc;
 }
 
-std::unique_ptr<SceneDocument> SceneFile::read(const std::filesystem::path& path, SceneErrors& errors) {
+std::unique_ptr<SceneDocument> SceneFile::read(const TypeRegistry& types, const std::filesystem::path& path,
+                                               SceneErrors& errors) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         errors.push_back({path.string(), "", "cannot be read"});
@@ -69,7 +70,7 @@ std::unique_ptr<SceneDocument> SceneFile::read(const std::filesystem::path& path
     }
     std::ostringstream buffer;
     buffer << in.rdbuf();
-    return parse(buffer.str(), path.string(), path.stem().string(), errors);
+    return parse(types, buffer.str(), path.string(), path.stem().string(), errors);
 }
 
 }  // namespace yt

@@ -15,13 +15,18 @@
 
 namespace yt {
 
+class TypeRegistry;
+
 class SceneFile {
 public:
     // Reads the file at `path`; the scene's name is the file name without ".json".
-    static std::unique_ptr<SceneDocument> read(const std::filesystem::path& path, SceneErrors& errors);
+    // Components are read as the types of `types` describe them.
+    static std::unique_ptr<SceneDocument> read(const TypeRegistry& types, const std::filesystem::path& path,
+                                               SceneErrors& errors);
     // Reads `text` as the file `fileLabel` (for messages) of the scene `sceneName`.
-    static std::unique_ptr<SceneDocument> parse(std::string_view text, const std::string& fileLabel,
-                                                const std::string& sceneName, SceneErrors& errors);
+    static std::unique_ptr<SceneDocument> parse(const TypeRegistry& types, std::string_view text,
+                                                const std::string& fileLabel, const std::string& sceneName,
+                                                SceneErrors& errors);
 };
 
 }  // namespace yt

@@ -34,7 +34,7 @@ SceneErrors SceneLibrary::addFolder(const std::filesystem::path& folder) {
 
 SceneErrors SceneLibrary::addFile(const std::filesystem::path& file) {
     SceneErrors errors;
-    std::shared_ptr<const SceneDocument> doc = SceneFile::read(file, errors);
+    std::shared_ptr<const SceneDocument> doc = SceneFile::read(engine_.types(), file, errors);
     if (!doc) return errors;
     if (documents_.count(doc->name)) {
         errors.push_back({file.string(), "", fmt::format("a scene named '{}' was already added", doc->name)});
@@ -63,12 +63,12 @@ const SceneDocument* SceneLibrary::document(std::string_view name) const {
     return it == documents_.end() ? nullptr : it->second.get();
 }
 
-SceneErrors SceneLibrary::check(const std::filesystem::path& file,
+SceneErrors SceneLibrary::check(const TypeRegistry& types, const std::filesystem::path& file,
                                 const std::function<void(const Scene&, SceneErrors&)>& inspect) {
     SceneErrors errors;
-    auto doc = SceneFile::read(file, errors);
+    auto doc = SceneFile::read(types, file, errors);
     if (!doc) return errors;
-    Engine scratch;
+    Engine scratch(types);
     Scene trial(scratch, doc->name);
     if (SceneBuilder::build(*doc, trial, errors) && inspect) inspect(trial, errors);
     return errors;

@@ -21,6 +21,7 @@ namespace yt {
 
 class Engine;
 class Scene;
+class TypeRegistry;
 
 class SceneLibrary final : public EngineModule {
 public:
@@ -40,7 +41,7 @@ public:
     // Reads and trial-builds a file without registering it; `inspect`, when
     // given, looks at the built scene for what only its caller can judge
     // (that a named model exists).
-    static SceneErrors check(const std::filesystem::path& file,
+    static SceneErrors check(const TypeRegistry& types, const std::filesystem::path& file,
                              const std::function<void(const Scene&, SceneErrors&)>& inspect = {});
     // The files `check` looks at for a folder.
     static std::vector<std::filesystem::path> sceneFiles(const std::filesystem::path& folder);

@@ -4,18 +4,31 @@
 // calls, so that tests and scripts can see that it was started.
 #pragma once
 
+#include "platform/core/EngineModule.h"
+
 namespace yt {
 
-class QualityControl {
+class Engine;
+
+class QualityControl final : public EngineModule {
 public:
-    static void create();
-    static void start();
+    explicit QualityControl(Engine&) {}
+    static QualityControl& of(Engine& engine);
+
+    void create() { ++created_; }
+    void start() {
+        if (created_ > 0) ++started_;
+    }
 
     // This run's calls so far.
-    static int createCalls();
-    static int startCalls();
+    int createCalls() const { return created_; }
+    int startCalls() const { return started_; }
     // Started: created, then started.
-    static bool running();
+    bool running() const { return started_ > 0; }
+
+private:
+    int created_ = 0;
+    int started_ = 0;
 };
 
 }  // namespace yt

@@ -89,7 +89,7 @@ protected:
         ScenarioOptions options;
         options.contentFolder = contentFolder();
         options.dataFolder = data.path() / "script-data";
-        const ScenarioResult r = ScenarioRunner(options).run(file, "hostile.yts");
+        const ScenarioResult r = ScenarioRunner(TypeRegistry::global(), options).run(file, "hostile.yts");
         Outcome out;
         out.accepted = r.exitCode == 0;
         std::istringstream lines(r.transcript);

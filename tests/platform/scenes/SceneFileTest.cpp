@@ -57,7 +57,7 @@ struct SceneFileTest : ::testing::Test {
 
     // Reads and builds `text` as scene "T"; the scene is loaded live.
     Scene* load(const std::string& text) {
-        auto doc = std::shared_ptr<SceneDocument>(SceneFile::parse(text, "t.json", "T", errors).release());
+        auto doc = std::shared_ptr<SceneDocument>(SceneFile::parse(TypeRegistry::global(), text, "t.json", "T", errors).release());
         if (!doc) return nullptr;
         engine.scenes().registerScene("T", [this, doc](Scene& s, std::string& e) {
             if (SceneBuilder::build(*doc, s, errors)) return true;
@@ -246,7 +246,7 @@ TEST_F(SceneFileTest, EveryKindOfMistakeIsRefusedWithItsFileAndPlace) {
     };
     for (const Case& c : cases) {
         errors.clear();
-        auto doc = SceneFile::parse(c.text, "t.json", "T", errors);
+        auto doc = SceneFile::parse(TypeRegistry::global(), c.text, "t.json", "T", errors);
         EXPECT_EQ(doc, nullptr) << c.what;
         ASSERT_FALSE(errors.empty()) << c.what;
         EXPECT_EQ(errors.front().toString(), c.message) << c.what;
@@ -299,7 +299,7 @@ TEST_F(SceneFileTest, AMistakeInATemplateIsPlacedAsWrittenAndNamesEachCopy) {
     };
     for (const Case& c : cases) {
         errors.clear();
-        EXPECT_EQ(SceneFile::parse(c.text, "t.json", "T", errors), nullptr) << c.what;
+        EXPECT_EQ(SceneFile::parse(TypeRegistry::global(), c.text, "t.json", "T", errors), nullptr) << c.what;
         EXPECT_EQ(messages(), c.messages) << c.what;
     }
 }
@@ -312,7 +312,7 @@ TEST_F(SceneFileTest, AValueOnlyTheComponentCanCheckIsPlacedAsWrittenInATemplate
             "objects": [{"name": "Canvas", "children": [{"template": "Card", "name": "Card 0"},
               {"template": "Card", "name": "Card 1", "set": {"Label": {"Text": {"color": "#12345Z"}}}}]}]})";
     }
-    const SceneErrors found = SceneLibrary::check(dir / "Cards.json");
+    const SceneErrors found = SceneLibrary::check(TypeRegistry::global(), dir / "Cards.json");
     ASSERT_EQ(found.size(), 2u);
     EXPECT_EQ(found[0].place, "Canvas/Card/Label: Text.color");
     EXPECT_EQ(found[1].place, "Canvas/Card 1/Label: Text.color");
@@ -327,8 +327,8 @@ TEST_F(SceneFileTest, AValueOnlyTheComponentCanCheckIsCaughtWhenTheFileIsAdded) 
     EXPECT_NE(found[0].toString().find("Bad.json: A: Text.color: expected a colour"), std::string::npos);
     EXPECT_FALSE(engine.scenes().hasScene("Bad"));
     EXPECT_TRUE(engine.scenes().hasScene("Good"));
-    EXPECT_EQ(SceneLibrary::check(dir / "Bad.json").size(), 1u);
-    EXPECT_TRUE(SceneLibrary::check(dir / "Good.json").empty());
+    EXPECT_EQ(SceneLibrary::check(TypeRegistry::global(), dir / "Bad.json").size(), 1u);
+    EXPECT_TRUE(SceneLibrary::check(TypeRegistry::global(), dir / "Good.json").empty());
 }
 
 TEST_F(SceneFileTest, ARefusedFileLeavesNoHalfSceneBehind) {
