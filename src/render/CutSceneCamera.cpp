@@ -38,9 +38,9 @@ CameraView CutSceneCamera::view(const ShotScene& scene, float aspect, std::span<
         const glm::vec3 across = glm::cross(up, along);
         const float leg = glm::length(glm::vec2(first.x - start.x, first.z - start.z));
         switch (shot % 3) {
-        case 0:  // behind and above the start, moving down the road
-            v.eye = start - along * 14.0f + up * 10.0f + along * (12.0f * e);
-            v.target = start + along * (30.0f + 12.0f * e);
+        case 0:  // behind and above the start line (what stands on it in the lower half), rising down the road
+            v.eye = start - along * (12.0f - 5.0f * e) + up * (8.5f + 2.0f * e);
+            v.target = start + along * (9.0f + 14.0f * e);
             break;
         case 1:  // low beside the road, towards the pickup
             v.eye = start + along * (leg * 0.45f + 14.0f * e) + across * 9.0f + up * 3.5f;
