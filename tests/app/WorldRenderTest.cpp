@@ -254,6 +254,12 @@ TEST_F(WorldRenderTest, TheRacingOpeningShowsTheRivalsLinedUpBesideThePlayer) {
     // The rivals' colours on screen, teal and purple.
     EXPECT_GT(share(0, 360, 1280, 720, [](Color c) { return c.g > 0.35f && c.b > 0.3f && c.r < 0.25f; }), 0.002) << "teal";
     EXPECT_GT(share(0, 360, 1280, 720, [](Color c) { return c.b > 0.35f && c.r > 0.25f && c.g < 0.25f; }), 0.002) << "purple";
+    // Held upright, the three still on the start line in the picture.
+    draw("racing-opening-portrait", 720, 1280);
+    builder.build(engine, 9.0f / 16.0f, frame);
+    EXPECT_TRUE(seen(frame.camera, player));
+    for (const char* rival : {"Jingle", "Twinkle"})
+        EXPECT_TRUE(seen(frame.camera, placeOf(at(std::string("Openings/Racing/Opening 1/") + rival)))) << rival;
 }
 
 TEST_F(WorldRenderTest, TheWinPanelsCoinsCountUpWhileItsTextIsTheBalance) {
