@@ -12,6 +12,8 @@ glm::vec3 flat(glm::vec3 v) {
     v.y = 0;
     return glm::length(v) > 1e-4f ? glm::normalize(v) : glm::vec3(0, 0, 1);
 }
+constexpr float kPortraitWidening = 15;   // degrees more of view at 9:16
+constexpr float kPortraitStepBack = 0.6f;  // how much further off at 9:16
 // Eased from 0 to 1 over a shot: a slow start and a slow end.
 float ease(float s) { return s * s * (3 - 2 * s); }
 }  // namespace
@@ -38,9 +40,9 @@ CameraView CutSceneCamera::view(const ShotScene& scene, float aspect, std::span<
         const glm::vec3 across = glm::cross(up, along);
         const float leg = glm::length(glm::vec2(first.x - start.x, first.z - start.z));
         switch (shot % 3) {
-        case 0:  // behind and above the start, moving down the road
-            v.eye = start - along * 14.0f + up * 10.0f + along * (12.0f * e);
-            v.target = start + along * (30.0f + 12.0f * e);
+        case 0:  // behind and above the start line (what stands on it in the lower half), rising down the road
+            v.eye = start - along * (12.0f - 5.0f * e) + up * (8.5f + 2.0f * e);
+            v.target = start + along * (9.0f + 14.0f * e);
             break;
         case 1:  // low beside the road, towards the pickup
             v.eye = start + along * (leg * 0.45f + 14.0f * e) + across * 9.0f + up * 3.5f;
@@ -83,6 +85,14 @@ CameraView CutSceneCamera::view(const ShotScene& scene, float aspect, std::span<
         }
         break;
     }
+    }
+    if (kind != ShotKind::From && aspect < 1) {
+        // A tall screen sees less across: the shot opens up and steps back,
+        // so what it frames side by side (the sledges on a start line, Santa
+        // and the door) stays in it.
+        const float p = std::clamp((1 - aspect) / (1 - 9.0f / 16.0f), 0.0f, 1.0f);
+        v.fovY += kPortraitWidening * p;
+        v.eye = v.target + (v.eye - v.target) * (1 + kPortraitStepBack * p);
     }
     for (const Obstacle& o : obstacles) {
         // Out of any house the eye would be in, the shortest way.

@@ -3,8 +3,8 @@
 // the subject, one shot cut to the next, worked out from the time since the
 // cut-scene came on and where things are, so the same moment is the same
 // picture. Kinds:
-//   Route   over the level's route: behind and above the start looking down
-//           the road, then low beside the road towards the pickup, then high
+//   Route   over the level's route: behind and above the start line, what
+//           stands on it in the lower half, rising to look down the road, then low beside the road towards the pickup, then high
 //           over the delivery point, and round again; without a route, as Orbit
 //   Orbit   a slow turn round the subject from a few metres off, then a
 //           closer, lower one
@@ -12,7 +12,8 @@
 //           over its shoulder towards there
 //   From    from the subject's place, looking the way it faces
 // No shot looks from inside a house; one that would look through one is
-// taken from across the subject where that is clear.
+// taken from across the subject where that is clear. On a screen taller than
+// wide the shots (but from) see wider and from further off.
 #pragma once
 
 #include <span>

@@ -26,6 +26,8 @@ namespace yt::render {
 namespace {
 constexpr float kCellSize = 48;
 constexpr float kShadowHeight = 0.07f;
+constexpr float kAboveGround = 3;  // a road Look higher than this is flown over
+constexpr float kMarkHeight = 8;   // what floats higher (a fly level's coins) leaves the ground below to the town
 const glm::vec3 kWarm(1.0f, 0.62f, 0.19f);  // #FFCF7A, linear
 // Soft wall colours of the town's houses.
 constexpr Color kWalls[5] = {{0.91f, 0.86f, 0.76f, 1}, {0.75f, 0.83f, 0.9f, 1}, {0.73f, 0.8f, 0.69f, 1},
@@ -99,7 +101,7 @@ void FrameBuilder::updateTown(Engine& engine) {
     if (scene == townScene_ && roots == townObjects_) return;
     townScene_ = scene;
     townObjects_ = roots;
-    std::vector<RoadSegment> roads;
+    std::vector<RoadSegment> roads, flights;
     std::vector<glm::vec2> marks;
     sceneHouses_.clear();
     forEachObject(engine, false, [&](const SceneObject& o) {
@@ -114,8 +116,10 @@ void FrameBuilder::updateTown(Engine& engine) {
             f.y = 0;
             if (f.sqrMagnitude() < 1e-6f) return;
             f = f.normalized();
-            roads.push_back({{at.x, at.z}, {f.x, f.z}, look->size.x, look->size.y});
-        } else if (look || o.getComponent<Model>()) {
+            // A road in the air is a way flown (a fly level's coins): the
+            // town is built under it, not along it.
+            (at.y > kAboveGround ? flights : roads).push_back({{at.x, at.z}, {f.x, f.z}, look->size.x, look->size.y});
+        } else if ((look || o.getComponent<Model>()) && at.y < kMarkHeight) {
             marks.emplace_back(at.x, at.z);
         }
     });
@@ -125,11 +129,12 @@ void FrameBuilder::updateTown(Engine& engine) {
         roads.push_back({{0, -150}, {0, 1}, 8, 300});
         roads.push_back({{-150, 0}, {1, 0}, 8, 300});
     }
-    buildTown(roads, marks);
+    buildTown(roads, marks, flights);
 }
 
-void FrameBuilder::buildTown(const std::vector<RoadSegment>& roads, const std::vector<glm::vec2>& marks) {
-    town_ = TownPlan::generate(roads, marks);
+void FrameBuilder::buildTown(const std::vector<RoadSegment>& roads, const std::vector<glm::vec2>& marks,
+                             const std::vector<RoadSegment>& flights) {
+    town_ = TownPlan::generate(roads, marks, flights);
     ++townVersion_;
     // The road surfaces, their snowy edges, and round ends that join the turns.
     MeshData surfaces;

@@ -60,7 +60,8 @@ private:
     };
 
     void updateTown(Engine& engine);
-    void buildTown(const std::vector<RoadSegment>& roads, const std::vector<glm::vec2>& marks);
+    void buildTown(const std::vector<RoadSegment>& roads, const std::vector<glm::vec2>& marks,
+                   const std::vector<RoadSegment>& flights);
     void addObject(const SceneObject& object, Frame& frame, double time);
     void addParts(const SceneObject& object, const Model* model, int mesh, const glm::mat4& placement, glm::vec4 tint,
                   Frame& frame, double time);

@@ -32,6 +32,49 @@ float distanceToSegment(glm::vec2 p, const RoadSegment& r) {
     return glm::length(p - (r.start + r.direction * t));
 }
 
+bool usable(const RoadSegment& r) {
+    return r.length > 0.5f && std::isfinite(r.length) && r.length < 5000 && std::isfinite(r.start.x) &&
+           std::isfinite(r.start.y) && std::abs(glm::length(r.direction) - 1) < 1e-3f;
+}
+
+// The streets of a grid under the flights: lines along x and along z, half a
+// spacing off the whole multiples (a level's first row starts on one), each
+// as long as the ground under the flights it crosses; lines of two flights
+// that overlap are one street.
+std::vector<RoadSegment> streetsUnder(const std::vector<RoadSegment>& flights) {
+    struct Span {
+        bool alongZ;
+        long line;
+        float from, to;
+    };
+    std::vector<Span> spans;
+    const float s = TownPlan::kGridSpacing;
+    for (const RoadSegment& f : flights) {
+        if (!usable(f)) continue;
+        const glm::vec2 lo = glm::min(f.start, f.end()) - TownPlan::kUnderFlight;
+        const glm::vec2 hi = glm::max(f.start, f.end()) + TownPlan::kUnderFlight;
+        for (long k = std::lround(std::ceil(lo.x / s - 0.5f)); (static_cast<float>(k) + 0.5f) * s <= hi.x; ++k)
+            spans.push_back({true, k, lo.y, hi.y});
+        for (long k = std::lround(std::ceil(lo.y / s - 0.5f)); (static_cast<float>(k) + 0.5f) * s <= hi.y; ++k)
+            spans.push_back({false, k, lo.x, hi.x});
+    }
+    std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) {
+        return a.alongZ != b.alongZ ? a.alongZ : a.line != b.line ? a.line < b.line : a.from < b.from;
+    });
+    std::vector<RoadSegment> streets;
+    for (std::size_t i = 0; i < spans.size();) {
+        Span merged = spans[i++];
+        for (; i < spans.size() && spans[i].alongZ == merged.alongZ && spans[i].line == merged.line && spans[i].from <= merged.to; ++i)
+            merged.to = std::max(merged.to, spans[i].to);
+        const float at = (static_cast<float>(merged.line) + 0.5f) * s;
+        if (merged.alongZ)
+            streets.push_back({{at, merged.from}, {0, 1}, 8, merged.to - merged.from});
+        else
+            streets.push_back({{merged.from, at}, {1, 0}, 8, merged.to - merged.from});
+    }
+    return streets;
+}
+
 float yawFacing(glm::vec2 from, glm::vec2 to) {
     const glm::vec2 d = to - from;
     return glm::degrees(std::atan2(d.x, d.y));  // 0 faces +z, 90 faces +x
@@ -65,11 +108,13 @@ bool TownPlan::fits(glm::vec2 at, float radius, const std::vector<glm::vec2>& ma
     return true;
 }
 
-TownPlan TownPlan::generate(const std::vector<RoadSegment>& roads, const std::vector<glm::vec2>& marks) {
+TownPlan TownPlan::generate(const std::vector<RoadSegment>& roads, const std::vector<glm::vec2>& marks,
+                            const std::vector<RoadSegment>& flights) {
     TownPlan plan;
     for (const RoadSegment& r : roads)
-        if (r.length > 0.5f && std::isfinite(r.length) && r.length < 5000 && std::abs(glm::length(r.direction) - 1) < 1e-3f)
-            plan.roads_.push_back(r);
+        if (usable(r)) plan.roads_.push_back(r);
+    const std::size_t driven = plan.roads_.size();
+    for (const RoadSegment& r : streetsUnder(flights)) plan.roads_.push_back(r);
     const auto tryPlace = [&](Placement p) {
         const glm::vec2 at(p.position.x, p.position.z);
         if (!plan.fits(at, p.radius(), marks)) return false;
@@ -77,6 +122,8 @@ TownPlan TownPlan::generate(const std::vector<RoadSegment>& roads, const std::ve
         return true;
     };
     for (const RoadSegment& road : plan.roads_) {
+        // The grid under a flight is built up between its streets, no woods.
+        const bool grid = &road - plan.roads_.data() >= static_cast<std::ptrdiff_t>(driven);
         Random random{seedOf(road)};
         const glm::vec2 side(road.direction.y, -road.direction.x);  // right of the road's direction
         const float edge = road.width / 2;
@@ -109,7 +156,7 @@ TownPlan TownPlan::generate(const std::vector<RoadSegment>& roads, const std::ve
                 }
             }
             // Behind the houses, woods thinning out.
-            for (float t = 0; t < road.length; t += random.uniform(5, 9)) {
+            for (float t = 0; !grid && t < road.length; t += random.uniform(5, 9)) {
                 const glm::vec2 along = road.start + road.direction * t;
                 const float out = edge + random.uniform(20, 60);
                 const glm::vec2 at = along + side * (s * out) + road.direction * random.uniform(-3, 3);

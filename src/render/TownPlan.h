@@ -3,7 +3,10 @@
 // deterministic generator so the same roads always give the same town. The
 // roads themselves are kept clear (a corridor round every road), and so are
 // the places the scene marks (starts, stops, the pickup, the door): nothing is
-// ever put on the route.
+// ever put on the route. Under a way that is flown, not driven (a fly level's
+// rows of coins), the town lays a grid of streets of its own, across the
+// ground the way passes over, so the flight is over roofs and lit windows
+// and no street traces the coins.
 #pragma once
 
 #include <cstdint>
@@ -37,9 +40,13 @@ class TownPlan {
 public:
     static constexpr float kRoadClearance = 3;  // kept free beyond a road's edge
     static constexpr float kMarkClearance = 9;  // round a marked place
+    static constexpr float kGridSpacing = 44;   // between the streets under a flight
+    static constexpr float kUnderFlight = 40;   // how far to each side of a flight the grid reaches
 
-    // `marks`: places on the ground to keep clear (x, z).
-    static TownPlan generate(const std::vector<RoadSegment>& roads, const std::vector<glm::vec2>& marks);
+    // `marks`: places on the ground to keep clear (x, z); `flights`: ways
+    // flown over, each as the stretch of ground under it.
+    static TownPlan generate(const std::vector<RoadSegment>& roads, const std::vector<glm::vec2>& marks,
+                             const std::vector<RoadSegment>& flights = {});
 
     const std::vector<Placement>& placements() const { return placements_; }
     const std::vector<RoadSegment>& roads() const { return roads_; }

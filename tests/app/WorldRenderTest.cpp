@@ -15,8 +15,11 @@
 #include "app/desktop/DesktopApp.h"
 #include "platform/kits/ControlInput.h"
 #include "platform/ui/Color.h"
+#include "platform/ui/CountUp.h"
+#include "platform/ui/Text.h"
 #include "render/FrameBuilder.h"
 #include "render/ModelLibrary.h"
+#include "render/SceneMath.h"
 #include "support/GamePlayFixture.h"
 
 namespace yt {
@@ -74,6 +77,11 @@ protected:
         const glm::vec4 c = v.viewProjection * glm::vec4(p, 1);
         return {c.x / c.w, c.y / c.w};
     }
+    // Whether a world point is in the picture, in front of the camera.
+    static bool seen(const render::CameraView& v, glm::vec3 p) {
+        const glm::vec4 c = v.viewProjection * glm::vec4(p, 1);
+        return c.w > 0 && std::abs(c.x / c.w) < 0.95f && std::abs(c.y / c.w) < 0.95f;
+    }
     render::ModelLibrary models{std::filesystem::path(YT_SOURCE_DIR) / "content" / "models"};
     render::FrameBuilder builder{models};
     render::Frame frame;
@@ -108,6 +116,25 @@ TEST_F(WorldRenderTest, AFlyingLevelIsSeenFromAboveTheRoofs) {
     EXPECT_GT(share(580, 280, 700, 400, red), 0.25);
     const double below = share(300, 450, 980, 720, [](Color c) { return c.r > 0.55f && c.b > 0.75f; });
     EXPECT_GT(below, 0.4);
+    // Roofs and lit windows under the way flown, and no street along its coins.
+    frameNow();
+    for (const char* row : {"FlyLevels/Level 0/Coins", "FlyLevels/Level 0/Coins2"}) {
+        const glm::vec3 from = placeOf(at(row));
+        glm::vec3 along = render::vec(at(row).transform().forward());
+        along = glm::normalize(glm::vec3(along.x, 0, along.z));
+        for (const render::RoadSegment& r : builder.town().roads()) {
+            if (std::abs(glm::dot(glm::vec2(along.x, along.z), r.direction)) < 0.95f) continue;
+            for (float t = 0; t <= 150; t += 10) {
+                const glm::vec3 p = from + along * t;
+                const float u = std::clamp(glm::dot(glm::vec2(p.x, p.z) - r.start, r.direction), 0.0f, r.length);
+                EXPECT_GT(glm::length(glm::vec2(p.x, p.z) - (r.start + r.direction * u)), 12) << row;
+            }
+        }
+        int houses = 0;
+        for (const render::Placement& p : builder.town().placements())
+            houses += p.prop == render::Prop::House && glm::length(glm::vec2(p.position.x - from.x, p.position.z - from.z)) < 60;
+        EXPECT_GT(houses, 4) << row;
+    }
 }
 
 TEST_F(WorldRenderTest, TheWinPanelIsLaidOverTheWorld) {
@@ -152,6 +179,12 @@ TEST_F(WorldRenderTest, ThePickupIsSeenRoundTheSledgeWithStarsRisingThenCloser) 
     EXPECT_NEAR(wide.camera.eye.y - sledge.y, 5, 0.5f);
     EXPECT_LT(glm::length(onScreen(wide.camera, sledge)), 0.5f);
     EXPECT_GT(particlesNear(wide, sledge + glm::vec3(0, 1.6f, 0), 5), 20u) << "the stars of the pickup";
+    // The elves beside it, by the gift.
+    for (const char* elf : {"CutScenes/PickUp_CutScene/Elf", "CutScenes/PickUp_CutScene/Elf 2"}) {
+        const glm::vec3 e = placeOf(at(elf));
+        EXPECT_TRUE(seen(wide.camera, e + glm::vec3(0, 0.6f, 0))) << elf;
+        EXPECT_LT(glm::length(e - placeOf(pickup)), 10) << elf;
+    }
     // Three seconds in, cut to the closer turn.
     runSeconds(2.5);
     const render::Frame& close = frameNow();
@@ -163,11 +196,28 @@ TEST_F(WorldRenderTest, TheEndingFollowsSantaWalkingTheGiftToTheDoor) {
     prefs().setInt(keys::currency, 120);
     enter("Levels/Level 0/Pickup");
     runSeconds(6);
+    // Up the last street into the delivery point, as a player drives it.
+    const Transform& delivery = at("Levels/Level 0/Delivery").transform();
+    gm.player->transform().setPosition(delivery.position() - delivery.forward() * 5.0f);
+    gm.player->transform().setRotation(delivery.rotation());
+    frames(1);
     enter("Levels/Level 0/Delivery");
     ASSERT_TRUE(active("Levels/Level 0/Ending_CutScene"));
-    runSeconds(3.2);
-    draw("ending-walker");
     const SceneObject& walker = at("Levels/Level 0/Ending_CutScene/Walker");
+    const glm::vec3 boy = placeOf(at("Levels/Level 0/Ending_CutScene/Boy"));
+    {
+        // From the first moment: Santa by the sledge, the sledge in the shot.
+        const render::Frame& f = frameNow();
+        EXPECT_LT(glm::length(placeOf(walker) - placeOf(*gm.player)), 2.5f);
+        EXPECT_TRUE(seen(f.camera, placeOf(walker) + glm::vec3(0, 1, 0)));
+        EXPECT_TRUE(seen(f.camera, placeOf(*gm.player)));
+    }
+    runSeconds(1.2);
+    draw("ending-leaving-the-sledge");
+    runSeconds(2);
+    draw("ending-walker");
+    // Over his shoulder, the child waiting at the door.
+    EXPECT_TRUE(seen(frameNow().camera, boy + glm::vec3(0, 0.8f, 0)));
     for (const double later : {0.0, 1.5}) {  // both shots
         runSeconds(later);
         const render::Frame& f = frameNow();
@@ -176,7 +226,80 @@ TEST_F(WorldRenderTest, TheEndingFollowsSantaWalkingTheGiftToTheDoor) {
         EXPECT_LT(std::abs(s.y), 0.8f) << later;
         EXPECT_LT(glm::length(f.camera.eye - placeOf(walker)), 9) << later;
     }
-    (void)gm;
+}
+
+TEST_F(WorldRenderTest, TheRacingOpeningShowsTheRivalsLinedUpBesideThePlayer) {
+    GameManager& gm = play(AvailableMode::RACING_MODE, 1);
+    runSeconds(1.6);
+    ASSERT_TRUE(active("Openings/Racing/Opening 1"));
+    draw("racing-opening");
+    const render::Frame& f = frameNow();
+    const glm::vec3 player = placeOf(*gm.player);
+    const glm::vec3 side = glm::normalize(glm::cross(glm::vec3(0, 1, 0), glm::vec3(render::vec(gm.player->transform().forward()))));
+    EXPECT_TRUE(seen(f.camera, player));
+    float sides[2] = {0, 0};
+    int i = 0;
+    for (const char* rival : {"Jingle", "Twinkle"}) {
+        // Shown where the rival starts once its level is on, beside the player.
+        const glm::vec3 shown = placeOf(at(std::string("Openings/Racing/Opening 1/") + rival));
+        const glm::vec3 starts = placeOf(at(std::string("RacingLevels/Level 1/Opponents/") + rival));
+        EXPECT_LT(glm::length(shown - starts), 0.05f) << rival;
+        EXPECT_TRUE(seen(f.camera, shown)) << rival;
+        sides[i++] = glm::dot(shown - player, side);
+        EXPECT_LT(std::abs(glm::dot(shown - player, glm::vec3(render::vec(gm.player->transform().forward())))), 1.5f) << rival << " level with the player";
+    }
+    EXPECT_GT(std::abs(sides[0]), 2.5f);
+    EXPECT_GT(std::abs(sides[1]), 2.5f);
+    EXPECT_LT(sides[0] * sides[1], 0) << "one on either side";
+    // The rivals' colours on screen, teal and purple.
+    EXPECT_GT(share(0, 360, 1280, 720, [](Color c) { return c.g > 0.35f && c.b > 0.3f && c.r < 0.25f; }), 0.002) << "teal";
+    EXPECT_GT(share(0, 360, 1280, 720, [](Color c) { return c.b > 0.35f && c.r > 0.25f && c.g < 0.25f; }), 0.002) << "purple";
+    // Held upright, the three still on the start line in the picture.
+    draw("racing-opening-portrait", 720, 1280);
+    builder.build(engine, 9.0f / 16.0f, frame);
+    EXPECT_TRUE(seen(frame.camera, player));
+    for (const char* rival : {"Jingle", "Twinkle"})
+        EXPECT_TRUE(seen(frame.camera, placeOf(at(std::string("Openings/Racing/Opening 1/") + rival)))) << rival;
+}
+
+TEST_F(WorldRenderTest, TheWinPanelsCoinsCountUpWhileItsTextIsTheBalance) {
+    prefs().setInt(keys::currency, 240);
+    boarded(AvailableMode::SLEDGE_MODE, 0);
+    engine.time().setTimeScale(0);  // as the win leaves it
+    at("Canvas/Win_Panel").setActive(true);
+    frames(1);
+    const SceneObject& coins = at("Canvas/Win_Panel/Coins");
+    const CountUp* count = coins.getComponent<CountUp>();
+    ASSERT_NE(count, nullptr);
+    const std::string text = coins.getComponent<Text>()->text;
+    EXPECT_EQ(text, "240");
+    const double now = engine.time().realTime();
+    EXPECT_LT(std::stoi(count->shown(text, now)), 40);
+    draw("win-counting");
+    runSeconds(0.5);
+    const int midway = std::stoi(count->shown(coins.getComponent<Text>()->text, engine.time().realTime()));
+    EXPECT_GT(midway, 40);
+    EXPECT_LT(midway, 240);
+    runSeconds(1.5);
+    EXPECT_EQ(count->shown(coins.getComponent<Text>()->text, engine.time().realTime()), "240");
+    EXPECT_EQ(coins.getComponent<Text>()->text, "240");
+    draw("win-counted");
+}
+
+TEST_F(WorldRenderTest, OnAPortraitScreenTheSledgeIsInTheMiddleUnderTheSkyOverTheSnow) {
+    boarded(AvailableMode::SLEDGE_MODE, 0);
+    runSeconds(0.5);
+    draw("level-in-play-portrait", 720, 1280);
+    EXPECT_EQ(picture->w, 720);
+    EXPECT_EQ(picture->h, 1280);
+    // The sky above the middle, between the top bar and the roofs.
+    EXPECT_GT(share(160, 160, 560, 330, nightSky), 0.8);
+    // Snow at the roadside, left of the sledge.
+    EXPECT_GT(share(0, 570, 80, 660, snow), 0.5);
+    // The sledge across the middle of the lower half, clear of the sides.
+    EXPECT_GT(share(260, 700, 460, 950, red), 0.3);
+    EXPECT_LT(share(0, 700, 120, 950, red), 0.02);
+    EXPECT_LT(share(600, 700, 720, 950, red), 0.02);
 }
 
 TEST_F(WorldRenderTest, TheMainMenuIsLaidOverTheTownAtNight) {

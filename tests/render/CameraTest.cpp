@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
@@ -172,6 +173,47 @@ TEST(CutSceneCamera, TheSubjectIsInTheMiddleOfTheOrbitAndTheWalkerOfItsShot) {
             EXPECT_LT(std::abs(at.y), 0.75f) << static_cast<int>(kind) << " at " << age;
             EXPECT_GT(glm::length(v.eye - s.subject), 3) << static_cast<int>(kind) << " at " << age;
         }
+}
+
+TEST(CutSceneCamera, OnATallScreenTheShotsStillHoldWhatTheyFrameSideBySide) {
+    // A start line of three sledges across the road, and Santa on his way
+    // to a door a few metres off: in the picture on a phone held upright too.
+    ShotScene start;
+    start.kind = ShotKind::Route;
+    start.route = {{0, 0, 0}, {0, 0, 150}, {120, 0, 220}};
+    start.subject = start.route.front();
+    ShotScene walk;
+    walk.kind = ShotKind::Walker;
+    walk.subject = {0, 0, 0};
+    walk.towards = {4, 0, 2};
+    walk.hasTowards = true;
+    for (const float aspect : {16.0f / 9.0f, 1.0f, 9.0f / 16.0f}) {
+        for (const double age : {0.2, 1.5}) {  // the first shot, on the line before it rises down the road
+            start.age = age;
+            const CameraView line = CutSceneCamera::view(start, aspect);
+            for (const float across : {-3.4f, 0.0f, 3.4f}) {
+                const glm::vec2 at = onScreen(line, {across, 0.5f, 0});
+                EXPECT_LT(std::abs(at.x), 0.95f) << "a sledge at " << across << ", aspect " << aspect << " at " << age;
+                EXPECT_LT(std::abs(at.y), 0.95f) << "a sledge at " << across << ", aspect " << aspect << " at " << age;
+            }
+        }
+        // Santa coming in the first shot; over his shoulder, Santa and the door.
+        const struct {
+            double age;
+            bool door;
+        } shots[] = {{0.2, false}, {1.5, false}, {2.8, false}, {3.2, true}, {4.5, true}, {5.8, true}};
+        for (const auto& shot : shots) {
+            walk.age = shot.age;
+            const CameraView v = CutSceneCamera::view(walk, aspect);
+            std::vector<glm::vec3> framed = {walk.subject};
+            if (shot.door) framed.push_back(walk.towards);
+            for (const glm::vec3 p : framed) {
+                const glm::vec2 at = onScreen(v, p + glm::vec3(0, 1, 0));
+                EXPECT_LT(std::abs(at.x), 0.95f) << "aspect " << aspect << " at " << shot.age;
+                EXPECT_LT(std::abs(at.y), 0.95f) << "aspect " << aspect << " at " << shot.age;
+            }
+        }
+    }
 }
 
 TEST(CutSceneCamera, AShotIsNeverTakenFromInsideAHouse) {

@@ -97,6 +97,50 @@ TEST(TownPlan, HousesFaceTheirRoad) {
     EXPECT_GT(houses, 10);
 }
 
+float distanceToSegment(glm::vec2 p, const RoadSegment& r) {
+    const float t = glm::clamp(glm::dot(p - r.start, r.direction), 0.0f, r.length);
+    return glm::length(p - (r.start + r.direction * t));
+}
+
+TEST(TownPlan, UnderAFlightTheStreetsAreTheTownsOwnAndNoneTracesTheWayFlown) {
+    // A fly level's two rows of coins: up the z axis from a level's origin
+    // (where the grid would start), then off at fifty degrees; and a level's
+    // rows a thousand metres on.
+    const RoadSegment up = road({0, 0}, 0, 150), off = road({0, 200}, 50, 150), far = road({1000, 0}, -20, 150);
+    const std::vector<RoadSegment> flights = {up, off, far};
+    const TownPlan plan = TownPlan::generate({}, {}, flights);
+    ASSERT_FALSE(plan.roads().empty());
+    for (const RoadSegment& street : plan.roads())
+        for (const RoadSegment& f : flights) {
+            // A street may cross a flight, never run along under it.
+            const float along = std::abs(glm::dot(street.direction, f.direction));
+            if (along < 0.95f) continue;
+            for (float t = 0; t <= f.length; t += 10)
+                EXPECT_GT(distanceToSegment(f.start + f.direction * t, street), 12) << "a street along a flight";
+        }
+    for (const RoadSegment& f : flights) {
+        // Roofs under every flight, all the way along it.
+        for (float t = 0; t <= f.length; t += 30) {
+            const glm::vec2 at = f.start + f.direction * t;
+            int near = 0;
+            for (const Placement& p : plan.placements()) near += p.prop == Prop::House && glm::length(ground(p) - at) < 35;
+            EXPECT_GE(near, 2) << "houses below " << at.x << ", " << at.y;
+        }
+    }
+    // The same flights give the same streets; overlapping ground is one grid.
+    const TownPlan again = TownPlan::generate({}, {}, flights);
+    ASSERT_EQ(again.roads().size(), plan.roads().size());
+    for (std::size_t i = 0; i < plan.roads().size(); ++i) EXPECT_EQ(again.roads()[i].start, plan.roads()[i].start);
+    for (std::size_t i = 0; i < plan.roads().size(); ++i)
+        for (std::size_t j = i + 1; j < plan.roads().size(); ++j) {
+            const RoadSegment &a = plan.roads()[i], &b = plan.roads()[j];
+            const bool sameLine = a.direction == b.direction && (a.direction.x == 0 ? a.start.x == b.start.x : a.start.y == b.start.y);
+            if (!sameLine) continue;
+            const float a0 = glm::dot(a.start, a.direction), b0 = glm::dot(b.start, b.direction);
+            EXPECT_TRUE(a0 + a.length < b0 || b0 + b.length < a0) << "two streets on one line overlap";
+        }
+}
+
 TEST(TownPlan, RoadsThatMakeNoSenseAreLeftOut) {
     const RoadSegment bad[] = {road({0, 0}, 0, 0), road({0, 0}, 0, NAN), {{0, 0}, {0, 0}, 9, 100}, road({0, 0}, 0, 1e9f)};
     for (const RoadSegment& r : bad) EXPECT_TRUE(TownPlan::generate({r}, {}).roads().empty());

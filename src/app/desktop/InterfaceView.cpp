@@ -5,6 +5,7 @@
 #include "platform/core/Engine.h"
 #include "platform/kits/TouchControl.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/CountUp.h"
 #include "platform/ui/Fade.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -35,6 +36,7 @@ void InterfaceView::draw(Painter& painter, Engine& engine, const std::function<b
     scale_ = layoutScale(screen_);
     deviceScale_ = deviceScale(screen_);
     now_ = engine.time().time();
+    realNow_ = engine.time().realTime();
     targets_.clear();
     drawn_.clear();
     const Box canvas{0, 0, screen_.x / scale_, screen_.y / scale_};
@@ -149,10 +151,13 @@ void InterfaceView::drawTree(Painter& painter, SceneObject& object, const Box& p
             else painter.fillRect(px, c);
             if (pressable) painter.outline(px, Color{1, 1, 1, hovered ? 0.9f : 0.35f}, 2);
         }
-        if (const Text* text = object.getComponent<Text>(); text && text->isActiveAndEnabled())
-            painter.text(text->text, {px.x + 6 * unit, px.y, px.w - 12 * unit, px.h},
+        if (const Text* text = object.getComponent<Text>(); text && text->isActiveAndEnabled()) {
+            const CountUp* count = object.getComponent<CountUp>();
+            painter.text(count && count->isActiveAndEnabled() ? count->shown(text->text, realNow_) : text->text,
+                         {px.x + 6 * unit, px.y, px.w - 12 * unit, px.h},
                          std::max(static_cast<float>(text->fontSize) * unit, kSmallestText), text->color,
                          alignOf(text->alignment));
+        }
     }
     if (button || touch || object.getComponent<Image>())
         targets_.push_back({px, &object, button, nullptr, touch});

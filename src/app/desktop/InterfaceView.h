@@ -87,6 +87,7 @@ private:
     float scale_ = 1;
     float deviceScale_ = 1;
     double now_ = 0;  // game time of the frame
+    double realNow_ = 0;  // real time of the frame
     Vector2 screen_;
     std::vector<Target> targets_;  // in drawing order: the last is on top
     std::vector<Drawn> drawn_;     // every element laid out, in drawing order

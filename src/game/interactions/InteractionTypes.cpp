@@ -6,6 +6,7 @@
 #include "game/interactions/Gift_Collect.h"
 #include "game/interactions/Gift_Deliever.h"
 #include "game/interactions/Running.h"
+#include "game/interactions/StandAtPlayer.h"
 #include "game/interactions/WayPointsManager.h"
 #include "platform/core/TypeRegistry.h"
 
@@ -19,6 +20,7 @@ void registerInteractionTypes(TypeRegistry& registry) {
     registry.add<Coins_Collect>("Coins_Collect");
     registry.add<WayPointsManager>("WayPointsManager");
     registry.add<Running>("Running");
+    registry.add<StandAtPlayer>("StandAtPlayer");
 }
 
 }  // namespace yt

@@ -4,6 +4,7 @@
 #include "platform/ui/Animator.h"
 #include "platform/ui/AudioSource.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/CountUp.h"
 #include "platform/ui/Emitter.h"
 #include "platform/ui/Fade.h"
 #include "platform/ui/Image.h"
@@ -34,6 +35,7 @@ void registerUiTypes(TypeRegistry& registry) {
     registry.add<Model>("Model");
     registry.add<Emitter>("Emitter");
     registry.add<Shot>("Shot");
+    registry.add<CountUp>("CountUp");
 }
 
 }  // namespace yt

@@ -7,6 +7,7 @@
 #include "platform/ui/AudioSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Color.h"
+#include "platform/ui/CountUp.h"
 #include "platform/ui/Fade.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UiTypes.h"
@@ -126,6 +127,35 @@ TEST_F(ControlsTest, AFadeRisesAndFallsOverItsDurationFromEachTimeItsObjectComes
     EXPECT_NEAR(fade.level(engine.time().time() + 0.5), 1, 1e-6);
     fade.duration = 0;  // a fade of no time shows nothing, and divides by nothing
     EXPECT_EQ(fade.level(engine.time().time()), 0);
+}
+
+TEST_F(ControlsTest, ACountRisesToItsNumberOnTheRealClockAndLeavesOtherTextsAlone) {
+    SceneObject& coins = scene->createObject("Coins");
+    CountUp& count = coins.addComponent<CountUp>();
+    count.duration = 2;
+    engine.runFrames(30, 1.0 / 60.0);
+    engine.time().setTimeScale(0);  // as at the win: game time stands still, the count goes on
+    coins.setActive(false);
+    coins.setActive(true);
+    const double on = engine.time().realTime();
+    const struct {
+        const char* text;
+        double after;
+        const char* shown;
+    } cases[] = {
+        {"1000", 0, "0"},        {"1000", 0.5, "578"},  {"1000", 1, "875"},  {"1000", 1.9, "999"},
+        {"1000", 2, "1000"},     {"1000", 9, "1000"},   {"-40", 1, "-35"},   {"0", 1, "0"},
+        {"Gift delivered!", 1, "Gift delivered!"},      {"12 coins", 1, "12 coins"}, {"", 1, ""},
+        {"-", 1, "-"},           {"99999999999", 1, "99999999999"},  // longer than a count goes
+    };
+    for (const auto& c : cases) EXPECT_EQ(count.shown(c.text, on + c.after), c.shown) << c.text << " after " << c.after;
+    // On again later: the count starts over; a count of no time shows the number.
+    engine.runFrames(240, 1.0 / 60.0);
+    coins.setActive(false);
+    coins.setActive(true);
+    EXPECT_EQ(count.shown("1000", engine.time().realTime()), "0");
+    count.duration = 0;
+    EXPECT_EQ(count.shown("1000", engine.time().realTime()), "1000");
 }
 
 TEST(Color, ReadsHexAndListsAndRefusesEverythingElse) {

@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "game/interactions/StandAtPlayer.h"
+#include "game/interactions/WayPointsManager.h"
+#include "platform/core/Quaternion.h"
+#include "support/GamePlayFixture.h"
+#include "support/TestScene.h"
+
+namespace yt {
+namespace {
+
+using test::GamePlayTest;
+
+float flatDistance(Vector3 a, Vector3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+Vector3 flat(Vector3 v) {
+    v.y = 0;
+    return v.normalized();
+}
+
+// ---- The pickup's figures ---------------------------------------------------------------
+
+struct PickupCase {
+    AvailableMode mode;
+    int level;
+    const char* root;
+    const char* cutScene;
+    std::vector<const char*> figures;  // under the cut-scene
+};
+void PrintTo(const PickupCase& c, std::ostream* os) { *os << modeName(c.mode) << " level " << c.level; }
+
+const PickupCase kPickups[] = {
+    {AvailableMode::SLEDGE_MODE, 0, "Levels/Level 0", "CutScenes/PickUp_CutScene", {"Elf", "Elf 2"}},
+    {AvailableMode::SLEDGE_MODE, 7, "Levels/Level 7", "CutScenes/PickUp_CutScene", {"Elf", "Elf 2"}},
+    {AvailableMode::RACING_MODE, 3, "RacingLevels/Level 3", "CutScenes/PickUp_CutScene", {"Elf", "Elf 2"}},
+    {AvailableMode::SLEDGE_MODE, 4, "Levels/Level 4", "CutScenes/Deer_CutScene", {"Reindeer"}},
+    {AvailableMode::TRUCK_MODE, 2, "TruckLevels/Level 2", "TruckLevels/Level 2/MiddleCutScene", {"Elf", "Elf 2"}},
+    {AvailableMode::TRUCK_MODE, 8, "TruckLevels/Level 8", "TruckLevels/Level 8/MiddleCutScene", {"Elf", "Elf 2"}},
+};
+
+class PickupFiguresTest : public GamePlayTest, public ::testing::WithParamInterface<PickupCase> {};
+
+TEST_P(PickupFiguresTest, TheFiguresOfThePickupRunRoundTheVehicleWhereverItStopsByTheGift) {
+    const PickupCase& c = GetParam();
+    prefs().setInt(keys::currency, 120);
+    GameManager& gm = boarded(c.mode, c.level);
+    SceneObject& pickup = at(std::string(c.root) + "/Pickup");
+    pickup.setActive(true);
+    // The vehicle stops short of the gift, turned off the level's heading.
+    Transform& vehicle = gm.player->transform();
+    vehicle.setPosition(pickup.transform().position() + Vector3{3, 0, -4});
+    vehicle.setRotation(Quaternion::euler({0, 35, 0}));
+    frames(1);
+    enter(std::string(c.root) + "/Pickup");
+    ASSERT_TRUE(active(c.cutScene));
+    const Vector3 stands = vehicle.position();
+    const Vector3 right = flat(vehicle.right()), ahead = flat(vehicle.forward());
+    std::vector<Vector3> first;
+    for (const char* f : c.figures) first.push_back(at(std::string(c.cutScene) + "/" + f).transform().position());
+    for (const Vector3& p : first) {
+        EXPECT_LT(flatDistance(p, stands), 7) << "beside the vehicle";
+        EXPECT_GT(flatDistance(p, stands), 2.5f) << "not inside it";
+        EXPECT_NEAR(p.y, stands.y, 0.01f) << "on the ground it stands on";
+        EXPECT_LT(flatDistance(p, pickup.transform().position()), 12) << "by the gift";
+    }
+    // The first starts on the vehicle's right, behind its middle.
+    EXPECT_GT(Vector3::dot(first[0] - stands, right), 2);
+    EXPECT_LT(Vector3::dot(first[0] - stands, ahead), 0);
+    runSeconds(3);
+    for (std::size_t i = 0; i < c.figures.size(); ++i) {
+        const Vector3 now = at(std::string(c.cutScene) + "/" + c.figures[i]).transform().position();
+        EXPECT_GT(flatDistance(now, first[i]), 3) << c.figures[i] << " runs";
+        EXPECT_LT(flatDistance(now, stands), 7) << c.figures[i] << " stays round the vehicle";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, PickupFiguresTest, ::testing::ValuesIn(kPickups));
+
+// ---- The ending's walk to the door -------------------------------------------------------
+
+struct EndingCase {
+    AvailableMode mode;
+    int level;
+    const char* root;
+};
+void PrintTo(const EndingCase& c, std::ostream* os) { *os << modeName(c.mode) << " level " << c.level; }
+
+const EndingCase kEndings[] = {
+    {AvailableMode::SLEDGE_MODE, 0, "Levels/Level 0"},         {AvailableMode::SLEDGE_MODE, 5, "Levels/Level 5"},
+    {AvailableMode::SLEDGE_MODE, 9, "Levels/Level 9"},         {AvailableMode::RACING_MODE, 1, "RacingLevels/Level 1"},
+    {AvailableMode::RACING_MODE, 7, "RacingLevels/Level 7"},
+};
+
+class EndingWalkTest : public GamePlayTest, public ::testing::WithParamInterface<EndingCase> {};
+
+TEST_P(EndingWalkTest, SantaGetsOutBesideTheVehicleAndWalksRoundNoWallToTheChildAtTheDoor) {
+    const EndingCase& c = GetParam();
+    const std::string root = c.root;
+    prefs().setInt(keys::currency, 120);
+    GameManager& gm = boarded(c.mode, c.level);
+    enter(root + "/Pickup");
+    runSeconds(5.5);
+    // The vehicle comes up the last street into the delivery point.
+    const Transform& delivery = at(root + "/Delivery").transform();
+    Transform& vehicle = gm.player->transform();
+    vehicle.setPosition(delivery.position() - flat(delivery.forward()) * 5.0f);
+    vehicle.setRotation(delivery.rotation());
+    frames(1);
+    enter(root + "/Delivery");
+    ASSERT_TRUE(active(root + "/Ending_CutScene"));
+    const Transform& walker = at(root + "/Ending_CutScene/Walker").transform();
+    const Transform& boy = at(root + "/Ending_CutScene/Boy").transform();
+    const Transform& house = at(root + "/Delivery/House").transform();
+    const Vector3 start = walker.position();
+    EXPECT_LT(flatDistance(start, vehicle.position()), 2.5f) << "beside the vehicle";
+    EXPECT_GT(Vector3::dot(start - vehicle.position(), flat(vehicle.right())), 1) << "on its right, the house's side";
+    // The child waits outside the door, facing the street.
+    const Vector3 door = house.position() + flat(house.forward()) * 3.25f;
+    EXPECT_LT(flatDistance(boy.position(), door), 1.2f);
+    EXPECT_GT(Vector3::dot(flat(boy.forward()), flat(house.forward())), 0.95f);
+    EXPECT_GT(Vector3::dot(flat(boy.forward()), flat(start - boy.position())), 0.6f) << "towards Santa coming";
+    // Never inside the house on the way (the house is 8 by 6.5).
+    const Vector3 across = flat(house.right()), out = flat(house.forward());
+    for (int i = 0; i < 40; ++i) {
+        runSeconds(0.25);
+        const Vector3 d = walker.position() - house.position();
+        EXPECT_FALSE(std::abs(Vector3::dot(d, across)) < 4.1f && std::abs(Vector3::dot(d, out)) < 3.4f)
+            << "Santa in the house at " << walker.position().x << ", " << walker.position().z;
+    }
+    EXPECT_LT(flatDistance(walker.position(), boy.position()), 1.6f) << "at the door";
+    EXPECT_TRUE(active(root + "/Ending_CutScene/DeliveredGift"));
+    EXPECT_LT(flatDistance(at(root + "/Ending_CutScene/DeliveredGift").transform().position(), door), 1.8f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, EndingWalkTest, ::testing::ValuesIn(kEndings));
+
+class StandAtPlayerTest : public GamePlayTest {};
+
+TEST_F(StandAtPlayerTest, AnArrivalFarFromTheVehicleLeavesTheWalkerAtHisPlaceInTheSceneAndHeStillReachesTheDoor) {
+    // A scripted run says the vehicle arrived without driving it there.
+    prefs().setInt(keys::currency, 120);
+    GameManager& gm = boarded(AvailableMode::SLEDGE_MODE, 3);
+    const Vector3 faraway = gm.player->transform().position();
+    at("Levels/Level 3/Delivery").setActive(true);
+    enter("Levels/Level 3/Delivery");
+    ASSERT_TRUE(active("Levels/Level 3/Ending_CutScene"));
+    const SceneObject& walker = at("Levels/Level 3/Ending_CutScene/Walker");
+    const Transform& ending = at("Levels/Level 3/Ending_CutScene").transform();
+    EXPECT_GT(flatDistance(faraway, ending.position()), 50);
+    EXPECT_LT(flatDistance(walker.transform().position(), ending.transformPoint({1.7f, 0, -5})), 0.3f);
+    runSeconds(8);
+    EXPECT_TRUE(walker.getComponent<WayPointsManager>()->isReach);
+    EXPECT_TRUE(log.errors().empty());
+}
+
+// ---- Without a player --------------------------------------------------------------------
+
+TEST_F(StandAtPlayerTest, WithNoPlayerToStandAtItSaysSoOnceAndStaysWhereItIs) {
+    Scene& scene = test::loadScene(engine, "Bare", [](Scene&) {});
+    SceneObject& figures = scene.createObject("Elves");
+    figures.transform().setPosition({4, 0, 7});
+    figures.addComponent<StandAtPlayer>();
+    figures.setActive(false);
+    figures.setActive(true);
+    EXPECT_EQ(figures.transform().position(), (Vector3{4, 0, 7}));
+    EXPECT_EQ(log.errors(), std::vector<std::string>{"StandAtPlayer on Elves: no player to stand at; it stays where it is"});
+}
+
+}  // namespace
+}  // namespace yt
