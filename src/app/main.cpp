@@ -158,6 +158,7 @@ int screenshot(const yt::TypeRegistry& types, const yt::CommandLine& line, const
         // The frame of the script's own run, once its commands are done.
         yt::ScenarioOptions run;
         run.contentFolder = content;
+        run.dataFolder = line.dataFolder;
         run.afterScript = [&](yt::Engine& engine) {
             why = yt::DesktopApp::screenshot(engine, *line.screenshot, *line.at, options, content);
         };
