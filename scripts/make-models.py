@@ -302,6 +302,80 @@ def model_sledge():
     return m
 
 
+def model_sledge_holly():
+    """Holly Runner: a light two-seater, a sprig of holly on the curl."""
+    m = Model()
+    body, gold, green = mat(WHITE, tint=True), mat(GOLD), mat(TREE_LIGHT)
+    for side in (-0.65, 0.65):
+        box(m, gold, (side, 0.06, 0.1), (0.08, 0.08, 3.4))
+        box(m, gold, (side, 0.35, 1.75), (0.08, 0.6, 0.08), rx=-30)
+        box(m, gold, (side, 0.62, 1.55), (0.08, 0.08, 0.45))
+        for sz in (-1.1, 0.0, 1.1):
+            box(m, gold, (side, 0.22, sz), (0.06, 0.28, 0.06))
+    box(m, body, (0, 0.5, -0.1), (1.3, 0.36, 2.6))
+    box(m, body, (0, 0.8, -1.15), (1.3, 0.3, 0.35))
+    box(m, mat(WHITE), (0, 0.98, -1.15), (1.36, 0.06, 0.4))
+    box(m, mat('#7A1418'), (0, 0.7, -0.35), (1.1, 0.06, 0.9))
+    # The holly: dark leaves and red berries over the front.
+    box(m, green, (-0.15, 0.75, 1.25), (0.35, 0.06, 0.2), ry=30)
+    box(m, green, (0.15, 0.75, 1.25), (0.35, 0.06, 0.2), ry=-30)
+    sphere(m, mat(RED), (0, 0.8, 1.3), 0.09)
+    sphere(m, mat(RED), (0.1, 0.8, 1.2), 0.08)
+    team(m, pairs=1)
+    return m
+
+
+def model_sledge_glider():
+    """Frost Glider: long and low, swept runners, built for speed."""
+    m = Model()
+    body, silver, ice = mat(WHITE, tint=True), mat('#C9D6E3'), mat(GLASS)
+    for side in (-0.75, 0.75):
+        box(m, silver, (side, 0.05, -0.1), (0.08, 0.08, 4.0))
+        box(m, silver, (side, 0.3, 2.0), (0.08, 0.55, 0.08), rx=-45)
+        box(m, silver, (side, 0.3, -2.05), (0.08, 0.45, 0.08), rx=40)
+        for sz in (-1.4, -0.4, 0.6, 1.4):
+            box(m, silver, (side, 0.2, sz), (0.06, 0.24, 0.06))
+    # A low wedge of a body, with an ice-blue screen at the front.
+    box(m, body, (0, 0.42, -0.3), (1.4, 0.3, 3.0))
+    box(m, body, (0, 0.5, 1.35), (1.3, 0.2, 0.6), rx=-12)
+    box(m, ice, (0, 0.78, 0.95), (1.2, 0.35, 0.05), rx=-25)
+    box(m, body, (0, 0.68, -1.6), (1.4, 0.22, 0.45))
+    box(m, silver, (0, 0.58, -0.3), (1.44, 0.05, 3.04))
+    box(m, mat('#1B2A4A'), (0, 0.6, -0.55), (1.2, 0.06, 1.0))
+    team(m, pairs=1)
+    return m
+
+
+def model_sledge_aurora():
+    """Aurora Sleigh: a grand carriage sleigh with a tall scrolled back, gold
+    trim, a lantern, and two pairs of reindeer."""
+    m = Model()
+    body, gold, white = mat(WHITE, tint=True), mat(GOLD), mat(WHITE)
+    for side in (-0.8, 0.8):
+        box(m, gold, (side, 0.07, 0), (0.12, 0.12, 3.6))
+        box(m, gold, (side, 0.4, 1.85), (0.12, 0.7, 0.12), rx=-15)
+        box(m, gold, (side, 0.75, 1.6), (0.12, 0.12, 0.5))
+        sphere(m, gold, (side, 0.8, 1.35), 0.12)
+        for sz in (-1.2, -0.4, 0.4, 1.2):
+            box(m, gold, (side, 0.28, sz), (0.09, 0.36, 0.09))
+    box(m, body, (0, 0.68, -0.1), (1.7, 0.5, 3.0))
+    box(m, body, (0, 1.25, -1.35), (1.7, 0.9, 0.45))
+    box(m, body, (0, 1.1, 1.2), (1.7, 0.35, 0.5), rx=-20)
+    box(m, gold, (0, 1.72, -1.35), (1.76, 0.1, 0.5))
+    sphere(m, gold, (-0.85, 1.8, -1.35), 0.14)
+    sphere(m, gold, (0.85, 1.8, -1.35), 0.14)
+    box(m, white, (-0.87, 0.95, -0.1), (0.06, 0.08, 3.0))
+    box(m, white, (0.87, 0.95, -0.1), (0.06, 0.08, 3.0))
+    box(m, gold, (-0.87, 0.68, -0.1), (0.04, 0.14, 2.2))
+    box(m, gold, (0.87, 0.68, -0.1), (0.04, 0.14, 2.2))
+    box(m, mat('#4A1A6B'), (0, 0.96, -0.4), (1.5, 0.1, 1.4))
+    # A lantern on a post at the front corner.
+    box(m, gold, (0.85, 1.35, 1.0), (0.05, 0.8, 0.05))
+    box(m, mat(WARM, glow=True), (0.85, 1.8, 1.0), (0.2, 0.25, 0.2))
+    team(m, pairs=2)
+    return m
+
+
 def model_flying_sleigh():
     m = Model()
     sledge_body(m, tinted=False)
@@ -553,7 +627,8 @@ def model_arrow():
 
 MODELS = {
     'santa': model_santa, 'santa_seated': model_santa_seated, 'reindeer': model_reindeer,
-    'sledge': model_sledge, 'flying_sleigh': model_flying_sleigh, 'truck': model_truck,
+    'sledge': model_sledge, 'sledge_holly': model_sledge_holly, 'sledge_glider': model_sledge_glider,
+    'sledge_aurora': model_sledge_aurora, 'flying_sleigh': model_flying_sleigh, 'truck': model_truck,
     'gift': model_gift, 'gift_pile': model_gift_pile, 'coin': model_coin,
     'house': model_house, 'delivery_house': model_delivery_house, 'tree': model_tree,
     'street_lamp': model_street_lamp, 'snowman': model_snowman, 'fence': model_fence,

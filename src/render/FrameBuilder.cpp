@@ -10,6 +10,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/kits/FollowCamera.h"
+#include "platform/kits/RoadMap.h"
 #include "platform/kits/RouteGuide.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/ui/Emitter.h"
@@ -111,14 +112,14 @@ void FrameBuilder::updateTown(Engine& engine) {
         if (const Model* m = o.getComponent<Model>(); m && m->name.find("house") != std::string::npos)
             if (const int mesh = models_.find(m->name); mesh >= 0)
                 sceneHouses_.push_back(obstacleOf(placement(o.transform()), models_.entry(mesh).bounds));
+        // Where the drivers feel road (RoadMap) is where the road is laid.
         if (look && look->shape == LookShape::Road) {
-            Vector3 f = o.transform().forward();
-            f.y = 0;
-            if (f.sqrMagnitude() < 1e-6f) return;
-            f = f.normalized();
-            // A road in the air is a way flown (a fly level's coins): the
-            // town is built under it, not along it.
-            (at.y > kAboveGround ? flights : roads).push_back({{at.x, at.z}, {f.x, f.z}, look->size.x, look->size.y});
+            if (const std::optional<Road> r = RoadMap::roadOf(o)) {
+                // A road in the air is a way flown (a fly level's coins): the
+                // town is built under it, not along it.
+                (at.y > kAboveGround ? flights : roads)
+                    .push_back({{r->start.x, r->start.y}, {r->direction.x, r->direction.y}, r->width, r->length});
+            }
         } else if ((look || o.getComponent<Model>()) && at.y < kMarkHeight) {
             marks.emplace_back(at.x, at.z);
         }

@@ -25,6 +25,8 @@ TEST(ModelLibrary, TheModelsHaveTheSizesOfTheArtDirection) {
         float minHeight, maxHeight, minLength, maxLength;
     } cases[] = {
         {"santa", 1.7f, 1.85f, 0.3f, 1.0f},      {"sledge", 2.0f, 3.0f, 5.5f, 8.5f},   // with its team ahead
+        {"sledge_holly", 2.0f, 3.0f, 5.5f, 8.5f}, {"sledge_glider", 2.0f, 3.0f, 5.5f, 8.5f},
+        {"sledge_aurora", 2.0f, 3.0f, 5.5f, 8.5f},  // two pairs of reindeer
         {"truck", 2.6f, 3.4f, 5.6f, 6.6f},       {"gift", 0.9f, 1.1f, 0.85f, 1.0f},
         {"house", 6.0f, 8.0f, 6.0f, 8.0f},
         {"tree", 5.5f, 7.0f, 3.5f, 4.2f},        {"reindeer", 2.3f, 2.6f, 1.5f, 2.6f},  // antlers over 1.6 at the shoulder

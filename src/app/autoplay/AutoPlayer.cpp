@@ -16,6 +16,7 @@
 #include "platform/core/Engine.h"
 #include "platform/kits/ControlInput.h"
 #include "platform/kits/Controls.h"
+#include "platform/kits/RoadMap.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/services/AdService.h"
 #include "platform/store/SettingsStore.h"
@@ -219,6 +220,7 @@ void AutoPlayer::startLevel(GameManager& gm) {
     stagesSeen_.clear();
     goal_.clear();
     progressAt_ = engine_.time().time();
+    roads_ = RoadMap::of(engine_);
     ControlInput::of(engine_).release();
     note(attempts_ > 0 ? "loaded (again)" : "loaded");
 }
@@ -376,9 +378,38 @@ void AutoPlayer::walkTo(const SceneObject& body, Vector3 target) {
     ControlInput::of(engine_).walk = {d.x / flat, d.z / flat};
 }
 
+Vector3 AutoPlayer::roadAhead(Vector3 at, Vector3 target) const {
+    // Off the road the snow holds a vehicle back, so a driver keeps to the
+    // road that leads nearest the goal, looking a little way along it, and
+    // leaves it for the goal once the goal is near or the road ends.
+    constexpr float kLookAhead = 14;
+    const Vector2 here{at.x, at.z}, goal{target.x, target.z};
+    const float toGoal = (goal - here).length();
+    if (toGoal < kLookAhead * 1.5f) return target;
+    const Road* best = nullptr;
+    float bestEnd = toGoal;
+    for (const Road& r : roads_.roads()) {
+        if (r.distanceTo(here) > r.width / 2 + 4) continue;
+        const float end = (goal - r.start - r.direction * r.length).length();
+        if (end < bestEnd - 1) best = &r, bestEnd = end;
+    }
+    if (!best) return target;
+    const Vector2 d = here - best->start;
+    const float along = d.x * best->direction.x + d.y * best->direction.y;
+    if (along > best->length - kLookAhead) return target;
+    const Vector2 aim = best->start + best->direction * std::max(along + kLookAhead, kLookAhead);
+    return {aim.x, at.y, aim.y};
+}
+
 void AutoPlayer::driveTo(const SceneObject& vehicle, Vector3 target) {
+    target = roadAhead(vehicle.transform().position(), target);
     const Vector3 d = target - vehicle.transform().position();
-    const float error = wrapDegrees(Controls::heading(d) - Controls::heading(vehicle.transform().forward()));
+    // Aimed by where it goes, as a driver does: a sledge with little grip
+    // slides, and its nose points inside the turn.
+    Vector3 going = vehicle.transform().forward();
+    if (const PhysicsBody* body = vehicle.getComponent<PhysicsBody>(); body && body->velocity.magnitude() > 2)
+        going = body->velocity;
+    const float error = wrapDegrees(Controls::heading(d) - Controls::heading(going));
     ControlInput& input = ControlInput::of(engine_);
     input.steer = std::clamp(error / 25.0f, -1.0f, 1.0f);
     // Ease off for a sharp turn, so the car comes round rather than circling.

@@ -17,6 +17,7 @@
 #include "game/level/AvailableMode.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Vector3.h"
+#include "platform/kits/RoadMap.h"
 
 namespace yt {
 
@@ -62,6 +63,7 @@ private:
     // Moving.
     void walkTo(const SceneObject& body, Vector3 target);
     void driveTo(const SceneObject& vehicle, Vector3 target);
+    Vector3 roadAhead(Vector3 at, Vector3 target) const;
     void flyTo(const SceneObject& flyer, Vector3 target);
     std::optional<Vector3> nextGoal(GameManager& gm, std::string& what);
     void watchProgress(const SceneObject& body, const std::string& goal);
@@ -76,6 +78,7 @@ private:
 
     // The level being played.
     Ref<GameManager> level_;  // the controller of the scene load being played
+    RoadMap roads_;           // the roads of its scene
     LevelRecord record_;
     AdTally adsBefore_;
     bool adsWindowOpen_ = false;

@@ -1,5 +1,7 @@
 #include "app/desktop/GameScreen.h"
 
+#include "app/desktop/AltimeterGauge.h"
+
 #include "game/level/GameManager.h"
 #include "menus/MainMenuManager.h"
 #include "menus/SettingsPanel.h"
@@ -31,7 +33,11 @@ void GameScreen::draw(Painter& painter, Engine& engine, bool worldBehind) {
     // The card and the services' screens are the platform's own, not the
     // game's 1280x720 layout: they keep their size by the shorter side.
     const float deviceScale = InterfaceView::deviceScale(painter.size());
-    if (inLevel) world_.drawCutScene(painter, engine, deviceScale);
+    if (inLevel) {
+        world_.drawCutScene(painter, engine, deviceScale);
+        // Under the interface, so a pause or win panel covers it.
+        AltimeterGauge::draw(painter, engine, deviceScale);
+    }
     const GameManager* gm = GameManager::instance();
     interface_.draw(
         painter, engine,

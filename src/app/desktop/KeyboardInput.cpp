@@ -36,7 +36,10 @@ void KeyboardInput::keyDown(Engine& engine, GameScreen& screen, SDL_Keycode key,
 void KeyboardInput::update(Engine& engine, bool modal) {
     ControlInput& in = ControlInput::of(engine);
     in.release();
-    if (modal) return;
+    if (modal) {
+        steering_.reset();
+        return;
+    }
     const Uint8* k = SDL_GetKeyboardState(nullptr);
     const float up = (k[SDL_SCANCODE_UP] || k[SDL_SCANCODE_W]) ? 1.0f : 0.0f;
     const float down = (k[SDL_SCANCODE_DOWN] || k[SDL_SCANCODE_S]) ? 1.0f : 0.0f;
@@ -44,7 +47,7 @@ void KeyboardInput::update(Engine& engine, bool modal) {
     const float right = (k[SDL_SCANCODE_RIGHT] || k[SDL_SCANCODE_D]) ? 1.0f : 0.0f;
     in.throttle = up;
     in.brake = std::max(down, k[SDL_SCANCODE_SPACE] ? 1.0f : 0.0f);
-    in.steer = right - left;
+    in.steer = steering_.step(right - left, static_cast<float>(engine.time().unscaledDeltaTime()));
     Vector2 direction{right - left, up - down};
     if (const float length = direction.length(); length > 1) direction = direction * (1 / length);
     in.walk = direction;

@@ -6,10 +6,13 @@
 // presses the focused control. Escape pauses the level or resumes it, and in
 // the menus goes back a panel; either way it first closes a settings panel.
 // F11 switches between full screen and a window. The keys reach the same
-// control input as the on-screen controls and the built-in player.
+// control input as the on-screen controls and the built-in player; steering
+// by key ramps in and back (SteeringRamp).
 #pragma once
 
 #include <SDL.h>
+
+#include "app/desktop/SteeringRamp.h"
 
 namespace yt {
 
@@ -22,6 +25,9 @@ public:
     void keyDown(Engine& engine, GameScreen& screen, SDL_Keycode key, bool repeat = false);
     // Each frame: the keys held now; nothing while a modal is on screen.
     void update(Engine& engine, bool modal);
+
+private:
+    SteeringRamp steering_;
 };
 
 }  // namespace yt

@@ -8,6 +8,7 @@
 #include "game/level/GameManager.h"
 #include "platform/core/Engine.h"
 #include "platform/kits/FollowCamera.h"
+#include "platform/kits/MiniMap.h"
 #include "platform/ui/Look.h"
 
 namespace yt {
@@ -30,6 +31,13 @@ std::vector<Look*> looks(Engine& engine) {
 }
 
 Color darker(Color c) { return {c.r * 0.6f, c.g * 0.6f, c.b * 0.6f, c.a}; }
+
+// The route marker on screen that points at a goal, if any.
+const Look* routeMarker(Engine& engine) {
+    for (const Look* look : engine.findObjectsOfType<Look>())
+        if (look->isActiveAndEnabled() && look->shape == LookShape::Arrow && look->pointsAt) return look;
+    return nullptr;
+}
 }  // namespace
 
 bool WorldView::focus(Engine& engine, Vector3& at) {
@@ -71,7 +79,24 @@ void WorldView::drawMap(Painter& painter, Engine& engine, const RectF& rect, flo
     if (!focus(engine, centre) || rect.w <= 0) return;
     SDL_Rect clip{static_cast<int>(rect.x), static_cast<int>(rect.y), static_cast<int>(rect.w), static_cast<int>(rect.h)};
     SDL_RenderSetClipRect(painter.renderer(), &clip);
-    drawObjects(painter, engine, centre, rect.center(), rect.w / unitsAcross, false);
+    const float ppu = rect.w / unitsAcross;
+    drawObjects(painter, engine, centre, rect.center(), ppu, false);
+    // A goal beyond the map still shows, on the edge the way it lies.
+    if (const Look* marker = routeMarker(engine)) {
+        const Vector3 d = marker->pointsAt->transform().position() - centre;
+        const float size = std::max(7.0f, rect.w * 0.05f);
+        const MiniMap::Mark mark = MiniMap::markOf({d.x, d.z}, {rect.w / 2 / ppu, rect.h / 2 / ppu}, size * 1.3f / ppu);
+        if (mark.onEdge) {
+            const Vector2 c = rect.center();
+            const Vector2 at{c.x + mark.at.x * ppu, c.y - mark.at.y * ppu};
+            const float len = std::hypot(d.x, d.z);
+            const Vector2 dir{d.x / len, -d.z / len}, side{-dir.y, dir.x};
+            const std::vector<Vector2> tip{at + dir * size, at + side * (size * 0.8f) - dir * (size * 0.6f),
+                                           at - side * (size * 0.8f) - dir * (size * 0.6f)};
+            painter.fillCircle(at, size * 0.95f, Color{0.1f, 0.2f, 0.35f, 0.9f});
+            painter.fillPolygon(tip, marker->color);
+        }
+    }
     SDL_RenderSetClipRect(painter.renderer(), nullptr);
     painter.outline(rect, Color{0.1f, 0.2f, 0.35f, 1}, 2);
 }

@@ -17,14 +17,27 @@ float approach(float value, float target, float step) {
 }
 }  // namespace
 
+float DrivingController::speedLimit() const {
+    return roads_.onRoad(object().transform().position()) ? topSpeed : topSpeed * std::clamp(offRoadSpeed, 0.0f, 1.0f);
+}
+
+void DrivingController::stop() {
+    speed_ = 0;
+    travel_ = {};
+    if (PhysicsBody* own = object().getComponent<PhysicsBody>()) own->velocity = {};
+}
+
 void DrivingController::fixedUpdate() {
     PhysicsBody* own = object().getComponent<PhysicsBody>();
     if (!own) return;
     if (own->isKinematic) {
         // Held for a cut-scene: it starts again from a standstill.
-        speed_ = 0;
-        own->velocity = {};
+        stop();
         return;
+    }
+    if (!roadsRead_) {
+        roads_ = RoadMap::of(engine());
+        roadsRead_ = true;
     }
     const auto dt = static_cast<float>(engine().time().deltaTime());
     const bool steered = Controls::driven(object(), controlPanel) != nullptr;
@@ -33,21 +46,30 @@ void DrivingController::fixedUpdate() {
     const float brake = steered ? std::clamp(in.brake, 0.0f, 1.0f) : 0;
     const float steer = steered ? std::clamp(in.steer, -1.0f, 1.0f) : 0;
 
-    if (throttle > 0) speed_ = approach(speed_, topSpeed, acceleration * throttle * dt);
+    const float limit = speedLimit();
+    if (throttle > 0 && speed_ < limit) speed_ = approach(speed_, limit, acceleration * throttle * dt);
     if (brake > 0) speed_ = speed_ > 0.05f ? approach(speed_, 0, braking * brake * dt)
                                            : approach(speed_, -reverseSpeed, acceleration * brake * dt);
     if (throttle == 0 && brake == 0) speed_ = approach(speed_, 0, drag * dt);
+    // Off the road the snow drags a fast one down to the off-road pace.
+    if (speed_ > limit) speed_ = approach(speed_, limit, (drag + braking) * 0.5f * dt);
 
     // Steering bites with speed, and turns the other way when backing up.
-    const float grip = std::clamp(std::abs(speed_) / 6, 0.0f, 1.0f) * (speed_ < 0 ? -1.0f : 1.0f);
-    if (steer != 0) object().transform().rotate({0, steer * steering * grip * dt, 0});
-    own->velocity = object().transform().forward() * speed_;
+    const float bite = std::clamp(std::abs(speed_) / 6, 0.0f, 1.0f) * (speed_ < 0 ? -1.0f : 1.0f);
+    if (steer != 0) object().transform().rotate({0, steer * steering * bite * dt, 0});
+
+    // The travel swings round to the heading as fast as the grip allows.
+    const Vector3 heading = object().transform().forward();
+    if (travel_.sqrMagnitude() < 0.5f || std::abs(speed_) < 0.5f) {
+        travel_ = heading;
+    } else {
+        const float follow = 1 - std::exp(-std::max(grip, 0.0f) * dt);
+        travel_ = (travel_ + (heading - travel_) * follow).normalized();
+    }
+    own->velocity = travel_ * speed_;
 }
 
-void DrivingController::onDisable() {
-    speed_ = 0;
-    if (PhysicsBody* own = object().getComponent<PhysicsBody>()) own->velocity = {};
-}
+void DrivingController::onDisable() { stop(); }
 
 void DrivingController::describe(TypeBuilder<DrivingController>& t) {
     using D = DrivingController;
@@ -57,6 +79,8 @@ void DrivingController::describe(TypeBuilder<DrivingController>& t) {
         .field("braking", &D::braking)
         .field("drag", &D::drag)
         .field("steering", &D::steering)
+        .field("grip", &D::grip)
+        .field("offRoadSpeed", &D::offRoadSpeed)
         .field("controlPanel", &D::controlPanel);
 }
 

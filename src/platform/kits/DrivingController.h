@@ -1,11 +1,16 @@
 // DrivingController: an arcade car for the sledges and the truck. Throttle
 // speeds it up to its top speed, brake slows it (and, at a standstill, backs
 // it up), steering turns it the more the faster it goes, and it coasts to a
-// stop by drag. Held by the game (its body kinematic), it stands still.
+// stop by drag. Grip is how fast its travel follows where it points: high
+// holds the line, low slides wide through a turn. Off the roads it is held to
+// a share of its top speed. Held by the game (its body kinematic), it stands
+// still. Each vehicle of a scene sets its own handling.
 #pragma once
 
 #include "platform/core/Component.h"
 #include "platform/core/TypeBuilder.h"
+#include "platform/core/Vector3.h"
+#include "platform/kits/RoadMap.h"
 
 namespace yt {
 
@@ -17,9 +22,13 @@ public:
     float braking = 30;
     float drag = 10;
     float steering = 100;     // degrees per second at full lock and speed
+    float grip = 10;          // per second: how fast the travel turns to the heading
+    float offRoadSpeed = 0.5f;  // the share of the top speed off the roads
     Ref<SceneObject> controlPanel;
 
     float speed() const { return speed_; }
+    // The most it may go where it is now: the top speed, or its off-road share.
+    float speedLimit() const;
 
     void fixedUpdate() override;
     void onDisable() override;
@@ -27,7 +36,12 @@ public:
     static void describe(TypeBuilder<DrivingController>& t);
 
 private:
-    float speed_ = 0;  // along its forward axis
+    void stop();
+
+    float speed_ = 0;   // along its travel
+    Vector3 travel_;    // the way it moves, unit; zero until it first moves
+    bool roadsRead_ = false;
+    RoadMap roads_;     // read once: the roads are the scene's and do not move
 };
 
 }  // namespace yt

@@ -2,6 +2,7 @@
 
 #include "platform/core/TypeRegistry.h"
 #include "platform/kits/AIRacer.h"
+#include "platform/kits/Altimeter.h"
 #include "platform/kits/DrivingController.h"
 #include "platform/kits/FlyingController.h"
 #include "platform/kits/FollowCamera.h"
@@ -19,6 +20,7 @@ void registerKitTypes(TypeRegistry& registry) {
     registry.add<WalkingController>("WalkingController");
     registry.add<DrivingController>("DrivingController");
     registry.add<FlyingController>("FlyingController");
+    registry.add<Altimeter>("Altimeter");
     registry.add<AIRacer>("AIRacer");
     registry.add<RouteGuide>("RouteGuide");
     registry.add<FollowCamera>("FollowCamera");

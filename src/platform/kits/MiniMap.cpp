@@ -1,5 +1,8 @@
 #include "platform/kits/MiniMap.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/core/SceneObject.h"
 
 namespace yt {
@@ -9,6 +12,15 @@ void MiniMap::update() {
     if (!followed) return;
     const Vector3 at = followed->transform().position();
     object().transform().setPosition({at.x, at.y + height, at.z});
+}
+
+MiniMap::Mark MiniMap::markOf(Vector2 offset, Vector2 halfSize, float inset) {
+    const float hx = std::max(halfSize.x - inset, 0.0f), hy = std::max(halfSize.y - inset, 0.0f);
+    if (std::abs(offset.x) <= hx && std::abs(offset.y) <= hy) return {offset, false};
+    // Shrink the offset until it meets the nearer of the two edges it heads for.
+    const float kx = offset.x != 0 ? hx / std::abs(offset.x) : 1e30f;
+    const float ky = offset.y != 0 ? hy / std::abs(offset.y) : 1e30f;
+    return {offset * std::min(kx, ky), true};
 }
 
 void MiniMap::describe(TypeBuilder<MiniMap>& t) {

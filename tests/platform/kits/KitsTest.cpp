@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/core/Quaternion.h"
 #include "platform/kits/AIRacer.h"
 #include "platform/kits/ControlInput.h"
@@ -114,6 +117,36 @@ TEST_F(KitsTest, SteeringTurnsAMovingCarButNotAStandingOne) {
     seconds(0.8);
     EXPECT_GT(body->transform().forward().x, 0.3f);  // a right turn
     (void)car;
+}
+
+// How far the travel lags the heading, in degrees, on the ground.
+float slip(const SceneObject& car, const PhysicsBody& body) {
+    const Vector3 f = car.transform().forward();
+    const Vector3 v = body.velocity;
+    const float cosine = (f.x * v.x + f.z * v.z) / std::max(1e-6f, std::hypot(f.x, f.z) * std::hypot(v.x, v.z));
+    return std::acos(std::clamp(cosine, -1.0f, 1.0f)) * 57.29578f;
+}
+
+TEST_F(KitsTest, ACarWithLittleGripSlidesWideInATurnAndLinesUpOnceStraight) {
+    const struct {
+        float grip;
+        float minSlip, maxSlip;  // degrees, in a full-lock turn at top speed
+    } cases[] = {{30, 0, 4}, {10, 4, 12}, {3, 20, 50}};
+    for (const auto& c : cases) {
+        DrivingController& car = make<DrivingController>();
+        car.grip = c.grip;
+        input.release();
+        input.throttle = 1;
+        seconds(2.5);
+        input.steer = 1;
+        seconds(1);
+        EXPECT_GE(slip(*body, *physics), c.minSlip) << c.grip;
+        EXPECT_LE(slip(*body, *physics), c.maxSlip) << c.grip;
+        input.steer = 0;
+        seconds(2);
+        EXPECT_LT(slip(*body, *physics), 0.5f) << c.grip;
+        EXPECT_NEAR(physics->velocity.magnitude(), car.topSpeed, 1e-3) << c.grip << ": sliding costs no speed";
+    }
 }
 
 TEST_F(KitsTest, BrakingStopsTheCarThenBacksItUp) {
