@@ -228,6 +228,77 @@ TEST_F(WorldRenderTest, TheEndingFollowsSantaWalkingTheGiftToTheDoor) {
     }
 }
 
+TEST_F(WorldRenderTest, TheTruckEndingShowsSantaCarryingAPresentFromTheTruckToTheChildAtTheDoor) {
+    GameManager& gm = boarded(AvailableMode::TRUCK_MODE, 0);
+    prefs().setInt(keys::currency, 120);
+    enter("TruckLevels/Level 0/Pickup");
+    runSeconds(6);
+    const Transform& delivery = at("TruckLevels/Level 0/Delivery").transform();
+    gm.player->transform().setPosition(delivery.position() - delivery.forward() * 6.5f);
+    gm.player->transform().setRotation(delivery.rotation());
+    frames(1);
+    enter("TruckLevels/Level 0/Delivery");
+    ASSERT_TRUE(active("TruckLevels/Level 0/EndingCutScene"));
+    const SceneObject& walker = at("TruckLevels/Level 0/EndingCutScene/Walker");
+    const glm::vec3 truck = placeOf(*gm.player);
+    const glm::vec3 boy = placeOf(at("TruckLevels/Level 0/EndingCutScene/Boy"));
+    const glm::vec3 house = placeOf(at("TruckLevels/Level 0/Delivery/House"));
+    {
+        // Santa getting out, and the truck he left, in the first shot.
+        const render::Frame& f = frameNow();
+        EXPECT_LT(glm::length(placeOf(walker) - truck), 2.5f);
+        EXPECT_TRUE(seen(f.camera, placeOf(walker) + glm::vec3(0, 1, 0)));
+        EXPECT_TRUE(seen(f.camera, truck + glm::vec3(0, 1.5f, 0)));
+    }
+    runSeconds(1.2);
+    draw("truck-ending-leaving-the-truck");
+    // Red: Santa and the truck, not only the house's warm walls.
+    EXPECT_GT(share(0, 0, 1280, 720, red), 0.03);
+    runSeconds(2);
+    draw("truck-ending-walker");
+    // Over his shoulder, the child and the house's door ahead.
+    const render::Frame& f = frameNow();
+    EXPECT_TRUE(seen(f.camera, boy + glm::vec3(0, 0.8f, 0)));
+    EXPECT_TRUE(seen(f.camera, house + glm::vec3(0, 2, 0)));
+    EXPECT_LT(glm::length(f.camera.eye - placeOf(walker)), 9);
+    // Held upright, Santa and the child both in the picture.
+    draw("truck-ending-portrait", 720, 1280);
+    builder.build(engine, 9.0f / 16.0f, frame);
+    EXPECT_TRUE(seen(frame.camera, placeOf(walker) + glm::vec3(0, 1, 0)));
+    EXPECT_TRUE(seen(frame.camera, boy + glm::vec3(0, 0.8f, 0)));
+}
+
+TEST_F(WorldRenderTest, TheFlyingEndingIsOnTheGroundWhereSantaLandedTheSleighByTheHouse) {
+    GameManager& gm = boarded(AvailableMode::FLY_MODE, 0);
+    enter("FlyLevels/Level 0/Pickup");
+    runSeconds(6);
+    gm.player->transform().setPosition(at("FlyLevels/Level 0/Delivery").transform().position());
+    frames(1);
+    enter("FlyLevels/Level 0/Delivery");
+    ASSERT_TRUE(active("FlyLevels/Level 0/Ending_CutScene"));
+    const SceneObject& walker = at("FlyLevels/Level 0/Ending_CutScene/Walker");
+    const glm::vec3 sleigh = placeOf(at("FlyLevels/Level 0/Ending_CutScene/Sleigh"));
+    const glm::vec3 boy = placeOf(at("FlyLevels/Level 0/Ending_CutScene/Boy"));
+    const glm::vec3 house = placeOf(at("FlyLevels/Level 0/Delivery/House"));
+    EXPECT_NEAR(sleigh.y, house.y, 0.01f) << "landed";
+    EXPECT_LT(std::abs(placeOf(walker).y - house.y), 0.01f);
+    {
+        const render::Frame& f = frameNow();
+        EXPECT_TRUE(seen(f.camera, placeOf(walker) + glm::vec3(0, 1, 0)));
+        EXPECT_TRUE(seen(f.camera, sleigh + glm::vec3(0, 1, 0)));
+        EXPECT_LT(f.camera.eye.y - house.y, 8) << "on the ground, not up where the delivery was flown";
+    }
+    runSeconds(1.2);
+    draw("fly-ending-leaving-the-sleigh");
+    runSeconds(2);
+    draw("fly-ending-walker");
+    EXPECT_TRUE(seen(frameNow().camera, boy + glm::vec3(0, 0.8f, 0)));
+    draw("fly-ending-portrait", 720, 1280);
+    builder.build(engine, 9.0f / 16.0f, frame);
+    EXPECT_TRUE(seen(frame.camera, placeOf(walker) + glm::vec3(0, 1, 0)));
+    EXPECT_TRUE(seen(frame.camera, boy + glm::vec3(0, 0.8f, 0)));
+}
+
 TEST_F(WorldRenderTest, TheRacingOpeningShowsTheRivalsLinedUpBesideThePlayer) {
     GameManager& gm = play(AvailableMode::RACING_MODE, 1);
     runSeconds(1.6);

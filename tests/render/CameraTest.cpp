@@ -227,6 +227,30 @@ TEST(CutSceneCamera, AShotIsNeverTakenFromInsideAHouse) {
     EXPECT_TRUE(std::abs(moved.x - eye.x) > 3.5f || std::abs(moved.z - eye.z) > 3) << moved.x << ", " << moved.z;
 }
 
+TEST(CutSceneCamera, OverTheWalkersShoulderItComesInShortOfTheVehicleHeLeftBehindHim) {
+    // Santa walks straight up to a door 6 m ahead; the truck he got out of
+    // stands across the way behind him, too wide to look past from either side.
+    ShotScene walk;
+    walk.kind = ShotKind::Walker;
+    walk.subject = {0, 0, 0};
+    walk.towards = {0, 0, 6};
+    walk.hasTowards = true;
+    walk.age = 3.5;  // over his shoulder
+    const Obstacle truck[] = {{{0, -5}, {1, 0}, {4, 1.3f}, 4.4f}};
+    for (const float aspect : {16.0f / 9.0f, 9.0f / 16.0f}) {
+        const CameraView v = CutSceneCamera::view(walk, aspect, truck);
+        const glm::vec3 santa = walk.subject + glm::vec3(0, 1, 0);
+        EXPECT_GT(v.eye.z, -3.7f) << "in front of the truck at " << aspect;
+        EXPECT_LT(v.eye.z, -1.5f) << "still behind Santa at " << aspect;
+        EXPECT_GE(ChaseCamera::clearance(santa, v.eye, truck), glm::length(v.eye - santa) - 1e-3f) << aspect;
+        for (const glm::vec3 p : {santa, walk.towards + glm::vec3(0, 1, 0)}) {
+            const glm::vec2 at = onScreen(v, p);
+            EXPECT_LT(std::abs(at.x), 0.95f) << aspect;
+            EXPECT_LT(std::abs(at.y), 0.95f) << aspect;
+        }
+    }
+}
+
 TEST(CutSceneCamera, AnOpeningWithNoRouteToShowTurnsRoundItsSubject) {
     ShotScene s;
     s.subject = {0, 40, 0};  // a sleigh in the sky, no route marker near
