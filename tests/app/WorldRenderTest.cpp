@@ -367,10 +367,11 @@ TEST_F(WorldRenderTest, OnAPortraitScreenTheSledgeIsInTheMiddleUnderTheSkyOverTh
     EXPECT_GT(share(160, 160, 560, 330, nightSky), 0.8);
     // Snow at the roadside, left of the sledge.
     EXPECT_GT(share(0, 570, 80, 660, snow), 0.5);
-    // The sledge across the middle of the lower half, clear of the sides.
-    EXPECT_GT(share(260, 700, 460, 950, red), 0.3);
-    EXPECT_LT(share(0, 700, 120, 950, red), 0.02);
-    EXPECT_LT(share(600, 700, 720, 950, red), 0.02);
+    // The sledge in the middle of the lower half, with room either side:
+    // the camera sees wider and from further back on a tall screen.
+    EXPECT_GT(share(290, 700, 430, 870, red), 0.3);
+    EXPECT_LT(share(0, 700, 230, 950, red), 0.02);
+    EXPECT_LT(share(490, 700, 720, 950, red), 0.02);
 }
 
 TEST_F(WorldRenderTest, TheMainMenuIsLaidOverTheTownAtNight) {

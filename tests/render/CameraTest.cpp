@@ -99,6 +99,33 @@ TEST(ChaseCamera, TheFieldOfViewWidensWithSpeedWithinItsRange) {
     }
 }
 
+TEST(ChaseCamera, OnATallScreenItSeesWiderFromFurtherBackSoTheVehicleKeepsRoomEitherSide) {
+    ChaseTarget t;
+    t.position = {20, 0, -40};
+    t.forward = glm::normalize(glm::vec3(-1, 0, 2));
+    t.radius = 4;
+    const glm::vec3 right = glm::cross(t.forward, glm::vec3(0, 1, 0));
+    const struct {
+        float aspect, wider, further, widthAtMost;  // the sledge's share of the screen's width
+    } cases[] = {{16.0f / 9.0f, 0, 1, 0.25f},
+                 {1, 0, 1, 0.3f},
+                 {9.0f / 16.0f, ChaseCamera::kPortraitWidening, 1 + ChaseCamera::kPortraitStepBack, 0.25f},
+                 {9.0f / 19.5f, ChaseCamera::kPortraitWidening, 1 + ChaseCamera::kPortraitStepBack, 0.25f}};
+    for (const auto& c : cases) {
+        const CameraView v = ChaseCamera::view(t, c.aspect);
+        EXPECT_NEAR(v.fovY, ChaseCamera::kFovStill + c.wider, 1e-3f) << c.aspect;
+        const glm::vec3 back = v.eye - t.position;
+        EXPECT_NEAR(glm::length(glm::vec2(back.x, back.z)), ChaseCamera::kVehicle.behind * c.further, 1e-3f) << c.aspect;
+        EXPECT_NEAR(back.y, ChaseCamera::kVehicle.above * c.further, 1e-3f) << c.aspect;
+        // A sledge two metres wide, in the middle across, in the lower half.
+        const glm::vec2 l = onScreen(v, t.position - right), r = onScreen(v, t.position + right);
+        EXPECT_LT((r.x - l.x) / 2, c.widthAtMost) << c.aspect;
+        EXPECT_NEAR((l.x + r.x) / 2, 0, 1e-3f) << c.aspect;
+        EXPECT_LT(onScreen(v, t.position).y, 0) << c.aspect;
+        EXPECT_GT(onScreen(v, t.position).y, -0.7f) << c.aspect;
+    }
+}
+
 // A house 7 wide and 6 deep, square to the axes, standing 7 high.
 Obstacle houseAt(float x, float z) { return {{x, z}, {1, 0}, {3.5f, 3}, 7}; }
 
