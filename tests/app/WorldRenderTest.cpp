@@ -299,6 +299,26 @@ TEST_F(WorldRenderTest, TheFlyingEndingIsOnTheGroundWhereSantaLandedTheSleighByT
     EXPECT_TRUE(seen(frame.camera, boy + glm::vec3(0, 0.8f, 0)));
 }
 
+TEST_F(WorldRenderTest, TheGiftSantaCarriesIsAParcelInHisArmsAndTheSameSizeAtTheDoor) {
+    load(AvailableMode::SLEDGE_MODE, 0);
+    const int gift = models.find("gift");
+    ASSERT_GE(gift, 0);
+    const render::Bounds& b = models.entry(gift).bounds;
+    for (const char* ending : {"Levels/Level 0/Ending_CutScene", "TruckLevels/Level 0/EndingCutScene", "FlyLevels/Level 0/Ending_CutScene"}) {
+        const std::string e = ending;
+        const Transform& carried = at(e + "/Walker/SantaWalking/Gift").transform();
+        const Transform& santa = at(e + "/Walker").transform();
+        const float scale = carried.lossyScale().x;
+        // Held before his chest: narrower than his shoulders and arms, below his beard.
+        EXPECT_LT((b.max.x - b.min.x) * scale, 0.65f) << e;
+        const float bottom = carried.position().y - santa.position().y + b.min.y * scale;
+        const float top = carried.position().y - santa.position().y + b.max.y * scale;
+        EXPECT_GT(bottom, 0.6f) << e;
+        EXPECT_LT(top, 1.5f) << e;
+        EXPECT_NEAR(at(e + "/DeliveredGift").transform().lossyScale().x, scale, 1e-4f) << e << ": put down as carried";
+    }
+}
+
 TEST_F(WorldRenderTest, TheRacingOpeningShowsTheRivalsLinedUpBesideThePlayer) {
     GameManager& gm = play(AvailableMode::RACING_MODE, 1);
     runSeconds(1.6);
