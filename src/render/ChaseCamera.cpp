@@ -52,8 +52,13 @@ CameraView ChaseCamera::view(const ChaseTarget& target, float aspect, std::span<
     back = glm::normalize(back);
     CameraView v;
     v.aspect = aspect;
-    v.eye = target.position + back * rig.behind + glm::vec3(0, rig.above, 0);
-    v.fovY = kFovStill + (kFovFast - kFovStill) * std::clamp(target.speed / kTopSpeed, 0.0f, 1.0f);
+    // A tall screen sees less across than a wide one: there the view opens
+    // up and steps back, so the vehicle does not fill the width.
+    const float tall = std::clamp((1 - aspect) / (1 - 9.0f / 16.0f), 0.0f, 1.0f);
+    const float reach = 1 + kPortraitStepBack * tall;
+    v.eye = target.position + back * (rig.behind * reach) + glm::vec3(0, rig.above * reach, 0);
+    v.fovY = kFovStill + (kFovFast - kFovStill) * std::clamp(target.speed / kTopSpeed, 0.0f, 1.0f) +
+             kPortraitWidening * tall;
     if (!obstacles.empty()) {
         // A house in the way: come in along the same line to just short of it.
         const glm::vec3 from = target.position + glm::vec3(0, 1.2f, 0);

@@ -4,7 +4,8 @@
 // the object's back; the distance depends on what is followed: close on foot,
 // further behind a vehicle, further and higher when flying. Its field of
 // view widens a little with speed, and it pulls in closer when a house
-// stands between it and what it follows.
+// stands between it and what it follows. On a screen taller than wide it
+// sees wider and from further back, so the vehicle keeps room either side.
 #pragma once
 
 #include <optional>
@@ -47,6 +48,8 @@ public:
     static constexpr float kFovStill = 62, kFovFast = 70;  // degrees, standing and at top speed
     static constexpr float kTopSpeed = 28;
     static constexpr float kNearest = 2.5f;  // metres: never pulled in closer than this
+    static constexpr float kPortraitWidening = 10;    // degrees more of view at 9:16
+    static constexpr float kPortraitStepBack = 0.35f;  // how much further behind and above at 9:16
 
     static Rig rigFor(const ChaseTarget& target);
     static CameraView view(const ChaseTarget& target, float aspect, std::span<const Obstacle> obstacles = {});

@@ -14,6 +14,8 @@ glm::vec3 flat(glm::vec3 v) {
 }
 constexpr float kPortraitWidening = 15;   // degrees more of view at 9:16
 constexpr float kPortraitStepBack = 0.6f;  // how much further off at 9:16
+constexpr float kShortOf = 0.5f;        // metres: an eye pulled in stops this short of what is in the way
+constexpr float kBehindSubject = 2;     // and stays at least this far behind the subject
 // Eased from 0 to 1 over a shot: a slow start and a slow end.
 float ease(float s) { return s * s * (3 - 2 * s); }
 }  // namespace
@@ -112,7 +114,16 @@ CameraView CutSceneCamera::view(const ShotScene& scene, float aspect, std::span<
             // the house: a wall at arm's length would show nothing).
             const glm::vec3 o = v.eye - scene.subject;
             const glm::vec3 mirrored = scene.subject + o - side * (2 * glm::dot(o, side));
-            if (ChaseCamera::clearance(v.target, mirrored, obstacles) >= glm::length(mirrored - v.target)) v.eye = mirrored;
+            if (ChaseCamera::clearance(v.target, mirrored, obstacles) >= glm::length(mirrored - v.target)) {
+                v.eye = mirrored;
+            } else {
+                // Else nearer, short of what is in the way behind the subject
+                // (the vehicle a walker left), while it stays in front.
+                const glm::vec3 back = glm::normalize(v.eye - v.target);
+                const glm::vec3 at = v.target + back * glm::length(scene.subject - v.target);
+                const float clear = ChaseCamera::clearance(at, v.eye, obstacles) - kShortOf;
+                if (clear > kBehindSubject) v.eye = at + back * clear;
+            }
         }
     }
     v.update();

@@ -12,7 +12,8 @@
 //           over its shoulder towards there
 //   From    from the subject's place, looking the way it faces
 // No shot looks from inside a house; one that would look through one is
-// taken from across the subject where that is clear. On a screen taller than
+// taken from across the subject where that is clear, else from nearer, short
+// of it, while the subject stays in front. On a screen taller than
 // wide the shots (but from) see wider and from further off.
 #pragma once
 

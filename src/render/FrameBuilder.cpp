@@ -29,6 +29,7 @@ constexpr float kCellSize = 48;
 constexpr float kShadowHeight = 0.07f;
 constexpr float kAboveGround = 3;  // a road Look higher than this is flown over
 constexpr float kMarkHeight = 8;   // what floats higher (a fly level's coins) leaves the ground below to the town
+constexpr float kOverRoof = 1.5f;  // how far above a vehicle's roof a cut-scene shot may look from
 const glm::vec3 kWarm(1.0f, 0.62f, 0.19f);  // #FFCF7A, linear
 // Soft wall colours of the town's houses.
 constexpr Color kWalls[5] = {{0.91f, 0.86f, 0.76f, 1}, {0.75f, 0.83f, 0.9f, 1}, {0.73f, 0.8f, 0.69f, 1},
@@ -405,6 +406,16 @@ bool FrameBuilder::findShot(Engine& engine, Frame& frame, double time) {
     }
     const std::size_t town = obstacles_.size();
     obstacles_.insert(obstacles_.end(), sceneHouses_.begin(), sceneHouses_.end());
+    // Santa walks away from the vehicle he left, so a shot over his shoulder
+    // looks from beside it: it keeps out of a vehicle standing on the ground
+    // and clear above its roof (a truck's is higher than his head).
+    if (shot->kind == ShotKind::Walker && followed_ && followed_->transform().position().y < kAboveGround)
+        if (const Model* m = followed_->getComponent<Model>())
+            if (const int mesh = models_.find(m->name); mesh >= 0) {
+                Obstacle vehicle = obstacleOf(placement(followed_->transform()), models_.entry(mesh).bounds);
+                vehicle.height += kOverRoof;
+                obstacles_.push_back(vehicle);
+            }
     frame.camera = CutSceneCamera::view(scene, frame.camera.aspect, obstacles_);
     obstacles_.resize(town);
     return true;

@@ -15,6 +15,7 @@
 #include "platform/services/StoreReview.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Color.h"
+#include "platform/ui/Look.h"
 #include "platform/ui/Text.h"
 #include "support/GamePlayFixture.h"
 
@@ -186,6 +187,30 @@ std::string named(const ScreenSize& s) { return std::to_string(s.w) + "x" + std:
 // From a small portrait window to a large monitor, through the usual shapes.
 const std::vector<ScreenSize> kScreens = {{1280, 720}, {405, 720},  {720, 1280}, {2560, 1440},
                                           {1280, 800}, {1024, 768}, {1440, 960}, {1000, 1000}};
+
+// The caption of a cut-scene over the shot: read at a glance, yet only a
+// slim band along the bottom, so the shot above it stays whole.
+TEST_F(DesktopRenderTest, ACutScenesCaptionIsASlimBandAlongTheBottomThatLeavesTheShotClear) {
+    needFont();
+    prefs().setInt("currency", 120);
+    boarded(AvailableMode::SLEDGE_MODE, 0);
+    enter("Levels/Level 0/Pickup");
+    ASSERT_TRUE(active("CutScenes/PickUp_CutScene"));
+    const std::string caption = at("CutScenes/PickUp_CutScene").getComponent<Caption>()->text;
+    ASSERT_FALSE(caption.empty());
+    for (const ScreenSize& s : kScreens) {
+        draw(s.w, s.h);
+        const TextPlacement* t = textStarting(caption);
+        ASSERT_NE(t, nullptr) << named(s);
+        const auto h = static_cast<float>(s.h), w = static_cast<float>(s.w);
+        EXPECT_GT(t->box.y, h * 0.86f) << show(t->box) << " at " << named(s);
+        EXPECT_LE(t->box.y + t->box.h, h) << named(s);
+        EXPECT_LT(t->box.h, h * 0.1f) << show(t->box) << " at " << named(s);
+        EXPECT_GT(t->box.w, w * 0.6f) << named(s);
+        EXPECT_TRUE(inside(t->bounds, t->box)) << "'" << t->text << "' at " << t->pixelSize << " px, " << named(s);
+        EXPECT_GE(t->pixelSize, std::max(16.0f * std::min(w, h) / 720, InterfaceView::kSmallestText)) << named(s);
+    }
+}
 
 TEST_F(DesktopRenderTest, TheLargeBannerOfALoadingScreenHoldsItsLabelInsideItsBox) {
     needFont();

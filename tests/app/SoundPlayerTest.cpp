@@ -325,7 +325,7 @@ TEST_F(SoundPlayerTest, ALevelsEventsHaveTheirSounds) {
     } cases[] = {
         {AvailableMode::SLEDGE_MODE, "Levels/Level 0", {"CoinChime", "PickupFanfare", "DoorKnock", "ChildCheer", "WinSting"}},
         {AvailableMode::TRUCK_MODE, "TruckLevels/Level 0", {"CoinChime", "PickupFanfare", "DoorKnock", "ChildCheer", "WinSting"}},
-        {AvailableMode::FLY_MODE, "FlyLevels/Level 0", {"CoinChime", "PickupFanfare", "ChildCheer", "WinSting"}},
+        {AvailableMode::FLY_MODE, "FlyLevels/Level 0", {"CoinChime", "PickupFanfare", "DoorKnock", "ChildCheer", "WinSting"}},
     };
     for (const auto& c : cases) {
         prefs().setInt("currency", 100);

@@ -228,6 +228,97 @@ TEST_F(WorldRenderTest, TheEndingFollowsSantaWalkingTheGiftToTheDoor) {
     }
 }
 
+TEST_F(WorldRenderTest, TheTruckEndingShowsSantaCarryingAPresentFromTheTruckToTheChildAtTheDoor) {
+    GameManager& gm = boarded(AvailableMode::TRUCK_MODE, 0);
+    prefs().setInt(keys::currency, 120);
+    enter("TruckLevels/Level 0/Pickup");
+    runSeconds(6);
+    const Transform& delivery = at("TruckLevels/Level 0/Delivery").transform();
+    gm.player->transform().setPosition(delivery.position() - delivery.forward() * 6.5f);
+    gm.player->transform().setRotation(delivery.rotation());
+    frames(1);
+    enter("TruckLevels/Level 0/Delivery");
+    ASSERT_TRUE(active("TruckLevels/Level 0/EndingCutScene"));
+    const SceneObject& walker = at("TruckLevels/Level 0/EndingCutScene/Walker");
+    const glm::vec3 truck = placeOf(*gm.player);
+    const glm::vec3 boy = placeOf(at("TruckLevels/Level 0/EndingCutScene/Boy"));
+    const glm::vec3 house = placeOf(at("TruckLevels/Level 0/Delivery/House"));
+    {
+        // Santa getting out, and the truck he left, in the first shot.
+        const render::Frame& f = frameNow();
+        EXPECT_LT(glm::length(placeOf(walker) - truck), 2.5f);
+        EXPECT_TRUE(seen(f.camera, placeOf(walker) + glm::vec3(0, 1, 0)));
+        EXPECT_TRUE(seen(f.camera, truck + glm::vec3(0, 1.5f, 0)));
+    }
+    runSeconds(1.2);
+    draw("truck-ending-leaving-the-truck");
+    // Red: Santa and the truck, not only the house's warm walls.
+    EXPECT_GT(share(0, 0, 1280, 720, red), 0.03);
+    runSeconds(2);
+    draw("truck-ending-walker");
+    // Over his shoulder, the child and the house's door ahead.
+    const render::Frame& f = frameNow();
+    EXPECT_TRUE(seen(f.camera, boy + glm::vec3(0, 0.8f, 0)));
+    EXPECT_TRUE(seen(f.camera, house + glm::vec3(0, 2, 0)));
+    EXPECT_LT(glm::length(f.camera.eye - placeOf(walker)), 9);
+    // Held upright, Santa and the child both in the picture.
+    draw("truck-ending-portrait", 720, 1280);
+    builder.build(engine, 9.0f / 16.0f, frame);
+    EXPECT_TRUE(seen(frame.camera, placeOf(walker) + glm::vec3(0, 1, 0)));
+    EXPECT_TRUE(seen(frame.camera, boy + glm::vec3(0, 0.8f, 0)));
+}
+
+TEST_F(WorldRenderTest, TheFlyingEndingIsOnTheGroundWhereSantaLandedTheSleighByTheHouse) {
+    GameManager& gm = boarded(AvailableMode::FLY_MODE, 0);
+    enter("FlyLevels/Level 0/Pickup");
+    runSeconds(6);
+    gm.player->transform().setPosition(at("FlyLevels/Level 0/Delivery").transform().position());
+    frames(1);
+    enter("FlyLevels/Level 0/Delivery");
+    ASSERT_TRUE(active("FlyLevels/Level 0/Ending_CutScene"));
+    const SceneObject& walker = at("FlyLevels/Level 0/Ending_CutScene/Walker");
+    const glm::vec3 sleigh = placeOf(at("FlyLevels/Level 0/Ending_CutScene/Sleigh"));
+    const glm::vec3 boy = placeOf(at("FlyLevels/Level 0/Ending_CutScene/Boy"));
+    const glm::vec3 house = placeOf(at("FlyLevels/Level 0/Delivery/House"));
+    EXPECT_NEAR(sleigh.y, house.y, 0.01f) << "landed";
+    EXPECT_LT(std::abs(placeOf(walker).y - house.y), 0.01f);
+    {
+        const render::Frame& f = frameNow();
+        EXPECT_TRUE(seen(f.camera, placeOf(walker) + glm::vec3(0, 1, 0)));
+        EXPECT_TRUE(seen(f.camera, sleigh + glm::vec3(0, 1, 0)));
+        EXPECT_LT(f.camera.eye.y - house.y, 8) << "on the ground, not up where the delivery was flown";
+    }
+    runSeconds(1.2);
+    draw("fly-ending-leaving-the-sleigh");
+    runSeconds(2);
+    draw("fly-ending-walker");
+    EXPECT_TRUE(seen(frameNow().camera, boy + glm::vec3(0, 0.8f, 0)));
+    draw("fly-ending-portrait", 720, 1280);
+    builder.build(engine, 9.0f / 16.0f, frame);
+    EXPECT_TRUE(seen(frame.camera, placeOf(walker) + glm::vec3(0, 1, 0)));
+    EXPECT_TRUE(seen(frame.camera, boy + glm::vec3(0, 0.8f, 0)));
+}
+
+TEST_F(WorldRenderTest, TheGiftSantaCarriesIsAParcelInHisArmsAndTheSameSizeAtTheDoor) {
+    load(AvailableMode::SLEDGE_MODE, 0);
+    const int gift = models.find("gift");
+    ASSERT_GE(gift, 0);
+    const render::Bounds& b = models.entry(gift).bounds;
+    for (const char* ending : {"Levels/Level 0/Ending_CutScene", "TruckLevels/Level 0/EndingCutScene", "FlyLevels/Level 0/Ending_CutScene"}) {
+        const std::string e = ending;
+        const Transform& carried = at(e + "/Walker/SantaWalking/Gift").transform();
+        const Transform& santa = at(e + "/Walker").transform();
+        const float scale = carried.lossyScale().x;
+        // Held before his chest: narrower than his shoulders and arms, below his beard.
+        EXPECT_LT((b.max.x - b.min.x) * scale, 0.65f) << e;
+        const float bottom = carried.position().y - santa.position().y + b.min.y * scale;
+        const float top = carried.position().y - santa.position().y + b.max.y * scale;
+        EXPECT_GT(bottom, 0.6f) << e;
+        EXPECT_LT(top, 1.5f) << e;
+        EXPECT_NEAR(at(e + "/DeliveredGift").transform().lossyScale().x, scale, 1e-4f) << e << ": put down as carried";
+    }
+}
+
 TEST_F(WorldRenderTest, TheRacingOpeningShowsTheRivalsLinedUpBesideThePlayer) {
     GameManager& gm = play(AvailableMode::RACING_MODE, 1);
     runSeconds(1.6);
@@ -296,10 +387,11 @@ TEST_F(WorldRenderTest, OnAPortraitScreenTheSledgeIsInTheMiddleUnderTheSkyOverTh
     EXPECT_GT(share(160, 160, 560, 330, nightSky), 0.8);
     // Snow at the roadside, left of the sledge.
     EXPECT_GT(share(0, 570, 80, 660, snow), 0.5);
-    // The sledge across the middle of the lower half, clear of the sides.
-    EXPECT_GT(share(260, 700, 460, 950, red), 0.3);
-    EXPECT_LT(share(0, 700, 120, 950, red), 0.02);
-    EXPECT_LT(share(600, 700, 720, 950, red), 0.02);
+    // The sledge in the middle of the lower half, with room either side:
+    // the camera sees wider and from further back on a tall screen.
+    EXPECT_GT(share(290, 700, 430, 870, red), 0.3);
+    EXPECT_LT(share(0, 700, 230, 950, red), 0.02);
+    EXPECT_LT(share(490, 700, 720, 950, red), 0.02);
 }
 
 TEST_F(WorldRenderTest, TheMainMenuIsLaidOverTheTownAtNight) {

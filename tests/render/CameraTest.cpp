@@ -99,6 +99,33 @@ TEST(ChaseCamera, TheFieldOfViewWidensWithSpeedWithinItsRange) {
     }
 }
 
+TEST(ChaseCamera, OnATallScreenItSeesWiderFromFurtherBackSoTheVehicleKeepsRoomEitherSide) {
+    ChaseTarget t;
+    t.position = {20, 0, -40};
+    t.forward = glm::normalize(glm::vec3(-1, 0, 2));
+    t.radius = 4;
+    const glm::vec3 right = glm::cross(t.forward, glm::vec3(0, 1, 0));
+    const struct {
+        float aspect, wider, further, widthAtMost;  // the sledge's share of the screen's width
+    } cases[] = {{16.0f / 9.0f, 0, 1, 0.25f},
+                 {1, 0, 1, 0.3f},
+                 {9.0f / 16.0f, ChaseCamera::kPortraitWidening, 1 + ChaseCamera::kPortraitStepBack, 0.25f},
+                 {9.0f / 19.5f, ChaseCamera::kPortraitWidening, 1 + ChaseCamera::kPortraitStepBack, 0.25f}};
+    for (const auto& c : cases) {
+        const CameraView v = ChaseCamera::view(t, c.aspect);
+        EXPECT_NEAR(v.fovY, ChaseCamera::kFovStill + c.wider, 1e-3f) << c.aspect;
+        const glm::vec3 back = v.eye - t.position;
+        EXPECT_NEAR(glm::length(glm::vec2(back.x, back.z)), ChaseCamera::kVehicle.behind * c.further, 1e-3f) << c.aspect;
+        EXPECT_NEAR(back.y, ChaseCamera::kVehicle.above * c.further, 1e-3f) << c.aspect;
+        // A sledge two metres wide, in the middle across, in the lower half.
+        const glm::vec2 l = onScreen(v, t.position - right), r = onScreen(v, t.position + right);
+        EXPECT_LT((r.x - l.x) / 2, c.widthAtMost) << c.aspect;
+        EXPECT_NEAR((l.x + r.x) / 2, 0, 1e-3f) << c.aspect;
+        EXPECT_LT(onScreen(v, t.position).y, 0) << c.aspect;
+        EXPECT_GT(onScreen(v, t.position).y, -0.7f) << c.aspect;
+    }
+}
+
 // A house 7 wide and 6 deep, square to the axes, standing 7 high.
 Obstacle houseAt(float x, float z) { return {{x, z}, {1, 0}, {3.5f, 3}, 7}; }
 
@@ -225,6 +252,30 @@ TEST(CutSceneCamera, AShotIsNeverTakenFromInsideAHouse) {
     const Obstacle round[] = {houseAt(eye.x, eye.z)};  // a house where the eye would be
     const glm::vec3 moved = CutSceneCamera::view(s, 1, round).eye;
     EXPECT_TRUE(std::abs(moved.x - eye.x) > 3.5f || std::abs(moved.z - eye.z) > 3) << moved.x << ", " << moved.z;
+}
+
+TEST(CutSceneCamera, OverTheWalkersShoulderItComesInShortOfTheVehicleHeLeftBehindHim) {
+    // Santa walks straight up to a door 6 m ahead; the truck he got out of
+    // stands across the way behind him, too wide to look past from either side.
+    ShotScene walk;
+    walk.kind = ShotKind::Walker;
+    walk.subject = {0, 0, 0};
+    walk.towards = {0, 0, 6};
+    walk.hasTowards = true;
+    walk.age = 3.5;  // over his shoulder
+    const Obstacle truck[] = {{{0, -5}, {1, 0}, {4, 1.3f}, 4.4f}};
+    for (const float aspect : {16.0f / 9.0f, 9.0f / 16.0f}) {
+        const CameraView v = CutSceneCamera::view(walk, aspect, truck);
+        const glm::vec3 santa = walk.subject + glm::vec3(0, 1, 0);
+        EXPECT_GT(v.eye.z, -3.7f) << "in front of the truck at " << aspect;
+        EXPECT_LT(v.eye.z, -1.5f) << "still behind Santa at " << aspect;
+        EXPECT_GE(ChaseCamera::clearance(santa, v.eye, truck), glm::length(v.eye - santa) - 1e-3f) << aspect;
+        for (const glm::vec3 p : {santa, walk.towards + glm::vec3(0, 1, 0)}) {
+            const glm::vec2 at = onScreen(v, p);
+            EXPECT_LT(std::abs(at.x), 0.95f) << aspect;
+            EXPECT_LT(std::abs(at.y), 0.95f) << aspect;
+        }
+    }
 }
 
 TEST(CutSceneCamera, AnOpeningWithNoRouteToShowTurnsRoundItsSubject) {

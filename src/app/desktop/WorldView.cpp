@@ -16,6 +16,7 @@ namespace yt {
 namespace {
 constexpr Color kSnow{0.91f, 0.94f, 0.97f, 1};
 constexpr Color kGrid{0.82f, 0.87f, 0.93f, 1};
+constexpr float kCaptionText = 22;  // pixels at 720p
 
 // Every object with a Look in the loaded scenes that is on screen.
 std::vector<Look*> looks(Engine& engine) {
@@ -181,12 +182,17 @@ void WorldView::drawObjects(Painter& painter, Engine& engine, Vector3 centre, Ve
 void WorldView::drawCutScene(Painter& painter, Engine& engine, float scale) {
     for (const Caption* caption : engine.findObjectsOfType<Caption>()) {
         if (!caption->isActiveAndEnabled() || caption->text.empty()) continue;
+        // A slim band along the bottom edge, so the shot above it stays whole:
+        // one line on a wide screen, room for two on a tall one, where a
+        // caption does not fit across.
         const Vector2 size = painter.size();
-        const RectF card{size.x * 0.1f, size.y * 0.68f, size.x * 0.8f, 90 * scale};
-        painter.fillRect(card, Color{0.04f, 0.08f, 0.16f, 0.82f});
-        painter.outline(card, Color{1, 0.84f, 0, 1}, 2);
-        painter.text(caption->text, {card.x + 16 * scale, card.y, card.w - 32 * scale, card.h},
-                     std::max(26 * scale, InterfaceView::kSmallestText), Color::white());
+        const float pixels = std::max(kCaptionText * scale, InterfaceView::kSmallestText);
+        const float lines = size.x < size.y ? 2.0f : 1.0f;
+        const float h = lines * pixels * 1.3f + 12 * scale, margin = 10 * scale;
+        const RectF band{size.x * 0.06f, size.y - h - margin, size.x * 0.88f, h};
+        painter.fillRect(band, Color{0.043f, 0.102f, 0.227f, 0.85f});
+        painter.outline(band, Color{0.91f, 0.7f, 0.23f, 1}, std::max(1.0f, 1.5f * scale));
+        painter.text(caption->text, {band.x + 16 * scale, band.y, band.w - 32 * scale, band.h}, pixels, Color::white());
         return;
     }
 }

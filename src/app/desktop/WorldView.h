@@ -1,7 +1,7 @@
 // WorldView: the world seen from above, centred on what the player moves
 // now: the snow, the roads, and every object with a Look as its shape, turned
 // the way the object faces, with its label. It also draws the minimap (the
-// same, smaller, in the map's rectangle) and the card of a cut-scene.
+// same, smaller, in the map's rectangle) and the caption of a cut-scene.
 #pragma once
 
 #include "app/desktop/Painter.h"
@@ -18,8 +18,8 @@ public:
     void draw(Painter& painter, Engine& engine);
     // Draws the world around the focus in `rect`, `unitsAcross` wide.
     void drawMap(Painter& painter, Engine& engine, const RectF& rect, float unitsAcross);
-    // The caption of an active cut-scene, as a card near the bottom; `scale`
-    // is pixels per design unit.
+    // The caption of an active cut-scene, as a slim band along the bottom;
+    // `scale` is pixels per design unit.
     void drawCutScene(Painter& painter, Engine& engine, float scale);
 
     // What the view follows: the followed target of the first follow camera,

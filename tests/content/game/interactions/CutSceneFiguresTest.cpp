@@ -85,20 +85,32 @@ struct EndingCase {
     AvailableMode mode;
     int level;
     const char* root;
+    const char* ending;  // the cut-scene, under the root
+    float stopsShort;    // metres before the delivery point the vehicle stops
+    const char* leaves;  // what Santa gets out of, under the cut-scene: null for the vehicle
 };
 void PrintTo(const EndingCase& c, std::ostream* os) { *os << modeName(c.mode) << " level " << c.level; }
 
+// A flying Santa is stopped in the air over the house: his ending is on the
+// ground, by the sleigh he landed.
 const EndingCase kEndings[] = {
-    {AvailableMode::SLEDGE_MODE, 0, "Levels/Level 0"},         {AvailableMode::SLEDGE_MODE, 5, "Levels/Level 5"},
-    {AvailableMode::SLEDGE_MODE, 9, "Levels/Level 9"},         {AvailableMode::RACING_MODE, 1, "RacingLevels/Level 1"},
-    {AvailableMode::RACING_MODE, 7, "RacingLevels/Level 7"},
+    {AvailableMode::SLEDGE_MODE, 0, "Levels/Level 0", "Ending_CutScene", 5, nullptr},
+    {AvailableMode::SLEDGE_MODE, 5, "Levels/Level 5", "Ending_CutScene", 5, nullptr},
+    {AvailableMode::SLEDGE_MODE, 9, "Levels/Level 9", "Ending_CutScene", 5, nullptr},
+    {AvailableMode::RACING_MODE, 1, "RacingLevels/Level 1", "Ending_CutScene", 5, nullptr},
+    {AvailableMode::RACING_MODE, 7, "RacingLevels/Level 7", "Ending_CutScene", 5, nullptr},
+    {AvailableMode::TRUCK_MODE, 0, "TruckLevels/Level 0", "EndingCutScene", 6.5f, nullptr},
+    {AvailableMode::TRUCK_MODE, 5, "TruckLevels/Level 5", "EndingCutScene", 6.5f, nullptr},
+    {AvailableMode::TRUCK_MODE, 7, "TruckLevels/Level 7", "EndingCutScene", 6.5f, nullptr},
+    {AvailableMode::FLY_MODE, 1, "FlyLevels/Level 1", "Ending_CutScene", 0, "Sleigh"},
+    {AvailableMode::FLY_MODE, 6, "FlyLevels/Level 6", "Ending_CutScene", 0, "Sleigh"},
 };
 
 class EndingWalkTest : public GamePlayTest, public ::testing::WithParamInterface<EndingCase> {};
 
 TEST_P(EndingWalkTest, SantaGetsOutBesideTheVehicleAndWalksRoundNoWallToTheChildAtTheDoor) {
     const EndingCase& c = GetParam();
-    const std::string root = c.root;
+    const std::string root = c.root, ending = root + "/" + c.ending;
     prefs().setInt(keys::currency, 120);
     GameManager& gm = boarded(c.mode, c.level);
     enter(root + "/Pickup");
@@ -106,17 +118,19 @@ TEST_P(EndingWalkTest, SantaGetsOutBesideTheVehicleAndWalksRoundNoWallToTheChild
     // The vehicle comes up the last street into the delivery point.
     const Transform& delivery = at(root + "/Delivery").transform();
     Transform& vehicle = gm.player->transform();
-    vehicle.setPosition(delivery.position() - flat(delivery.forward()) * 5.0f);
+    vehicle.setPosition(delivery.position() - flat(delivery.forward()) * c.stopsShort);
     vehicle.setRotation(delivery.rotation());
     frames(1);
     enter(root + "/Delivery");
-    ASSERT_TRUE(active(root + "/Ending_CutScene"));
-    const Transform& walker = at(root + "/Ending_CutScene/Walker").transform();
-    const Transform& boy = at(root + "/Ending_CutScene/Boy").transform();
+    ASSERT_TRUE(active(ending));
+    const Transform& walker = at(ending + "/Walker").transform();
+    const Transform& boy = at(ending + "/Boy").transform();
     const Transform& house = at(root + "/Delivery/House").transform();
+    const Transform& left = c.leaves ? at(ending + "/" + c.leaves).transform() : vehicle;
     const Vector3 start = walker.position();
-    EXPECT_LT(flatDistance(start, vehicle.position()), 2.5f) << "beside the vehicle";
-    EXPECT_GT(Vector3::dot(start - vehicle.position(), flat(vehicle.right())), 1) << "on its right, the house's side";
+    EXPECT_LT(flatDistance(start, left.position()), 2.5f) << "beside the vehicle";
+    EXPECT_GT(Vector3::dot(start - left.position(), flat(left.right())), 1) << "on its right, the house's side";
+    EXPECT_NEAR(start.y, house.position().y, 0.01f) << "on the ground the house stands on";
     // The child waits outside the door, facing the street.
     const Vector3 door = house.position() + flat(house.forward()) * 3.25f;
     EXPECT_LT(flatDistance(boy.position(), door), 1.2f);
@@ -131,8 +145,8 @@ TEST_P(EndingWalkTest, SantaGetsOutBesideTheVehicleAndWalksRoundNoWallToTheChild
             << "Santa in the house at " << walker.position().x << ", " << walker.position().z;
     }
     EXPECT_LT(flatDistance(walker.position(), boy.position()), 1.6f) << "at the door";
-    EXPECT_TRUE(active(root + "/Ending_CutScene/DeliveredGift"));
-    EXPECT_LT(flatDistance(at(root + "/Ending_CutScene/DeliveredGift").transform().position(), door), 1.8f);
+    EXPECT_TRUE(active(ending + "/DeliveredGift"));
+    EXPECT_LT(flatDistance(at(ending + "/DeliveredGift").transform().position(), door), 1.8f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, EndingWalkTest, ::testing::ValuesIn(kEndings));
