@@ -211,17 +211,18 @@ uniform sampler2D uInterface;
 void main() { fragColor = texture(uInterface, vUv); }
 )";
 
-// A triangle over the whole screen: the world's picture, drawn smaller and
-// filtered up to the screen's size, with the interface over it. One pass
-// writes each pixel once, with nothing blended.
+// The world's picture, drawn smaller, filtered up to the screen's size, with
+// the interface over it; by rectangles of the interface's tiles (`aAt` as in
+// kOverlayVertex), so where it is clear only the world is fetched. Each pixel
+// is written once, nothing blended.
 const char* const kCompositeVertex = R"(#version 330 core
+layout(location = 0) in vec2 aAt;
 out vec2 vWorldUv;
 out vec2 vInterfaceUv;
 void main() {
-    vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
-    vWorldUv = p * 0.5 + 0.5;
-    vInterfaceUv = vec2(vWorldUv.x, 1.0 - vWorldUv.y);  // its rows run from the top
-    gl_Position = vec4(p, 0.0, 1.0);
+    vInterfaceUv = aAt;
+    vWorldUv = vec2(aAt.x, 1.0 - aAt.y);  // its rows run from the bottom
+    gl_Position = vec4(aAt.x * 2.0 - 1.0, 1.0 - aAt.y * 2.0, 0.0, 1.0);
 }
 )";
 
@@ -236,6 +237,15 @@ void main() {
     vec4 ui = texture(uInterface, vInterfaceUv);
     fragColor = ui + texture(uWorld, vWorldUv) * (1.0 - ui.a);
 }
+)";
+
+// Where the interface is clear: the world alone.
+const char* const kUpscaleFragment = R"(#version 330 core
+in vec2 vWorldUv;
+in vec2 vInterfaceUv;
+out vec4 fragColor;
+uniform sampler2D uWorld;
+void main() { fragColor = texture(uWorld, vWorldUv); }
 )";
 
 }  // namespace yt::render::shaders

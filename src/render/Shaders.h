@@ -2,7 +2,7 @@
 // gradient with stars and the moon), the lit world (moon light, hemisphere
 // ambient, warm point lights, fog, snow on the ground), blob shadows, glows
 // round the lights, and the interface laid over the frame (or, with the world
-// drawn smaller, the world scaled up and the interface over it in one pass).
+// drawn smaller, the world scaled up with the interface over it).
 #pragma once
 
 namespace yt::render::shaders {
@@ -18,6 +18,7 @@ extern const char* const kOverlayVertex;
 extern const char* const kOverlayFragment;
 extern const char* const kCompositeVertex;
 extern const char* const kCompositeFragment;
+extern const char* const kUpscaleFragment;
 
 constexpr int kMaxLights = 16;
 

@@ -58,7 +58,8 @@ bool WorldRenderer::build(std::string& why) {
         !shadow_.build(kWorldVertex, kShadowFragment, why) || !glow_.build(kWorldVertex, kGlowFragment, why) ||
         !particle_.build(kWorldVertex, kParticleFragment, why) ||
         !overlay_.build(kOverlayVertex, kOverlayFragment, why) ||
-        !composite_.build(kCompositeVertex, kCompositeFragment, why))
+        !composite_.build(kCompositeVertex, kCompositeFragment, why) ||
+        !upscale_.build(kCompositeVertex, kUpscaleFragment, why))
         return false;
     const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     const std::string_view name = renderer ? renderer : "";
@@ -78,6 +79,8 @@ bool WorldRenderer::build(std::string& why) {
     composite_.use();
     glUniform1i(composite_.uniform("uInterface"), 0);
     glUniform1i(composite_.uniform("uWorld"), 1);
+    upscale_.use();
+    glUniform1i(upscale_.uniform("uWorld"), 1);
     glGenVertexArrays(1, &emptyVao_);
     glGenBuffers(1, &instances_);
     glGenTextures(1, &interface_);
@@ -322,11 +325,21 @@ void WorldRenderer::uploadInterface(const void* pixels, int width, int height, i
     // tile that held something last frame is uploaded once more, so the
     // texture round what is blended is never stale.
     overlayTiles_.clear();
+    clearTiles_.clear();
+    // A run of tiles along a row as one rectangle: fewer, larger triangles.
+    const auto addRun = [&](std::vector<glm::vec2>& into, int fromX, int toX, int ty, int th) {
+        const float x0 = static_cast<float>(fromX) / static_cast<float>(width), x1 = static_cast<float>(toX) / static_cast<float>(width);
+        const float y0 = static_cast<float>(ty) / static_cast<float>(height), y1 = static_cast<float>(ty + th) / static_cast<float>(height);
+        for (const glm::vec2 v : {glm::vec2(x0, y0), glm::vec2(x0, y1), glm::vec2(x1, y1), glm::vec2(x0, y0), glm::vec2(x1, y1), glm::vec2(x1, y0)})
+            into.push_back(v);
+    };
     const int across = (width + kOverlayTile - 1) / kOverlayTile, down = (height + kOverlayTile - 1) / kOverlayTile;
     if (fresh) tileWasUsed_.assign(static_cast<std::size_t>(across) * static_cast<std::size_t>(down), 0);
     const auto* rows = static_cast<const std::uint8_t*>(pixels);
     for (int ty = 0; ty < height; ty += kOverlayTile) {
         const int th = std::min(kOverlayTile, height - ty);
+        int runFrom = 0;
+        bool runUsed = false;
         for (int tx = 0; tx < width; tx += kOverlayTile) {
             const int tw = std::min(kOverlayTile, width - tx);
             const std::size_t tile = static_cast<std::size_t>(ty / kOverlayTile) * static_cast<std::size_t>(across) +
@@ -352,12 +365,13 @@ void WorldRenderer::uploadInterface(const void* pixels, int width, int height, i
                 glTexSubImage2D(GL_TEXTURE_2D, 0, tx, ty, tw, th, GL_RGBA, GL_UNSIGNED_BYTE,
                                 rows + static_cast<std::ptrdiff_t>(ty) * pitch + static_cast<std::ptrdiff_t>(tx) * 4);
             wasUsed = used ? 1 : 0;
-            if (!used) continue;
-            const float x0 = static_cast<float>(tx) / static_cast<float>(width), x1 = static_cast<float>(tx + tw) / static_cast<float>(width);
-            const float y0 = static_cast<float>(ty) / static_cast<float>(height), y1 = static_cast<float>(ty + th) / static_cast<float>(height);
-            for (const glm::vec2 v : {glm::vec2(x0, y0), glm::vec2(x0, y1), glm::vec2(x1, y1), glm::vec2(x0, y0), glm::vec2(x1, y1), glm::vec2(x1, y0)})
-                overlayTiles_.push_back(v);
+            if (tx > 0 && used != runUsed) {
+                addRun(runUsed ? overlayTiles_ : clearTiles_, runFrom, tx, ty, th);
+                runFrom = tx;
+            }
+            runUsed = used;
         }
+        addRun(runUsed ? overlayTiles_ : clearTiles_, runFrom, width, ty, th);
     }
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
 }
@@ -365,29 +379,44 @@ void WorldRenderer::uploadInterface(const void* pixels, int width, int height, i
 void WorldRenderer::drawInterface(const void* pixels, int width, int height, int pitch) {
     uploadInterface(pixels, width, height, pitch);
     glDisable(GL_DEPTH_TEST);
-    const bool composited = worldWaiting_;
-    if (composited) {
-        // The world scaled up and the interface over it, each pixel once;
-        // the texture is whole (clear tiles were uploaded when they cleared).
+    glBindVertexArray(overlayVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, overlayBuffer_);
+    const auto used = static_cast<GLsizei>(overlayTiles_.size());
+    if (worldWaiting_) {
+        // The world scaled up and the interface over it, each pixel once: the
+        // runs that hold something with both, the clear ones with the world
+        // alone (on a CPU renderer each texture fetched costs). The interface
+        // texture is whole: a tile was uploaded once more when it cleared.
         worldWaiting_ = false;
+        const std::size_t all = overlayTiles_.size() + clearTiles_.size();
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(all * sizeof(glm::vec2)), nullptr, GL_STREAM_DRAW);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(overlayTiles_.size() * sizeof(glm::vec2)), overlayTiles_.data());
+        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(overlayTiles_.size() * sizeof(glm::vec2)),
+                        static_cast<GLsizeiptr>(clearTiles_.size() * sizeof(glm::vec2)), clearTiles_.data());
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, smallWorld_->colorTexture());
         glActiveTexture(GL_TEXTURE0);
-        composite_.use();
-        glBindVertexArray(emptyVao_);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        ++stats_.drawCalls;
-    }
-    glEnable(GL_BLEND);
-    if (!overlayTiles_.empty() && !composited) {
-        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        overlay_.use();
-        glBindVertexArray(overlayVao_);
-        glBindBuffer(GL_ARRAY_BUFFER, overlayBuffer_);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(overlayTiles_.size() * sizeof(glm::vec2)),
-                     overlayTiles_.data(), GL_STREAM_DRAW);
-        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(overlayTiles_.size()));
-        ++stats_.drawCalls;
+        if (used) {
+            composite_.use();
+            glDrawArrays(GL_TRIANGLES, 0, used);
+            ++stats_.drawCalls;
+        }
+        if (!clearTiles_.empty()) {
+            upscale_.use();
+            glDrawArrays(GL_TRIANGLES, used, static_cast<GLsizei>(clearTiles_.size()));
+            ++stats_.drawCalls;
+        }
+        glEnable(GL_BLEND);
+    } else {
+        glEnable(GL_BLEND);
+        if (used) {
+            glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            overlay_.use();
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(overlayTiles_.size() * sizeof(glm::vec2)),
+                         overlayTiles_.data(), GL_STREAM_DRAW);
+            glDrawArrays(GL_TRIANGLES, 0, used);
+            ++stats_.drawCalls;
+        }
     }
     // The instances are still in their buffer from the world's pass.
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

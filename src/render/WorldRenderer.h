@@ -82,10 +82,12 @@ private:
     FrameBuilder builder_;
     Frame frame_;
     std::vector<GpuMesh> meshes_;
-    ShaderProgram sky_, world_, shadow_, glow_, particle_, overlay_, composite_;
+    ShaderProgram sky_, world_, shadow_, glow_, particle_, overlay_, composite_, upscale_;
     GLuint emptyVao_ = 0, instances_ = 0, interface_ = 0, overlayVao_ = 0, overlayBuffer_ = 0;
     static constexpr int kOverlayTile = 64;  // pixels
-    std::vector<glm::vec2> overlayTiles_;    // corners of the tiles to blend, two triangles each
+    // Corners of the runs of tiles along each row that hold something, two
+    // triangles a run; and of the runs that are clear.
+    std::vector<glm::vec2> overlayTiles_, clearTiles_;
     std::vector<std::uint8_t> tileWasUsed_;  // by tile, row after row: held something last frame
     std::size_t instanceCapacity_ = 0;
     int interfaceW_ = 0, interfaceH_ = 0, viewportW_ = 0, viewportH_ = 0;
