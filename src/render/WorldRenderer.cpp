@@ -202,10 +202,11 @@ void WorldRenderer::draw(Engine& engine, int width, int height) {
         glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &frameBuffer_);
         if (!smallWorld_ || smallWorld_->width() != worldW || smallWorld_->height() != worldH)
             smallWorld_ = std::make_unique<RenderTarget>(worldW, worldH);
-        smallWorld_->bind();
-    } else {
-        smallWorld_.reset();
+        // Without a framebuffer of its own, the world is drawn whole.
+        if (!smallWorld_->complete()) worldWaiting_ = false, worldW = width, worldH = height;
     }
+    if (worldWaiting_) smallWorld_->bind();
+    else smallWorld_.reset();
     stats_.worldWidth = worldW;
     stats_.worldHeight = worldH;
     glViewport(0, 0, worldW, worldH);
@@ -381,7 +382,7 @@ void WorldRenderer::drawInterface(const void* pixels, int width, int height, int
     glDisable(GL_DEPTH_TEST);
     glBindVertexArray(overlayVao_);
     glBindBuffer(GL_ARRAY_BUFFER, overlayBuffer_);
-    const auto used = static_cast<GLsizei>(overlayTiles_.size());
+    const auto heldVertices = static_cast<GLsizei>(overlayTiles_.size());
     if (worldWaiting_) {
         // The world scaled up and the interface over it, each pixel once: the
         // runs that hold something with both, the clear ones with the world
@@ -396,25 +397,25 @@ void WorldRenderer::drawInterface(const void* pixels, int width, int height, int
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, smallWorld_->colorTexture());
         glActiveTexture(GL_TEXTURE0);
-        if (used) {
+        if (heldVertices) {
             composite_.use();
-            glDrawArrays(GL_TRIANGLES, 0, used);
+            glDrawArrays(GL_TRIANGLES, 0, heldVertices);
             ++stats_.drawCalls;
         }
         if (!clearTiles_.empty()) {
             upscale_.use();
-            glDrawArrays(GL_TRIANGLES, used, static_cast<GLsizei>(clearTiles_.size()));
+            glDrawArrays(GL_TRIANGLES, heldVertices, static_cast<GLsizei>(clearTiles_.size()));
             ++stats_.drawCalls;
         }
         glEnable(GL_BLEND);
     } else {
         glEnable(GL_BLEND);
-        if (used) {
+        if (heldVertices) {
             glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
             overlay_.use();
             glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(overlayTiles_.size() * sizeof(glm::vec2)),
                          overlayTiles_.data(), GL_STREAM_DRAW);
-            glDrawArrays(GL_TRIANGLES, 0, used);
+            glDrawArrays(GL_TRIANGLES, 0, heldVertices);
             ++stats_.drawCalls;
         }
     }
