@@ -10,7 +10,12 @@
 // - WholeFrame3DAnd2D: a whole 1280x720 frame of the same moment drawn in 3D
 //   (Mesa's llvmpipe on the CPU, the interface laid over it, read back) and
 //   in 2D (SDL's software renderer), side by side in one run: the goal is the
-//   3D frame at most twice the 2D one. Counters in milliseconds.
+//   3D frame at most twice the 2D one. Counters in milliseconds. Run with the
+//   world whole (world_percent 100) and at the player setting's default share
+//   of the size, as llvmpipe draws it unless the player says otherwise; with
+//   LP_NUM_THREADS=2 for a small machine. Means, and medians over the frames
+//   (the ratio's of each frame's pair): on a busy machine other work lands on
+//   some frames, and llvmpipe's threads wait for a core more than one thread does.
 //
 // Every run also reports the GPU memory of the frame: the meshes, the
 // instance buffer, the interface's texture and the framebuffer.
@@ -20,13 +25,16 @@
 #include <SDL_ttf.h>
 
 #include <chrono>
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/desktop/DesktopApp.h"
 #include "app/desktop/GameScreen.h"
 #include "app/desktop/GlFrame.h"
+#include "menus/PlayerSettings.h"
 #include "render/FrameBuilder.h"
 #include "render/GlContext.h"
 #include "render/ModelLibrary.h"
@@ -41,6 +49,13 @@ using Clock = std::chrono::steady_clock;
 
 double millisecondsSince(Clock::time_point t) {
     return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+}
+
+double median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    const auto middle = v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2);
+    std::nth_element(v.begin(), middle, v.end());
+    return *middle;
 }
 
 // An OpenGL 3.3 context without a display (llvmpipe) where none is asked for.
@@ -119,6 +134,7 @@ void WholeFrame3DAnd2D(benchmark::State& state) {
         state.SkipWithError(play.problem.c_str());
         return;
     }
+    PlayerSettings::of(play.engine).set(PlayerSettings::kSoftwareWorldScale, static_cast<std::int32_t>(state.range(0)));
     const std::unique_ptr<render::GlContext> gl = offscreenContext(state);
     if (!gl) return;
     std::string why;
@@ -136,6 +152,7 @@ void WholeFrame3DAnd2D(benchmark::State& state) {
         Painter painter(flatRenderer, DesktopApp::fontFile());
         GameScreen screen3d, screen2d;
         double world3d = 0, read3d = 0, all3d = 0, all2d = 0;
+        std::vector<double> frames3d, frames2d, ratios;
         for (auto _ : state) {
             play.engine.runFrame(1.0 / 60);
             Clock::time_point t = Clock::now();
@@ -146,10 +163,13 @@ void WholeFrame3DAnd2D(benchmark::State& state) {
             target.read(static_cast<std::uint8_t*>(picture->pixels), picture->pitch);
             read3d += millisecondsSince(r);
             all3d += millisecondsSince(t);
+            frames3d.push_back(millisecondsSince(t));
             t = Clock::now();
             screen2d.draw(painter, play.engine);
             SDL_RenderPresent(flatRenderer);
-            all2d += millisecondsSince(t);
+            frames2d.push_back(millisecondsSince(t));
+            all2d += frames2d.back();
+            ratios.push_back(frames2d.back() > 0 ? frames3d.back() / frames2d.back() : 0);
         }
         const double n = static_cast<double>(state.iterations());
         state.counters["ms_3d"] = all3d / n;
@@ -157,13 +177,23 @@ void WholeFrame3DAnd2D(benchmark::State& state) {
         state.counters["ms_3d_readback"] = read3d / n;
         state.counters["ms_2d"] = all2d / n;
         state.counters["ratio_3d_to_2d"] = all2d > 0 ? all3d / all2d : 0;
+        state.counters["median_ms_3d"] = median(frames3d);
+        state.counters["median_ms_2d"] = median(frames2d);
+        state.counters["median_ratio"] = median(ratios);
         reportMemory(state, frame->world().stats(), kWidth, kHeight);
+        state.counters["world_width"] = frame->world().stats().worldWidth;
+        state.counters["software"] = frame->world().software() ? 1 : 0;
     }
     SDL_DestroyRenderer(flatRenderer);
     SDL_FreeSurface(flat);
     SDL_FreeSurface(picture);
     frame.reset();  // while its context is current
 }
-BENCHMARK(WholeFrame3DAnd2D)->Iterations(120)->Unit(benchmark::kMillisecond);
+BENCHMARK(WholeFrame3DAnd2D)
+    ->ArgName("world_percent")
+    ->Arg(100)
+    ->Arg(PlayerSettings::kSoftwareWorldScale.fallback)
+    ->Iterations(120)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,7 +1,8 @@
 // PlayerSettings: the player's own choices of sound and screen, kept in the
 // settings store under keys of their own ("settings." and a name), apart from
 // the game's saved progress: the music and effects volumes, full screen or a
-// window, vsync, and the window's size between runs. The settings panel
+// window, vsync, the window's size between runs, and how finely the world is
+// drawn where OpenGL runs on the CPU. The settings panel
 // changes them; the window reads them each frame and applies them, so a run
 // without a window reads and writes nothing here unless a scene's panel does.
 //
@@ -40,6 +41,10 @@ public:
     static constexpr Setting kVsync{.key = "settings.vsync", .lowest = 0, .highest = 1, .fallback = 1};
     static constexpr Setting kWindowWidth{.key = "settings.windowWidth", .lowest = 160, .highest = 4096, .fallback = 1280};
     static constexpr Setting kWindowHeight{.key = "settings.windowHeight", .lowest = 160, .highest = 4096, .fallback = 720};
+    // Where OpenGL is drawn on the CPU (Mesa's llvmpipe or softpipe), the
+    // world's width and height in percent of the window's, scaled up under
+    // the interface, which stays sharp; a GPU always draws the world whole.
+    static constexpr Setting kSoftwareWorldScale{.key = "settings.softwareWorldScale", .lowest = 25, .highest = 100, .fallback = 50};
 
     explicit PlayerSettings(Engine& engine) : engine_(engine) {}
     static PlayerSettings& of(Engine& engine);
@@ -53,6 +58,7 @@ public:
     float effectsVolume() { return static_cast<float>(get(kEffectsVolume)) / 100.0f; }  // 0 to 1
     bool fullscreen() { return get(kFullscreen) == 1; }
     bool vsync() { return get(kVsync) == 1; }
+    float softwareWorldScale() { return static_cast<float>(get(kSoftwareWorldScale)) / 100.0f; }  // 0.25 to 1
 
 private:
     void reportOnce(const Setting& setting, const SettingsStore::Stored& value);

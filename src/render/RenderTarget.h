@@ -1,5 +1,6 @@
 // RenderTarget: a framebuffer of its own (colour and depth) to draw a frame
-// into without a window, and to read the picture back from.
+// into without a window, and to read the picture back from. Its colour is a
+// texture, so a picture drawn into it can be drawn again, scaled, elsewhere.
 #pragma once
 
 #include <epoxy/gl.h>
@@ -17,6 +18,10 @@ public:
 
     bool complete() const { return complete_; }
     void bind() const;
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // The colour, filtered linearly when drawn at another size.
+    GLuint colorTexture() const { return color_; }
     // The picture as RGBA8, rows from the top, `pitch` bytes apart.
     void read(std::uint8_t* out, int pitch) const;
 

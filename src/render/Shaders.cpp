@@ -20,6 +20,7 @@ const char* const kSkyFragment = R"(#version 330 core
 in vec3 vDirection;
 out vec4 fragColor;
 uniform vec3 uZenith, uHorizon, uGlow, uMoonDirection;
+uniform float uStarSize;  // in cells of the star grid, wider when the sky is drawn with fewer pixels
 float hash(vec2 p) {
     vec3 q = fract(vec3(p.xyx) * 0.1031);
     q += dot(q, q.yzx + 33.33);
@@ -42,7 +43,7 @@ void main() {
             vec2 at = cell + 0.5 + (vec2(hash(cell + 7.1), hash(cell + 3.3)) - 0.5) * 0.6;
             float r = length(sky - at);
             float twinkle = 0.55 + 0.45 * hash(cell + 1.7);
-            c += vec3(smoothstep(0.22, 0.0, r) * twinkle * smoothstep(0.04, 0.3, up));
+            c += vec3(smoothstep(uStarSize, 0.0, r) * twinkle * smoothstep(0.04, 0.3, up));
         }
     }
     // The moon, with a soft halo.
@@ -174,8 +175,6 @@ void main() {
 }
 )";
 
-// The pieces of the interface that hold something, each a rectangle of the
-// picture: `aAt` from its top left, 0 to 1 across and down.
 // A particle: its own colour, unlit, fading with its alpha and the fog.
 const char* const kParticleFragment = R"(#version 330 core
 in vec3 vWorld;
@@ -193,6 +192,8 @@ void main() {
 }
 )";
 
+// The pieces of the interface that hold something, each a rectangle of the
+// picture: `aAt` from its top left, 0 to 1 across and down.
 const char* const kOverlayVertex = R"(#version 330 core
 layout(location = 0) in vec2 aAt;
 out vec2 vUv;
@@ -208,6 +209,43 @@ in vec2 vUv;
 out vec4 fragColor;
 uniform sampler2D uInterface;
 void main() { fragColor = texture(uInterface, vUv); }
+)";
+
+// The world's picture, drawn smaller, filtered up to the screen's size, with
+// the interface over it; by rectangles of the interface's tiles (`aAt` as in
+// kOverlayVertex), so where it is clear only the world is fetched. Each pixel
+// is written once, nothing blended.
+const char* const kCompositeVertex = R"(#version 330 core
+layout(location = 0) in vec2 aAt;
+out vec2 vWorldUv;
+out vec2 vInterfaceUv;
+void main() {
+    vInterfaceUv = aAt;
+    vWorldUv = vec2(aAt.x, 1.0 - aAt.y);  // its rows run from the bottom
+    gl_Position = vec4(aAt.x * 2.0 - 1.0, 1.0 - aAt.y * 2.0, 0.0, 1.0);
+}
+)";
+
+// The interface is premultiplied: over the world as GL_ONE, GL_ONE_MINUS_SRC_ALPHA.
+const char* const kCompositeFragment = R"(#version 330 core
+in vec2 vWorldUv;
+in vec2 vInterfaceUv;
+out vec4 fragColor;
+uniform sampler2D uWorld;
+uniform sampler2D uInterface;
+void main() {
+    vec4 ui = texture(uInterface, vInterfaceUv);
+    fragColor = ui + texture(uWorld, vWorldUv) * (1.0 - ui.a);
+}
+)";
+
+// Where the interface is clear: the world alone.
+const char* const kUpscaleFragment = R"(#version 330 core
+in vec2 vWorldUv;
+in vec2 vInterfaceUv;
+out vec4 fragColor;
+uniform sampler2D uWorld;
+void main() { fragColor = texture(uWorld, vWorldUv); }
 )";
 
 }  // namespace yt::render::shaders

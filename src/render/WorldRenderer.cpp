@@ -1,8 +1,12 @@
 #include "render/WorldRenderer.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
+#include <string_view>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -27,6 +31,9 @@ constexpr float kFogStart = 60, kFogEnd = 220;
 
 glm::vec3 toLinear(glm::vec3 c) { return glm::pow(c, glm::vec3(2.2f)); }
 
+// The alpha of an RGBA8 pixel read as one 32-bit word, whatever the byte order.
+constexpr std::uint32_t kAlphaBits = std::bit_cast<std::uint32_t>(std::array<std::uint8_t, 4>{0, 0, 0, 0xFF});
+
 void instanceAttributes(std::size_t firstInstance) {
     const auto offset = [&](std::size_t field) {
         return reinterpret_cast<const void*>(firstInstance * sizeof(Instance) + field);  // NOLINT: GL offsets
@@ -50,8 +57,13 @@ bool WorldRenderer::build(std::string& why) {
     if (!sky_.build(kSkyVertex, kSkyFragment, why) || !world_.build(kWorldVertex, kWorldFragment, why) ||
         !shadow_.build(kWorldVertex, kShadowFragment, why) || !glow_.build(kWorldVertex, kGlowFragment, why) ||
         !particle_.build(kWorldVertex, kParticleFragment, why) ||
-        !overlay_.build(kOverlayVertex, kOverlayFragment, why))
+        !overlay_.build(kOverlayVertex, kOverlayFragment, why) ||
+        !composite_.build(kCompositeVertex, kCompositeFragment, why) ||
+        !upscale_.build(kCompositeVertex, kUpscaleFragment, why))
         return false;
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string_view name = renderer ? renderer : "";
+    software_ = name.find("llvmpipe") != std::string_view::npos || name.find("softpipe") != std::string_view::npos;
     u_ = {world_.uniform("uViewProjection"), world_.uniform("uEye"),          world_.uniform("uMoonDirection"),
           world_.uniform("uMoonColor"),      world_.uniform("uSkyAmbient"),   world_.uniform("uGroundAmbient"),
           world_.uniform("uFogColor"),       world_.uniform("uFog"),          world_.uniform("uSnow"),
@@ -60,9 +72,15 @@ bool WorldRenderer::build(std::string& why) {
     glowU_ = {glow_.uniform("uViewProjection"), glow_.uniform("uEye"), glow_.uniform("uFog")};
     particleU_ = {particle_.uniform("uViewProjection"), particle_.uniform("uEye"), particle_.uniform("uFog")};
     skyU_ = {sky_.uniform("uInverseViewProjection"), sky_.uniform("uEye"),  sky_.uniform("uZenith"),
-             sky_.uniform("uHorizon"),               sky_.uniform("uGlow"), sky_.uniform("uMoonDirection")};
+             sky_.uniform("uHorizon"),               sky_.uniform("uGlow"), sky_.uniform("uMoonDirection"),
+             sky_.uniform("uStarSize")};
     overlay_.use();
     glUniform1i(overlay_.uniform("uInterface"), 0);
+    composite_.use();
+    glUniform1i(composite_.uniform("uInterface"), 0);
+    glUniform1i(composite_.uniform("uWorld"), 1);
+    upscale_.use();
+    glUniform1i(upscale_.uniform("uWorld"), 1);
     glGenVertexArrays(1, &emptyVao_);
     glGenBuffers(1, &instances_);
     glGenTextures(1, &interface_);
@@ -144,7 +162,7 @@ void WorldRenderer::drawBatches(Pass pass, ShaderProgram& program) {
     }
 }
 
-void WorldRenderer::drawSky() {
+void WorldRenderer::drawSky(float pixelsPerWorldPixel) {
     const CameraView& cam = frame_.camera;
     sky_.use();
     const glm::mat4 inverse = glm::inverse(cam.viewProjection);
@@ -154,10 +172,15 @@ void WorldRenderer::drawSky() {
     glUniform3fv(skyU_.horizon, 1, glm::value_ptr(kHorizon));
     glUniform3fv(skyU_.glow, 1, glm::value_ptr(kHorizonGlow));
     glUniform3fv(skyU_.moon, 1, glm::value_ptr(kMoonDirection));
+    // A star is a pixel or two across on the screen: drawn with fewer pixels,
+    // it is as wide on the screen, not lost between them.
+    glUniform1f(skyU_.starSize, 0.22f * pixelsPerWorldPixel);
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats_.drawCalls;
 }
+
+void WorldRenderer::setSoftwareScale(float share) { softwareScale_ = std::clamp(share, 0.25f, 1.0f); }
 
 void WorldRenderer::draw(Engine& engine, int width, int height) {
     stats_ = {};
@@ -165,9 +188,28 @@ void WorldRenderer::draw(Engine& engine, int width, int height) {
     for (std::size_t i = 0; i < models_.size(); ++i) upload(static_cast<int>(i));  // the town's roads, when they change
     const CameraView& cam = frame_.camera;
 
-    glViewport(0, 0, width, height);
     viewportW_ = width;
     viewportH_ = height;
+    // Scaled, the world goes into a picture of its own for drawInterface to
+    // lay under the interface; whole, straight into the bound framebuffer.
+    int worldW = width, worldH = height;
+    if (software_ && softwareScale_ < 1) {
+        worldW = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * softwareScale_)));
+        worldH = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * softwareScale_)));
+    }
+    worldWaiting_ = worldW != width || worldH != height;
+    if (worldWaiting_) {
+        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &frameBuffer_);
+        if (!smallWorld_ || smallWorld_->width() != worldW || smallWorld_->height() != worldH)
+            smallWorld_ = std::make_unique<RenderTarget>(worldW, worldH);
+        // Without a framebuffer of its own, the world is drawn whole.
+        if (!smallWorld_->complete()) worldWaiting_ = false, worldW = width, worldH = height;
+    }
+    if (worldWaiting_) smallWorld_->bind();
+    else smallWorld_.reset();
+    stats_.worldWidth = worldW;
+    stats_.worldHeight = worldH;
+    glViewport(0, 0, worldW, worldH);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
@@ -219,7 +261,7 @@ void WorldRenderer::draw(Engine& engine, int width, int height) {
     // only the pixels that show it are worked out.
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
-    drawSky();
+    drawSky(static_cast<float>(width) / static_cast<float>(worldW));
 
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
@@ -247,13 +289,21 @@ void WorldRenderer::draw(Engine& engine, int width, int height) {
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glBindVertexArray(0);
-    stats_.bufferBytes = instanceCapacity_ + static_cast<std::size_t>(interfaceW_) * static_cast<std::size_t>(interfaceH_) * 4;
+    if (worldWaiting_) {
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(frameBuffer_));
+        glViewport(0, 0, width, height);
+    }
+    // Sent on now: a CPU renderer fills the world's pixels on its own threads
+    // while this one paints the interface.
+    glFlush();
+    stats_.bufferBytes = instanceCapacity_ + static_cast<std::size_t>(interfaceW_) * static_cast<std::size_t>(interfaceH_) * 4 +
+                         (smallWorld_ ? static_cast<std::size_t>(worldW) * static_cast<std::size_t>(worldH) * 8 : 0);
     for (std::size_t i = 0; i < models_.size(); ++i)
         stats_.bufferBytes += models_.entry(static_cast<int>(i)).mesh.vertices.size() * sizeof(Vertex) +
                               models_.entry(static_cast<int>(i)).mesh.indices.size() * 4;
 }
 
-void WorldRenderer::drawInterface(const void* pixels, int width, int height, int pitch) {
+void WorldRenderer::uploadInterface(const void* pixels, int width, int height, int pitch) {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, interface_);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, pitch / 4);
@@ -276,48 +326,98 @@ void WorldRenderer::drawInterface(const void* pixels, int width, int height, int
     // tile that held something last frame is uploaded once more, so the
     // texture round what is blended is never stale.
     overlayTiles_.clear();
+    clearTiles_.clear();
+    // A run of tiles along a row as one rectangle: fewer, larger triangles.
+    const auto addRun = [&](std::vector<glm::vec2>& into, int fromX, int toX, int ty, int th) {
+        const float x0 = static_cast<float>(fromX) / static_cast<float>(width), x1 = static_cast<float>(toX) / static_cast<float>(width);
+        const float y0 = static_cast<float>(ty) / static_cast<float>(height), y1 = static_cast<float>(ty + th) / static_cast<float>(height);
+        for (const glm::vec2 v : {glm::vec2(x0, y0), glm::vec2(x0, y1), glm::vec2(x1, y1), glm::vec2(x0, y0), glm::vec2(x1, y1), glm::vec2(x1, y0)})
+            into.push_back(v);
+    };
     const int across = (width + kOverlayTile - 1) / kOverlayTile, down = (height + kOverlayTile - 1) / kOverlayTile;
     if (fresh) tileWasUsed_.assign(static_cast<std::size_t>(across) * static_cast<std::size_t>(down), 0);
     const auto* rows = static_cast<const std::uint8_t*>(pixels);
     for (int ty = 0; ty < height; ty += kOverlayTile) {
         const int th = std::min(kOverlayTile, height - ty);
+        int runFrom = 0;
+        bool runUsed = false;
         for (int tx = 0; tx < width; tx += kOverlayTile) {
             const int tw = std::min(kOverlayTile, width - tx);
             const std::size_t tile = static_cast<std::size_t>(ty / kOverlayTile) * static_cast<std::size_t>(across) +
                                      static_cast<std::size_t>(tx / kOverlayTile);
             std::uint8_t& wasUsed = tileWasUsed_[tile];
+            // A row at a time, two pixels a word, all their alphas together:
+            // most tiles are clear, and those are read to their end.
             bool used = false;
             for (int y = ty; y < ty + th && !used; ++y) {
                 const std::uint8_t* p = rows + static_cast<std::ptrdiff_t>(y) * pitch + static_cast<std::ptrdiff_t>(tx) * 4;
-                for (int x = 0; x < tw; ++x)
-                    if (p[x * 4 + 3]) {
-                        used = true;
-                        break;
-                    }
+                std::uint64_t any = 0;
+                int x = 0;
+                for (; x + 2 <= tw; x += 2) {
+                    std::uint64_t two;
+                    std::memcpy(&two, p + x * 4, 8);
+                    any |= two;
+                }
+                std::uint32_t last = 0;
+                if (x < tw) std::memcpy(&last, p + x * 4, 4);
+                used = ((any | (any >> 32) | last) & kAlphaBits) != 0;
             }
             if (!fresh && (used || wasUsed))
                 glTexSubImage2D(GL_TEXTURE_2D, 0, tx, ty, tw, th, GL_RGBA, GL_UNSIGNED_BYTE,
                                 rows + static_cast<std::ptrdiff_t>(ty) * pitch + static_cast<std::ptrdiff_t>(tx) * 4);
             wasUsed = used ? 1 : 0;
-            if (!used) continue;
-            const float x0 = static_cast<float>(tx) / static_cast<float>(width), x1 = static_cast<float>(tx + tw) / static_cast<float>(width);
-            const float y0 = static_cast<float>(ty) / static_cast<float>(height), y1 = static_cast<float>(ty + th) / static_cast<float>(height);
-            for (const glm::vec2 v : {glm::vec2(x0, y0), glm::vec2(x0, y1), glm::vec2(x1, y1), glm::vec2(x0, y0), glm::vec2(x1, y1), glm::vec2(x1, y0)})
-                overlayTiles_.push_back(v);
+            if (tx > 0 && used != runUsed) {
+                addRun(runUsed ? overlayTiles_ : clearTiles_, runFrom, tx, ty, th);
+                runFrom = tx;
+            }
+            runUsed = used;
         }
+        addRun(runUsed ? overlayTiles_ : clearTiles_, runFrom, width, ty, th);
     }
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+}
+
+void WorldRenderer::drawInterface(const void* pixels, int width, int height, int pitch) {
+    uploadInterface(pixels, width, height, pitch);
     glDisable(GL_DEPTH_TEST);
-    glEnable(GL_BLEND);
-    if (!overlayTiles_.empty()) {
-        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        overlay_.use();
-        glBindVertexArray(overlayVao_);
-        glBindBuffer(GL_ARRAY_BUFFER, overlayBuffer_);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(overlayTiles_.size() * sizeof(glm::vec2)),
-                     overlayTiles_.data(), GL_STREAM_DRAW);
-        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(overlayTiles_.size()));
-        ++stats_.drawCalls;
+    glBindVertexArray(overlayVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, overlayBuffer_);
+    const auto heldVertices = static_cast<GLsizei>(overlayTiles_.size());
+    if (worldWaiting_) {
+        // The world scaled up and the interface over it, each pixel once: the
+        // runs that hold something with both, the clear ones with the world
+        // alone (on a CPU renderer each texture fetched costs). The interface
+        // texture is whole: a tile was uploaded once more when it cleared.
+        worldWaiting_ = false;
+        const std::size_t all = overlayTiles_.size() + clearTiles_.size();
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(all * sizeof(glm::vec2)), nullptr, GL_STREAM_DRAW);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(overlayTiles_.size() * sizeof(glm::vec2)), overlayTiles_.data());
+        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(overlayTiles_.size() * sizeof(glm::vec2)),
+                        static_cast<GLsizeiptr>(clearTiles_.size() * sizeof(glm::vec2)), clearTiles_.data());
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, smallWorld_->colorTexture());
+        glActiveTexture(GL_TEXTURE0);
+        if (heldVertices) {
+            composite_.use();
+            glDrawArrays(GL_TRIANGLES, 0, heldVertices);
+            ++stats_.drawCalls;
+        }
+        if (!clearTiles_.empty()) {
+            upscale_.use();
+            glDrawArrays(GL_TRIANGLES, heldVertices, static_cast<GLsizei>(clearTiles_.size()));
+            ++stats_.drawCalls;
+        }
+        glEnable(GL_BLEND);
+    } else {
+        glEnable(GL_BLEND);
+        if (heldVertices) {
+            glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            overlay_.use();
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(overlayTiles_.size() * sizeof(glm::vec2)),
+                         overlayTiles_.data(), GL_STREAM_DRAW);
+            glDrawArrays(GL_TRIANGLES, 0, heldVertices);
+            ++stats_.drawCalls;
+        }
     }
     // The instances are still in their buffer from the world's pass.
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

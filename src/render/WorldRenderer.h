@@ -6,7 +6,9 @@
 // context (GlContext). It reads the scene and never writes it. Made to be
 // cheap on a CPU renderer (llvmpipe) too: lights worked out per vertex,
 // nothing shaded twice that the depth test can spare, the interface blended
-// only where it holds something.
+// only where it holds something, and, where the renderer is one (it fills
+// pixels at a fraction of a GPU's pace), the world drawn at a share of the
+// frame's size and scaled up under the full-size interface.
 #pragma once
 
 #include <epoxy/gl.h>
@@ -20,6 +22,7 @@
 
 #include "render/FrameBuilder.h"
 #include "render/ModelLibrary.h"
+#include "render/RenderTarget.h"
 #include "render/ShaderProgram.h"
 
 namespace yt {
@@ -33,6 +36,7 @@ struct FrameStats {
     int instances = 0;
     std::size_t triangles = 0;
     std::size_t bufferBytes = 0;  // in buffers and textures on the GPU
+    int worldWidth = 0, worldHeight = 0;  // the world's pixels, less than the frame's when scaled
 };
 
 class WorldRenderer {
@@ -44,10 +48,18 @@ public:
     WorldRenderer& operator=(const WorldRenderer&) = delete;
 
     // The frame of the scene's present state, `width` x `height` pixels.
+    // With the world scaled (setSoftwareScale), it reaches the bound
+    // framebuffer only with drawInterface, so call that after each draw.
     void draw(Engine& engine, int width, int height);
     // Lays the interface over the frame: `pixels` are premultiplied RGBA8,
     // rows from the top, `pitch` bytes apart.
     void drawInterface(const void* pixels, int width, int height, int pitch);
+
+    // Whether OpenGL is drawn on the CPU (Mesa's llvmpipe or softpipe).
+    bool software() const { return software_; }
+    // On a CPU renderer only, the world is drawn at `share` (0.25 to 1) of
+    // the frame's width and height, then filtered up; a GPU draws it whole.
+    void setSoftwareScale(float share);
 
     const FrameStats& stats() const { return stats_; }
     const Frame& frame() const { return frame_; }
@@ -63,19 +75,27 @@ private:
     bool build(std::string& why);
     void upload(int mesh);
     void drawBatches(Pass pass, ShaderProgram& program);
-    void drawSky();
+    void drawSky(float pixelsPerWorldPixel);
+    void uploadInterface(const void* pixels, int width, int height, int pitch);
 
     ModelLibrary models_;
     FrameBuilder builder_;
     Frame frame_;
     std::vector<GpuMesh> meshes_;
-    ShaderProgram sky_, world_, shadow_, glow_, particle_, overlay_;
+    ShaderProgram sky_, world_, shadow_, glow_, particle_, overlay_, composite_, upscale_;
     GLuint emptyVao_ = 0, instances_ = 0, interface_ = 0, overlayVao_ = 0, overlayBuffer_ = 0;
     static constexpr int kOverlayTile = 64;  // pixels
-    std::vector<glm::vec2> overlayTiles_;    // corners of the tiles to blend, two triangles each
+    // Corners of the runs of tiles along each row that hold something, two
+    // triangles a run; and of the runs that are clear.
+    std::vector<glm::vec2> overlayTiles_, clearTiles_;
     std::vector<std::uint8_t> tileWasUsed_;  // by tile, row after row: held something last frame
     std::size_t instanceCapacity_ = 0;
     int interfaceW_ = 0, interfaceH_ = 0, viewportW_ = 0, viewportH_ = 0;
+    bool software_ = false;
+    float softwareScale_ = 1;
+    std::unique_ptr<RenderTarget> smallWorld_;  // the world at its scaled size, when it is
+    GLint frameBuffer_ = 0;                     // the framebuffer bound when the frame began
+    bool worldWaiting_ = false;                 // drawn into smallWorld_, to lay under the interface
     FrameStats stats_;
     struct WorldUniforms {
         GLint viewProjection, eye, moon, moonColor, skyAmbient, groundAmbient, fogColor, fog, snow, lightCount, lights,
@@ -85,7 +105,7 @@ private:
         GLint viewProjection, eye, fog;
     } shadowU_{}, glowU_{}, particleU_{};
     struct SkyUniforms {
-        GLint inverse, eye, zenith, horizon, glow, moon;
+        GLint inverse, eye, zenith, horizon, glow, moon, starSize;
     } skyU_{};
 };
 

@@ -13,6 +13,7 @@
 #include <glm/trigonometric.hpp>
 
 #include "app/desktop/DesktopApp.h"
+#include "menus/PlayerSettings.h"
 #include "platform/kits/ControlInput.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/CountUp.h"
@@ -104,6 +105,57 @@ TEST_F(WorldRenderTest, ALevelInPlayIsSeenFromTheChaseCameraWithSkyAboveAndSnowB
     EXPECT_LT(share(0, 380, 300, 560, red), 0.02);
     // The pause control still on top of the world.
     EXPECT_GT(share(910, 20, 970, 80, red), 0.8);
+}
+
+// llvmpipe is a CPU renderer, so the world is drawn at the player's share of
+// the size there: the same picture, softer, under an interface as sharp as ever.
+TEST_F(WorldRenderTest, OnTheCpuTheWorldIsDrawnAtTheSettingsShareUnderASharpInterface) {
+    boarded(AvailableMode::SLEDGE_MODE, 0);
+    PlayerSettings& settings = PlayerSettings::of(engine);
+    settings.set(PlayerSettings::kSoftwareWorldScale, 100);
+    draw("world-whole");
+    SDL_Surface* whole = picture;
+    picture = nullptr;
+    const auto at = [](SDL_Surface* s, int x, int y) {
+        const auto* p = static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4;
+        return glm::vec3(p[0], p[1], p[2]) / 255.0f;
+    };
+    // The energy of the steps between neighbouring pixels of the world: a
+    // smaller picture filtered up spreads each step over more pixels.
+    const auto detail = [&](SDL_Surface* s) {
+        double sum = 0;
+        for (int y = 200; y < 470; y += 2)
+            for (int x = 0; x + 1 < 1280; ++x) {
+                const glm::vec3 d = at(s, x + 1, y) - at(s, x, y);
+                sum += static_cast<double>(glm::dot(d, d));
+            }
+        return sum;
+    };
+    const double wholeDetail = detail(whole);
+    for (const int percent : {50, 25}) {
+        settings.set(PlayerSettings::kSoftwareWorldScale, percent);
+        draw("world-" + std::to_string(percent));
+        // The same world: nearly every pixel near its whole-size colour.
+        int near = 0, all = 0;
+        for (int y = 100; y < 720; y += 4)
+            for (int x = 0; x < 1280; x += 4, ++all)
+                near += glm::length(at(picture, x, y) - at(whole, x, y)) < 0.15f ? 1 : 0;
+        EXPECT_GT(static_cast<double>(near) / all, 0.85) << percent;
+        EXPECT_LT(detail(picture), wholeDetail * 0.7) << percent;
+        // The pause control's red, drawn at full size over the world, as it was.
+        EXPECT_GT(share(910, 20, 970, 80, red), 0.8) << percent;
+        int sameText = 0, text = 0;
+        for (int y = 20; y < 80; ++y)
+            for (int x = 540; x < 740; ++x)
+                if (const glm::vec3 w = at(whole, x, y); w.r > 0.9f && w.g > 0.9f && w.b > 0.9f) {
+                    ++text;
+                    const glm::vec3 p = at(picture, x, y);
+                    sameText += p.r > 0.9f && p.g > 0.9f && p.b > 0.9f ? 1 : 0;
+                }
+        ASSERT_GT(text, 50) << "the timer's white digits";
+        EXPECT_GT(static_cast<double>(sameText) / text, 0.97) << percent;
+    }
+    SDL_FreeSurface(whole);
 }
 
 TEST_F(WorldRenderTest, AFlyingLevelIsSeenFromAboveTheRoofs) {

@@ -65,6 +65,9 @@ TEST_F(PlayerSettingsTest, AValueOutOfRangeOrOfAnotherKindReadsAsTheDefaultWithO
         {"the smallest window", &S::kWindowWidth, std::int64_t{160}, 160, false},
         {"a window too narrow", &S::kWindowWidth, std::int64_t{100}, 1280, true},
         {"a window too tall", &S::kWindowHeight, std::int64_t{5000}, 720, true},
+        {"the world drawn at a quarter", &S::kSoftwareWorldScale, std::int64_t{25}, 25, false},
+        {"the world drawn smaller", &S::kSoftwareWorldScale, std::int64_t{10}, 50, true},
+        {"the world drawn larger than whole", &S::kSoftwareWorldScale, std::int64_t{150}, 50, true},
     };
     for (const Stored& c : cases) {
         SCOPED_TRACE(c.name);

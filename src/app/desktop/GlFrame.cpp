@@ -2,6 +2,7 @@
 
 #include "app/desktop/DesktopApp.h"
 #include "app/desktop/GameScreen.h"
+#include "menus/PlayerSettings.h"
 
 namespace yt {
 
@@ -34,6 +35,7 @@ bool GlFrame::resize(int width, int height) {
 }
 
 void GlFrame::draw(Engine& engine, GameScreen& screen, int width, int height, int pixelWidth, int pixelHeight) {
+    world_->setSoftwareScale(PlayerSettings::of(engine).softwareWorldScale());
     world_->draw(engine, pixelWidth, pixelHeight);
     if (!resize(width, height)) return;
     // Blending onto a transparent picture leaves it premultiplied, which is

@@ -2,7 +2,9 @@
 // interface laid over it. The interface is the same GameScreen as the 2D
 // view, drawn by SDL's software renderer into a transparent picture that is
 // uploaded and blended over the world, so the overlays, the HUD and the
-// minimap have one code path whichever way the world is drawn. The window
+// minimap have one code path whichever way the world is drawn. Where OpenGL
+// runs on the CPU, the world is drawn at the player's share of the size
+// (PlayerSettings) and scaled up under the interface. The window
 // and the offscreen pictures both draw through it; it needs a current
 // OpenGL 3.3 context.
 #pragma once
