@@ -3,10 +3,11 @@
 // looks from is the game's own follow camera's (which lags behind turns), else
 // the object's back; the distance depends on what is followed: close on foot,
 // further behind a vehicle, further and higher when flying. Its field of
-// view widens a little with speed, and it pulls in closer when a house
-// stands between it and what it follows.
+// view widens a little with speed, and it pulls in closer when a house or
+// a tree stands between it and what it follows.
 #pragma once
 
+#include <cmath>
 #include <optional>
 #include <span>
 
@@ -26,12 +27,18 @@ struct ChaseTarget {
 };
 
 // Something the camera must not be inside or look through: an upright box
-// on the ground (a house), turned about the up axis.
+// on the ground (a house, a tree), turned about the up axis.
 struct Obstacle {
     glm::vec2 centre;  // x, z
     glm::vec2 across;  // unit: the box's own x on the ground; its z is square to it
     glm::vec2 half;    // half its width (along `across`) and depth
     float height;
+
+    // Whether the ground point `p` (x, z) is within the box's footprint.
+    bool holds(glm::vec2 p) const {
+        const glm::vec2 f = p - centre;
+        return std::abs(f.x * across.x + f.y * across.y) <= half.x && std::abs(f.y * across.x - f.x * across.y) <= half.y;
+    }
 };
 
 class ChaseCamera {
