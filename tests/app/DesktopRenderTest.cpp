@@ -211,6 +211,34 @@ TEST_F(DesktopRenderTest, TheLargeBannerOfALoadingScreenHoldsItsLabelInsideItsBo
     }
 }
 
+TEST_F(DesktopRenderTest, ALoadingPanelsBarStaysClearOfItsLargeBannerOnEveryScreen) {
+    needFont();
+    settleInMainMenu();
+    const auto bigBannerShown = [&] {
+        for (const auto& b : AdService::of(engine).visibleBanners())
+            if (b->format() == AdFormat::BigBanner) return true;
+        return false;
+    };
+    const auto check = [&](const std::string& bar) {
+        runUntil(bigBannerShown, 3);
+        ASSERT_TRUE(bigBannerShown()) << bar;
+        for (const ScreenSize& s : kScreens) {
+            draw(s.w, s.h);
+            const TextPlacement* banner = textStarting("Stand-in ad: large banner");
+            ASSERT_NE(banner, nullptr) << named(s);
+            // The label's box is the strip's inside.
+            EXPECT_FALSE(overlap(rect(bar), banner->box))
+                << bar << " " << show(rect(bar)) << " under the banner " << show(banner->box) << " on " << named(s);
+        }
+    };
+    at("Canvas/MainPanel/Play").getComponent<Button>()->click();
+    frames(1);
+    check("Canvas/loadingToModes/Bar");
+    play(AvailableMode::SLEDGE_MODE, 0);
+    at("Canvas/LoadingToMain_Panel").setActive(true);
+    check("Canvas/LoadingToMain_Panel/Bar");
+}
+
 TEST_F(DesktopRenderTest, ThePausePanelWithItsLargeBannerKeepsEveryTextInsideItsBox) {
     needFont();
     settleInMainMenu();
