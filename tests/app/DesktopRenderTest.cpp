@@ -239,6 +239,42 @@ TEST_F(DesktopRenderTest, ALoadingPanelsBarStaysClearOfItsLargeBannerOnEveryScre
     check("Canvas/LoadingToMain_Panel/Bar");
 }
 
+TEST_F(DesktopRenderTest, TheVehiclesNameAndPriceStandOnADarkPlateOverTheLitShowroom) {
+    needFont();
+    engine.scenes().load("MainMenu");
+    frames(1);
+    for (const char* control : {"Canvas/MainPanel/Play", "Canvas/ModePanel/Sledge", "Canvas/LevelSelectPanel/Level 0"}) {
+        at(control).getComponent<Button>()->click();
+        runSeconds(1.6);
+    }
+    ASSERT_TRUE(active("Canvas/vehicleSelectPanel"));
+    const std::string display = "Canvas/vehicleSelectPanel/Displays/";
+    const struct {
+        const char* vehicle;
+        std::vector<std::string> texts;
+    } shown[] = {
+        {"Classic Sledge", {"Classic Sledge", "Free"}},
+        {"Frost Glider", {"Frost Glider", "500 coins", "Or reach level 7"}},
+    };
+    for (const auto& v : shown) {
+        while (!at(display + v.vehicle).activeSelf()) {
+            at("Canvas/vehicleSelectPanel/Next").getComponent<Button>()->click();
+            frames(1);
+        }
+        draw();
+        const RectF plate = rect(display + v.vehicle + "/Plate");
+        for (const std::string& t : v.texts) {
+            const TextPlacement* p = textStarting(t);
+            ASSERT_NE(p, nullptr) << t;
+            EXPECT_TRUE(inside(p->bounds, plate)) << t << " " << show(p->bounds) << " off the plate " << show(plate);
+        }
+        // Dark round the texts, whatever the showroom's lights do behind it.
+        EXPECT_LT(brightness(static_cast<int>(plate.x) + 4, static_cast<int>(plate.y) + 4, 16), 0.3f) << v.vehicle;
+        EXPECT_LT(brightness(static_cast<int>(plate.x + plate.w) - 20, static_cast<int>(plate.y + plate.h) - 20, 16), 0.3f)
+            << v.vehicle;
+    }
+}
+
 TEST_F(DesktopRenderTest, ThePausePanelWithItsLargeBannerKeepsEveryTextInsideItsBox) {
     needFont();
     settleInMainMenu();
