@@ -275,6 +275,27 @@ TEST_F(DesktopRenderTest, TheVehiclesNameAndPriceStandOnADarkPlateOverTheLitShow
     }
 }
 
+TEST_F(DesktopRenderTest, ACutScenesCaptionSitsAtTheFootOfTheScreenClearOfTheMiddle) {
+    needFont();
+    GameManager& gm = boarded(AvailableMode::SLEDGE_MODE, 0);
+    prefs().setInt(keys::currency, 120);  // the pickup's price
+    gm.player->transform().setPosition(at("Levels/Level 0/Pickup").transform().position() + Vector3{0, 0, -2});
+    frames(2);
+    enter("Levels/Level 0/Pickup");
+    ASSERT_TRUE(active("CutScenes/PickUp_CutScene"));
+    runSeconds(1);
+    for (const ScreenSize& s : kScreens) {
+        draw(s.w, s.h);
+        const TextPlacement* caption = textStarting("The elves load the gift");
+        ASSERT_NE(caption, nullptr) << named(s);
+        const float h = static_cast<float>(s.h);
+        // Below the middle band, where the shot keeps the sledge, and on the screen.
+        EXPECT_GT(caption->box.y, h * 0.75f) << named(s) << " " << show(caption->box);
+        EXPECT_LE(caption->box.y + caption->box.h, h) << named(s) << " " << show(caption->box);
+        expectEveryTextInsideItsBox(named(s));
+    }
+}
+
 TEST_F(DesktopRenderTest, ThePausePanelWithItsLargeBannerKeepsEveryTextInsideItsBox) {
     needFont();
     settleInMainMenu();

@@ -157,7 +157,10 @@ void WorldView::drawCutScene(Painter& painter, Engine& engine, float scale) {
     for (const Caption* caption : engine.findObjectsOfType<Caption>()) {
         if (!caption->isActiveAndEnabled() || caption->text.empty()) continue;
         const Vector2 size = painter.size();
-        const RectF card{size.x * 0.1f, size.y * 0.68f, size.x * 0.8f, 90 * scale};
+        // At the foot of the screen, as subtitles are, clear of the action the
+        // shot keeps in the middle.
+        const float h = 90 * scale;
+        const RectF card{size.x * 0.1f, size.y - h - 20 * scale, size.x * 0.8f, h};
         painter.fillRect(card, Color{0.04f, 0.08f, 0.16f, 0.82f});
         painter.outline(card, Color{1, 0.84f, 0, 1}, 2);
         painter.text(caption->text, {card.x + 16 * scale, card.y, card.w - 32 * scale, card.h},
