@@ -94,6 +94,11 @@ protected:
     static bool near(Color a, Color b, float by = 0.03f) {
         return std::abs(a.r - b.r) < by && std::abs(a.g - b.g) < by && std::abs(a.b - b.b) < by;
     }
+    // Dark just inside two corners of `r`, whatever is behind it.
+    void expectDark(const RectF& r, const std::string& where) const {
+        EXPECT_LT(brightness(static_cast<int>(r.x) + 4, static_cast<int>(r.y) + 4, 12), 0.3f) << where;
+        EXPECT_LT(brightness(static_cast<int>(r.x + r.w) - 16, static_cast<int>(r.y + r.h) - 16, 12), 0.3f) << where;
+    }
     // How many different colours a coarse grid of the picture shows.
     std::size_t colours() const {
         std::set<std::uint32_t> seen;
@@ -268,10 +273,19 @@ TEST_F(DesktopRenderTest, TheVehiclesNameAndPriceStandOnADarkPlateOverTheLitShow
             ASSERT_NE(p, nullptr) << t;
             EXPECT_TRUE(inside(p->bounds, plate)) << t << " " << show(p->bounds) << " off the plate " << show(plate);
         }
-        // Dark round the texts, whatever the showroom's lights do behind it.
-        EXPECT_LT(brightness(static_cast<int>(plate.x) + 4, static_cast<int>(plate.y) + 4, 16), 0.3f) << v.vehicle;
-        EXPECT_LT(brightness(static_cast<int>(plate.x + plate.w) - 20, static_cast<int>(plate.y + plate.h) - 20, 16), 0.3f)
-            << v.vehicle;
+        expectDark(plate, v.vehicle);
+    }
+    // The balance too, on a tall screen where the lit house stands behind it.
+    for (const ScreenSize& s : {ScreenSize{1280, 720}, ScreenSize{720, 1280}}) {
+        draw(s.w, s.h);
+        const RectF plate = rect("Canvas/vehicleSelectPanel/CoinsPlate");
+        const std::string balance = at("Canvas/vehicleSelectPanel/Coins").getComponent<Text>()->text;
+        for (const std::string& t : {std::string("Your coins"), balance}) {
+            const auto p = std::find_if(texts.begin(), texts.end(), [&](const TextPlacement& d) { return d.text == t; });
+            ASSERT_NE(p, texts.end()) << t;
+            EXPECT_TRUE(inside(p->bounds, plate)) << t << " " << show(p->bounds) << " off the plate " << show(plate);
+        }
+        expectDark(plate, named(s));
     }
 }
 
