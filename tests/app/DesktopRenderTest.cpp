@@ -310,6 +310,24 @@ TEST_F(DesktopRenderTest, ACutScenesCaptionSitsAtTheFootOfTheScreenClearOfTheMid
     }
 }
 
+TEST_F(DesktopRenderTest, ALevelsLoadingPanelHidesThePanelItLeaves) {
+    boarded(AvailableMode::SLEDGE_MODE, 0);
+    at("Canvas/TopBar/PauseBtn").getComponent<Button>()->click();
+    runSeconds(0.5);
+    draw();
+    const RectF resume = rect("Canvas/Pause_Panel/Resume");
+    const RectF time = rect("Canvas/Pause_Panel/Timer");
+    at("Canvas/Pause_Panel/Home").getComponent<Button>()->click();
+    frames(1);
+    ASSERT_TRUE(active("Canvas/LoadingToMain_Panel"));
+    draw();
+    // Neither the paused panel's controls nor its time (under the bar) show
+    // through: the loading panel's blue is where they were.
+    const Color blue{0x0B / 255.0f, 0x1E / 255.0f, 0x3A / 255.0f, 1};
+    EXPECT_TRUE(near(pixel(static_cast<int>(resume.x) + 8, static_cast<int>(resume.center().y)), blue));
+    EXPECT_TRUE(near(pixel(static_cast<int>(time.x) + 4, static_cast<int>(time.y) + 4), blue));
+}
+
 TEST_F(DesktopRenderTest, ThePausePanelWithItsLargeBannerKeepsEveryTextInsideItsBox) {
     needFont();
     settleInMainMenu();
