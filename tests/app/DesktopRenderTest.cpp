@@ -181,6 +181,25 @@ TEST_F(DesktopRenderTest, AFullScreenAdCoversEverythingAndIsMarkedAsAStandIn) {
     EXPECT_TRUE(marked);
 }
 
+TEST_F(DesktopRenderTest, AFullScreenAdCoversALargeBannerShownUnderIt) {
+    needFont();
+    CSUtility& f = settleInMainMenu();
+    f.showBigBanner(AdPosition::BottomLeft);
+    runUntil([&] { return !AdService::of(engine).visibleBanners().empty(); }, 3);
+    ASSERT_FALSE(AdService::of(engine).visibleBanners().empty());
+    draw();
+    ASSERT_NE(textStarting("Stand-in ad: large banner"), nullptr);
+    const Color under = pixel(20, 700);  // inside the banner at the bottom left
+    f.ShowInterestitial();
+    runUntil([&] { return AdService::of(engine).adOnScreen() != nullptr; }, 3);
+    ASSERT_NE(AdService::of(engine).adOnScreen(), nullptr);
+    ASSERT_FALSE(AdService::of(engine).visibleBanners().empty());  // still up behind the ad
+    draw();
+    EXPECT_EQ(textStarting("Stand-in ad: large banner"), nullptr);
+    EXPECT_FALSE(near(pixel(20, 700), under));
+    EXPECT_TRUE(near(pixel(20, 700), pixel(1260, 700)));  // the ad's own dark, as elsewhere
+}
+
 // ---- Texts in their boxes, controls clear of panels ------------------------
 
 struct ScreenSize {
