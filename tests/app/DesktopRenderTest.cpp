@@ -354,6 +354,9 @@ TEST_F(DesktopRenderTest, ThePausePanelWithItsLargeBannerKeepsEveryTextInsideIts
     at("Canvas/TopBar/PauseBtn").getComponent<Button>()->click();
     runSeconds(0.5);
     ASSERT_TRUE(active("Canvas/Pause_Panel"));
+    // The pause's interstitial first, which covers the panel and its banner.
+    runUntil([&] { return AdService::of(engine).adOnScreen() == nullptr; }, 10);
+    ASSERT_EQ(AdService::of(engine).adOnScreen(), nullptr);
     for (const ScreenSize& s : kScreens) {
         draw(s.w, s.h);
         ASSERT_NE(textStarting("Stand-in ad: large banner"), nullptr) << named(s);
