@@ -95,6 +95,24 @@ TEST_F(InterfaceFocusTest, OnTheVehiclePanelTheArrowsGoFromTheChoiceToStartAndOn
     }
 }
 
+TEST_F(InterfaceFocusTest, BuyingASledgeWithTheKeysLeavesTheFocusOnStartWhichTakesBuysPlace) {
+    openMenu();
+    clickThrough("Canvas/MainPanel/Play");
+    clickThrough("Canvas/ModePanel/Sledge");
+    clickThrough("Canvas/LevelSelectPanel/Level 0");
+    prefs().setInt(keys::currency, 200);
+    key(SDLK_RIGHT);
+    ASSERT_EQ(focused(), "Canvas/vehicleSelectPanel/Next");
+    key(SDLK_RETURN);  // the Holly Runner, 150 coins
+    ASSERT_TRUE(at("Canvas/vehicleSelectPanel/Buy").activeSelf());
+    key(SDLK_DOWN);
+    ASSERT_EQ(focused(), "Canvas/vehicleSelectPanel/Buy");
+    key(SDLK_RETURN);
+    ASSERT_FALSE(at("Canvas/vehicleSelectPanel/Buy").activeSelf());
+    shot.draw(engine);
+    EXPECT_EQ(focused(), "Canvas/vehicleSelectPanel/Start");
+}
+
 TEST_F(InterfaceFocusTest, EnterPressesTheFocusedControlAndThePanelItOpenedGivesTheFocusBackWhenItCloses) {
     openMenu();
     key(SDLK_DOWN);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Button.h"
@@ -33,7 +34,7 @@ void InterfaceFocus::focusOn(const Ref<SceneObject>& object) {
 }
 
 void InterfaceFocus::settle(std::vector<Control> controls) {
-    controls_ = std::move(controls);
+    const std::vector<Control> last = std::exchange(controls_, std::move(controls));
     if (controls_.empty() || focused()) return;
     // A control inside another that has gone (a level's lock, opened): the
     // focus goes to the one round it.
@@ -44,6 +45,23 @@ void InterfaceFocus::settle(std::vector<Control> controls) {
                 focusOn(round);
                 return;
             }
+    // The control went this frame and a single other came in its stead (Buy
+    // giving way to Start): the focus goes to that one. A whole panel coming
+    // or going brings many, and the focus goes back as below.
+    const auto in = [](const std::vector<Control>& list, const SceneObject* o) {
+        return std::any_of(list.begin(), list.end(), [&](const Control& c) { return c.object.get() == o; });
+    };
+    if (focused_ && in(last, focused_.get())) {
+        const Control* newcomer = nullptr;
+        int newcomers = 0;
+        for (const Control& c : controls_)
+            if (!in(last, c.object.get())) newcomer = &c, ++newcomers;
+        if (newcomers == 1) {
+            const Ref<SceneObject> stead = newcomer->object;
+            focusOn(stead);
+            return;
+        }
+    }
     for (auto it = before_.rbegin(); it != before_.rend(); ++it)
         if (const Control* c = find(it->get())) {
             const Ref<SceneObject> back = c->object;
