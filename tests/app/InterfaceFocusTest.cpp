@@ -113,6 +113,19 @@ TEST_F(InterfaceFocusTest, BuyingASledgeWithTheKeysLeavesTheFocusOnStartWhichTak
     EXPECT_EQ(focused(), "Canvas/vehicleSelectPanel/Start");
 }
 
+TEST_F(InterfaceFocusTest, TheMusicSwitchKeepsTheFocusAsItsTwoControlsTakeTurns) {
+    openMenu();
+    key(SDLK_DOWN);
+    key(SDLK_DOWN);
+    key(SDLK_LEFT);
+    ASSERT_EQ(focused(), "Canvas/MainPanel/SoundOff");
+    // Each press shows the other control in its place; Enter again switches back.
+    key(SDLK_RETURN);
+    EXPECT_EQ(focused(), "Canvas/MainPanel/SoundOn");
+    key(SDLK_RETURN);
+    EXPECT_EQ(focused(), "Canvas/MainPanel/SoundOff");
+}
+
 TEST_F(InterfaceFocusTest, EnterPressesTheFocusedControlAndThePanelItOpenedGivesTheFocusBackWhenItCloses) {
     openMenu();
     key(SDLK_DOWN);
