@@ -23,6 +23,7 @@ struct ChaseTarget {
     glm::vec3 forward{0, 0, 1};
     std::optional<glm::vec3> followCamera;  // where the game's follow camera is, if there is one
     float radius = 1;                       // of the followed model's bounds
+    float rear = 0;                         // how far those bounds reach behind its position
     float speed = 0;                        // over the ground, units a second
 };
 
@@ -54,6 +55,7 @@ public:
     static constexpr float kFovStill = 62, kFovFast = 70;  // degrees, standing and at top speed
     static constexpr float kTopSpeed = 28;
     static constexpr float kNearest = 2.5f;  // metres: never pulled in closer than this
+    static constexpr float kClearOfRear = 1.5f;  // metres: nor closer than this to the followed's rear
 
     static Rig rigFor(const ChaseTarget& target);
     static CameraView view(const ChaseTarget& target, float aspect, std::span<const Obstacle> obstacles = {});

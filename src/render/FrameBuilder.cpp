@@ -346,6 +346,7 @@ bool FrameBuilder::findFollowed(Engine& engine, Frame& frame) {
     if (mesh >= 0) {
         const Bounds& b = models_.entry(mesh).bounds;
         chase.radius = std::max(b.max.x - b.min.x, b.max.z - b.min.z) * 0.5f;
+        chase.rear = std::max(0.0f, -b.min.z);
     } else if (const Look* l = target->getComponent<Look>()) {
         chase.radius = std::max(l->size.x, l->size.y) * 0.5f;
     }
