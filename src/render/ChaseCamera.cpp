@@ -60,11 +60,13 @@ CameraView ChaseCamera::view(const ChaseTarget& target, float aspect, std::span<
     v.fovY = kFovStill + (kFovFast - kFovStill) * std::clamp(target.speed / kTopSpeed, 0.0f, 1.0f) +
              kPortraitWidening * tall;
     if (!obstacles.empty()) {
-        // A house in the way: come in along the same line to just short of it.
+        // A house in the way: come in along the same line to just short of
+        // it, but never into the vehicle itself (a truck is long behind).
         const glm::vec3 from = target.position + glm::vec3(0, 1.2f, 0);
         const float whole = glm::length(v.eye - from);
         const float free = clearance(from, v.eye, obstacles);
-        if (free < whole) v.eye = from + (v.eye - from) * (std::max(free - 0.6f, kNearest) / whole);
+        const float nearest = std::min(std::max(kNearest, target.rear + kClearOfRear), whole);
+        if (free < whole) v.eye = from + (v.eye - from) * (std::max(free - 0.6f, nearest) / whole);
     }
     if (rig.behind == kFlying.behind) {
         // Flying: looking down past the sleigh (about twenty degrees), so

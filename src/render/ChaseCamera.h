@@ -3,11 +3,12 @@
 // looks from is the game's own follow camera's (which lags behind turns), else
 // the object's back; the distance depends on what is followed: close on foot,
 // further behind a vehicle, further and higher when flying. Its field of
-// view widens a little with speed, and it pulls in closer when a house
-// stands between it and what it follows. On a screen taller than wide it
-// sees wider and from further back, so the vehicle keeps room either side.
+// view widens a little with speed, and it pulls in closer when a house or
+// a tree stands between it and what it follows. On a screen taller than wide
+// it sees wider and from further back, so the vehicle keeps room either side.
 #pragma once
 
+#include <cmath>
 #include <optional>
 #include <span>
 
@@ -23,16 +24,23 @@ struct ChaseTarget {
     glm::vec3 forward{0, 0, 1};
     std::optional<glm::vec3> followCamera;  // where the game's follow camera is, if there is one
     float radius = 1;                       // of the followed model's bounds
+    float rear = 0;                         // how far those bounds reach behind its position
     float speed = 0;                        // over the ground, units a second
 };
 
 // Something the camera must not be inside or look through: an upright box
-// on the ground (a house), turned about the up axis.
+// on the ground (a house, a tree), turned about the up axis.
 struct Obstacle {
     glm::vec2 centre;  // x, z
     glm::vec2 across;  // unit: the box's own x on the ground; its z is square to it
     glm::vec2 half;    // half its width (along `across`) and depth
     float height;
+
+    // Whether the ground point `p` (x, z) is within the box's footprint.
+    bool holds(glm::vec2 p) const {
+        const glm::vec2 f = p - centre;
+        return std::abs(f.x * across.x + f.y * across.y) <= half.x && std::abs(f.y * across.x - f.x * across.y) <= half.y;
+    }
 };
 
 class ChaseCamera {
@@ -50,6 +58,7 @@ public:
     static constexpr float kNearest = 2.5f;  // metres: never pulled in closer than this
     static constexpr float kPortraitWidening = 10;    // degrees more of view at 9:16
     static constexpr float kPortraitStepBack = 0.35f;  // how much further behind and above at 9:16
+    static constexpr float kClearOfRear = 1.5f;  // metres: nor closer than this to the followed's rear
 
     static Rig rigFor(const ChaseTarget& target);
     static CameraView view(const ChaseTarget& target, float aspect, std::span<const Obstacle> obstacles = {});

@@ -89,6 +89,7 @@ FrameBuilder::FrameBuilder(ModelLibrary& models)
       ground_(models.find("@ground")),
       roads_(models.find("@roads")),
       house_(models.find("house")),
+      tree_(models.find("tree")),
       arrow_(models.find("arrow")),
       effects_(models) {
     staticItems_.reserve(8192);
@@ -169,13 +170,13 @@ void FrameBuilder::buildTown(const std::vector<RoadSegment>& roads, const std::v
         return (static_cast<std::int64_t>(std::floor(p.x / kCellSize)) << 32) ^
                (static_cast<std::int64_t>(std::floor(p.z / kCellSize)) & 0xFFFFFFFF);
     };
-    const int tree = models_.find("tree"), lamp = models_.find("street_lamp"), snowman = models_.find("snowman");
+    const int lamp = models_.find("street_lamp"), snowman = models_.find("snowman");
     for (const Placement& p : town_.placements()) {
         int mesh = -1;
         glm::vec4 tint(1);
         switch (p.prop) {
         case Prop::House: mesh = house_, tint = linear(kWalls[p.variant % 5]); break;
-        case Prop::Tree: mesh = tree; break;
+        case Prop::Tree: mesh = tree_; break;
         case Prop::Lamp: mesh = lamp; break;
         case Prop::Snowman: mesh = snowman; break;
         case Prop::Fence: mesh = models_.find("fence"); break;
@@ -352,22 +353,37 @@ bool FrameBuilder::findFollowed(Engine& engine, Frame& frame) {
     if (mesh >= 0) {
         const Bounds& b = models_.entry(mesh).bounds;
         chase.radius = std::max(b.max.x - b.min.x, b.max.z - b.min.z) * 0.5f;
+        chase.rear = std::max(0.0f, -b.min.z);
     } else if (const Look* l = target->getComponent<Look>()) {
         chase.radius = std::max(l->size.x, l->size.y) * 0.5f;
     }
     const float aspect = frame.camera.aspect;
-    // The town's houses round what is followed, that the camera must not look through.
+    // The town's houses round what is followed, that the camera must not
+    // look through, and its trees, that it must not sit inside; not a tree
+    // that what is followed stands in (nothing stops a sledge going through
+    // one), which would only jolt the camera in and out again.
     obstacles_.clear();
+    trees_.clear();
+    const glm::vec2 ground(chase.position.x, chase.position.z);
     for (const Cell& c : cells_) {
         if (glm::length(glm::vec2(c.center.x - chase.position.x, c.center.z - chase.position.z)) > kCellSize + 20) continue;
         for (std::uint32_t i = 0; i < c.itemCount; ++i) {
             const StaticItem& s = staticItems_[c.firstItem + i];
-            if (s.mesh != house_ || s.pass != Pass::Opaque) continue;
-            obstacles_.push_back(obstacleOf(s.instance.model, models_.entry(house_).bounds));
+            if (s.pass != Pass::Opaque) continue;
+            if (s.mesh == house_) {
+                obstacles_.push_back(obstacleOf(s.instance.model, models_.entry(house_).bounds));
+            } else if (s.mesh == tree_) {
+                const Obstacle o = obstacleOf(s.instance.model, models_.entry(tree_).bounds);
+                if (!o.holds(ground)) trees_.push_back(o);
+            }
         }
     }
     obstacles_.insert(obstacles_.end(), sceneHouses_.begin(), sceneHouses_.end());
+    // The cut-scenes' shots keep to the houses alone.
+    const std::size_t houses = obstacles_.size();
+    obstacles_.insert(obstacles_.end(), trees_.begin(), trees_.end());
     frame.camera = ChaseCamera::view(chase, aspect, obstacles_);
+    obstacles_.resize(houses);
     return true;
 }
 

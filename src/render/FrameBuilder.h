@@ -74,7 +74,7 @@ private:
     bool findShot(Engine& engine, Frame& frame, double time);
 
     ModelLibrary& models_;
-    int box_, cylinder_, disc_, ground_, roads_, house_, arrow_;
+    int box_, cylinder_, disc_, ground_, roads_, house_, tree_, arrow_;
     Effects effects_;
     const SceneObject* followed_ = nullptr;  // this frame's
     TownPlan town_;
@@ -86,6 +86,7 @@ private:
     std::vector<Cell> cells_;
     std::vector<Light> candidates_;  // this frame's lights before choosing
     std::vector<Obstacle> obstacles_;     // the houses round what is followed
+    std::vector<Obstacle> trees_;         // the trees round it, for the chase camera alone
     std::vector<Obstacle> sceneHouses_;   // the scene's own houses, found with the town
     std::vector<std::string> missing_;  // model names already reported
 };

@@ -95,6 +95,11 @@ protected:
     static bool near(Color a, Color b, float by = 0.03f) {
         return std::abs(a.r - b.r) < by && std::abs(a.g - b.g) < by && std::abs(a.b - b.b) < by;
     }
+    // Dark just inside two corners of `r`, whatever is behind it.
+    void expectDark(const RectF& r, const std::string& where) const {
+        EXPECT_LT(brightness(static_cast<int>(r.x) + 4, static_cast<int>(r.y) + 4, 12), 0.3f) << where;
+        EXPECT_LT(brightness(static_cast<int>(r.x + r.w) - 16, static_cast<int>(r.y + r.h) - 16, 12), 0.3f) << where;
+    }
     // How many different colours a coarse grid of the picture shows.
     std::size_t colours() const {
         std::set<std::uint32_t> seen;
@@ -177,6 +182,25 @@ TEST_F(DesktopRenderTest, AFullScreenAdCoversEverythingAndIsMarkedAsAStandIn) {
     EXPECT_TRUE(marked);
 }
 
+TEST_F(DesktopRenderTest, AFullScreenAdCoversALargeBannerShownUnderIt) {
+    needFont();
+    CSUtility& f = settleInMainMenu();
+    f.showBigBanner(AdPosition::BottomLeft);
+    runUntil([&] { return !AdService::of(engine).visibleBanners().empty(); }, 3);
+    ASSERT_FALSE(AdService::of(engine).visibleBanners().empty());
+    draw();
+    ASSERT_NE(textStarting("Stand-in ad: large banner"), nullptr);
+    const Color under = pixel(20, 700);  // inside the banner at the bottom left
+    f.ShowInterestitial();
+    runUntil([&] { return AdService::of(engine).adOnScreen() != nullptr; }, 3);
+    ASSERT_NE(AdService::of(engine).adOnScreen(), nullptr);
+    ASSERT_FALSE(AdService::of(engine).visibleBanners().empty());  // still up behind the ad
+    draw();
+    EXPECT_EQ(textStarting("Stand-in ad: large banner"), nullptr);
+    EXPECT_FALSE(near(pixel(20, 700), under));
+    EXPECT_TRUE(near(pixel(20, 700), pixel(1260, 700)));  // the ad's own dark, as elsewhere
+}
+
 // ---- Texts in their boxes, controls clear of panels ------------------------
 
 struct ScreenSize {
@@ -236,6 +260,118 @@ TEST_F(DesktopRenderTest, TheLargeBannerOfALoadingScreenHoldsItsLabelInsideItsBo
     }
 }
 
+TEST_F(DesktopRenderTest, ALoadingPanelsBarStaysClearOfItsLargeBannerOnEveryScreen) {
+    needFont();
+    settleInMainMenu();
+    const auto bigBannerShown = [&] {
+        for (const auto& b : AdService::of(engine).visibleBanners())
+            if (b->format() == AdFormat::BigBanner) return true;
+        return false;
+    };
+    const auto check = [&](const std::string& bar) {
+        runUntil(bigBannerShown, 3);
+        ASSERT_TRUE(bigBannerShown()) << bar;
+        for (const ScreenSize& s : kScreens) {
+            draw(s.w, s.h);
+            const TextPlacement* banner = textStarting("Stand-in ad: large banner");
+            ASSERT_NE(banner, nullptr) << named(s);
+            // The label's box is the strip's inside.
+            EXPECT_FALSE(overlap(rect(bar), banner->box))
+                << bar << " " << show(rect(bar)) << " under the banner " << show(banner->box) << " on " << named(s);
+        }
+    };
+    at("Canvas/MainPanel/Play").getComponent<Button>()->click();
+    frames(1);
+    check("Canvas/loadingToModes/Bar");
+    play(AvailableMode::SLEDGE_MODE, 0);
+    at("Canvas/LoadingToMain_Panel").setActive(true);
+    check("Canvas/LoadingToMain_Panel/Bar");
+}
+
+TEST_F(DesktopRenderTest, TheVehiclesNameAndPriceStandOnADarkPlateOverTheLitShowroom) {
+    needFont();
+    engine.scenes().load("MainMenu");
+    frames(1);
+    for (const char* control : {"Canvas/MainPanel/Play", "Canvas/ModePanel/Sledge", "Canvas/LevelSelectPanel/Level 0"}) {
+        at(control).getComponent<Button>()->click();
+        runSeconds(1.6);
+    }
+    ASSERT_TRUE(active("Canvas/vehicleSelectPanel"));
+    const std::string display = "Canvas/vehicleSelectPanel/Displays/";
+    const struct {
+        const char* vehicle;
+        std::vector<std::string> texts;
+    } shown[] = {
+        {"Classic Sledge", {"Classic Sledge", "Free"}},
+        {"Frost Glider", {"Frost Glider", "500 coins", "Or reach level 7"}},
+    };
+    for (const auto& v : shown) {
+        while (!at(display + v.vehicle).activeSelf()) {
+            at("Canvas/vehicleSelectPanel/Next").getComponent<Button>()->click();
+            frames(1);
+        }
+        draw();
+        const RectF plate = rect(display + v.vehicle + "/Plate");
+        for (const std::string& t : v.texts) {
+            const TextPlacement* p = textStarting(t);
+            ASSERT_NE(p, nullptr) << t;
+            EXPECT_TRUE(inside(p->bounds, plate)) << t << " " << show(p->bounds) << " off the plate " << show(plate);
+        }
+        expectDark(plate, v.vehicle);
+    }
+    // The balance too, on a tall screen where the lit house stands behind it.
+    for (const ScreenSize& s : {ScreenSize{1280, 720}, ScreenSize{720, 1280}}) {
+        draw(s.w, s.h);
+        const RectF plate = rect("Canvas/vehicleSelectPanel/CoinsPlate");
+        const std::string balance = at("Canvas/vehicleSelectPanel/Coins").getComponent<Text>()->text;
+        for (const std::string& t : {std::string("Your coins"), balance}) {
+            const auto p = std::find_if(texts.begin(), texts.end(), [&](const TextPlacement& d) { return d.text == t; });
+            ASSERT_NE(p, texts.end()) << t;
+            EXPECT_TRUE(inside(p->bounds, plate)) << t << " " << show(p->bounds) << " off the plate " << show(plate);
+        }
+        expectDark(plate, named(s));
+    }
+}
+
+TEST_F(DesktopRenderTest, ACutScenesCaptionSitsAtTheFootOfTheScreenClearOfTheMiddle) {
+    needFont();
+    GameManager& gm = boarded(AvailableMode::SLEDGE_MODE, 0);
+    prefs().setInt(keys::currency, 120);  // the pickup's price
+    gm.player->transform().setPosition(at("Levels/Level 0/Pickup").transform().position() + Vector3{0, 0, -2});
+    frames(2);
+    enter("Levels/Level 0/Pickup");
+    ASSERT_TRUE(active("CutScenes/PickUp_CutScene"));
+    runSeconds(1);
+    for (const ScreenSize& s : kScreens) {
+        draw(s.w, s.h);
+        const TextPlacement* caption = textStarting("The elves load the gift");
+        ASSERT_NE(caption, nullptr) << named(s);
+        const float h = static_cast<float>(s.h);
+        // Below the middle band, where the shot keeps the sledge, and on the screen.
+        EXPECT_GT(caption->box.y, h * 0.75f) << named(s) << " " << show(caption->box);
+        EXPECT_LE(caption->box.y + caption->box.h, h) << named(s) << " " << show(caption->box);
+        expectEveryTextInsideItsBox(named(s));
+    }
+}
+
+TEST_F(DesktopRenderTest, ALevelsLoadingPanelHidesThePanelItLeaves) {
+    boarded(AvailableMode::SLEDGE_MODE, 0);
+    at("Canvas/TopBar/PauseBtn").getComponent<Button>()->click();
+    runSeconds(0.5);
+    draw();
+    const RectF resume = rect("Canvas/Pause_Panel/Resume");
+    const RectF time = rect("Canvas/Pause_Panel/Timer");
+    at("Canvas/Pause_Panel/Home").getComponent<Button>()->click();
+    frames(1);
+    ASSERT_TRUE(active("Canvas/LoadingToMain_Panel"));
+    draw();
+    // Neither the paused panel's controls nor its time (under the bar) show
+    // through: the loading panel's blue is where they were.
+    const Color blue{0x0B / 255.0f, 0x1E / 255.0f, 0x3A / 255.0f, 1};
+    EXPECT_TRUE(near(pixel(static_cast<int>(resume.x) + 8, static_cast<int>(resume.center().y)), blue));
+    EXPECT_TRUE(near(pixel(static_cast<int>(time.x) + 4, static_cast<int>(time.y) + 4), blue));
+}
+
 TEST_F(DesktopRenderTest, ThePausePanelWithItsLargeBannerKeepsEveryTextInsideItsBox) {
     needFont();
     settleInMainMenu();
@@ -243,6 +379,9 @@ TEST_F(DesktopRenderTest, ThePausePanelWithItsLargeBannerKeepsEveryTextInsideIts
     at("Canvas/TopBar/PauseBtn").getComponent<Button>()->click();
     runSeconds(0.5);
     ASSERT_TRUE(active("Canvas/Pause_Panel"));
+    // The pause's interstitial first, which covers the panel and its banner.
+    runUntil([&] { return AdService::of(engine).adOnScreen() == nullptr; }, 10);
+    ASSERT_EQ(AdService::of(engine).adOnScreen(), nullptr);
     for (const ScreenSize& s : kScreens) {
         draw(s.w, s.h);
         ASSERT_NE(textStarting("Stand-in ad: large banner"), nullptr) << named(s);

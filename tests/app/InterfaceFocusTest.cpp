@@ -5,6 +5,7 @@
 
 #include "app/desktop/KeyboardInput.h"
 #include "menus/PlayerSettings.h"
+#include "platform/core/Time.h"
 #include "platform/services/Consent.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Slider.h"
@@ -37,6 +38,13 @@ protected:
         shot.draw(engine);
     }
     void click(const std::string& path) { ASSERT_TRUE(at(path).getComponent<Button>()->click()) << path; }
+    // Presses `path` and waits out its loading panel (and an interstitial on the way), then draws.
+    void clickThrough(const std::string& path) {
+        click(path);
+        const double until = engine.time().time() + 1.6;
+        runUntil([&] { return Time::reached(engine.time().time(), until); }, 30);
+        shot.draw(engine);
+    }
 };
 
 struct Step {
@@ -62,6 +70,60 @@ TEST_F(InterfaceFocusTest, InTheMainMenuTheFocusStartsOnPlayAndTheArrowsTakeItTo
         key(s.key);
         EXPECT_EQ(focused(), s.focus) << SDL_GetKeyName(s.key);
     }
+}
+
+TEST_F(InterfaceFocusTest, OnTheVehiclePanelTheArrowsGoFromTheChoiceToStartAndOnToTheBells) {
+    openMenu();
+    clickThrough("Canvas/MainPanel/Play");
+    clickThrough("Canvas/ModePanel/Sledge");
+    clickThrough("Canvas/LevelSelectPanel/Level 0");
+    ASSERT_TRUE(active("Canvas/vehicleSelectPanel"));
+    // Start sits below and to the right of the choice, the bells' slider
+    // straight below but further down: Start comes first.
+    const std::vector<Step> steps = {
+        {SDLK_DOWN, "Canvas/vehicleSelectPanel/Start"},
+        {SDLK_DOWN, "Canvas/vehicleSelectPanel/Volume"},
+        {SDLK_UP, "Canvas/vehicleSelectPanel/Start"},
+        {SDLK_UP, "Canvas/vehicleSelectPanel/Next"},
+        {SDLK_LEFT, "Canvas/vehicleSelectPanel/Previous"},
+        {SDLK_UP, "Canvas/vehicleSelectPanel/Back"},
+    };
+    EXPECT_EQ(focused(), "Canvas/vehicleSelectPanel/Previous");
+    for (const Step& s : steps) {
+        key(s.key);
+        EXPECT_EQ(focused(), s.focus) << SDL_GetKeyName(s.key);
+    }
+}
+
+TEST_F(InterfaceFocusTest, BuyingASledgeWithTheKeysLeavesTheFocusOnStartWhichTakesBuysPlace) {
+    openMenu();
+    clickThrough("Canvas/MainPanel/Play");
+    clickThrough("Canvas/ModePanel/Sledge");
+    clickThrough("Canvas/LevelSelectPanel/Level 0");
+    prefs().setInt(keys::currency, 200);
+    key(SDLK_RIGHT);
+    ASSERT_EQ(focused(), "Canvas/vehicleSelectPanel/Next");
+    key(SDLK_RETURN);  // the Holly Runner, 150 coins
+    ASSERT_TRUE(at("Canvas/vehicleSelectPanel/Buy").activeSelf());
+    key(SDLK_DOWN);
+    ASSERT_EQ(focused(), "Canvas/vehicleSelectPanel/Buy");
+    key(SDLK_RETURN);
+    ASSERT_FALSE(at("Canvas/vehicleSelectPanel/Buy").activeSelf());
+    shot.draw(engine);
+    EXPECT_EQ(focused(), "Canvas/vehicleSelectPanel/Start");
+}
+
+TEST_F(InterfaceFocusTest, TheMusicSwitchKeepsTheFocusAsItsTwoControlsTakeTurns) {
+    openMenu();
+    key(SDLK_DOWN);
+    key(SDLK_DOWN);
+    key(SDLK_LEFT);
+    ASSERT_EQ(focused(), "Canvas/MainPanel/SoundOff");
+    // Each press shows the other control in its place; Enter again switches back.
+    key(SDLK_RETURN);
+    EXPECT_EQ(focused(), "Canvas/MainPanel/SoundOn");
+    key(SDLK_RETURN);
+    EXPECT_EQ(focused(), "Canvas/MainPanel/SoundOff");
 }
 
 TEST_F(InterfaceFocusTest, EnterPressesTheFocusedControlAndThePanelItOpenedGivesTheFocusBackWhenItCloses) {
@@ -110,6 +172,25 @@ TEST_F(InterfaceFocusTest, AControlUnderALockCannotTakeTheFocusButTheLocksContro
     EXPECT_EQ(focused(), "Canvas/LevelSelectPanel/Level 0");
     key(SDLK_UP);
     EXPECT_EQ(focused(), "Canvas/LevelSelectPanel/Back");
+}
+
+TEST_F(InterfaceFocusTest, ALockOpenedByItsVideoLeavesTheFocusOnTheLevelItOpened) {
+    settleInMainMenu();  // the ad layer up, for the video
+    frames(1);
+    shot.draw(engine);
+    clickThrough("Canvas/MainPanel/Play");
+    clickThrough("Canvas/ModePanel/Sledge");
+    key(SDLK_RIGHT);
+    ASSERT_EQ(focused(), "Canvas/LevelSelectPanel/Level 1/Lock/Watch");
+    key(SDLK_RETURN);
+    runUntil([&] { return !at("Canvas/LevelSelectPanel/Level 1/Lock").activeSelf(); }, 30);
+    ASSERT_FALSE(at("Canvas/LevelSelectPanel/Level 1/Lock").activeSelf());
+    shot.draw(engine);
+    // Not back on the first level, where the person was before.
+    EXPECT_EQ(focused(), "Canvas/LevelSelectPanel/Level 1");
+    key(SDLK_RETURN);
+    runUntil([&] { return active("Canvas/vehicleSelectPanel"); }, 30);
+    EXPECT_TRUE(active("Canvas/vehicleSelectPanel"));
 }
 
 TEST_F(InterfaceFocusTest, InALevelTheArrowsDriveAndOnlyAPanelWithControlsTakesTheFocus) {

@@ -15,6 +15,7 @@
 #include "app/desktop/DesktopApp.h"
 #include "menus/PlayerSettings.h"
 #include "platform/kits/ControlInput.h"
+#include "platform/kits/FollowCamera.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/CountUp.h"
 #include "platform/ui/Text.h"
@@ -202,6 +203,56 @@ TEST_F(WorldRenderTest, TheWinPanelIsLaidOverTheWorld) {
     const Color next = pixel(530, 340);
     EXPECT_NEAR(next.r, 0xB2 / 255.0f, 0.06f);
     EXPECT_NEAR(next.g, 0x22 / 255.0f, 0.06f);
+}
+
+TEST_F(WorldRenderTest, TheChaseCameraComesInShortOfATreeBehindTheVehicleButNotForOneItDrivesThrough) {
+    boarded(AvailableMode::SLEDGE_MODE, 0);
+    // The live follow camera and what it follows, moved together below.
+    SceneObject* eye = nullptr;
+    SceneObject* followed = nullptr;
+    engine.scenes().activeScene()->forEachObject([&](SceneObject& o) {
+        const FollowCamera* c = o.getComponent<FollowCamera>();
+        if (followed || !c || !c->isActiveAndEnabled()) return;
+        for (const Ref<SceneObject>& t : c->targets)
+            if (SceneObject* s = t.get(); s && s->activeInHierarchy() && !followed) eye = &o, followed = s;
+    });
+    ASSERT_NE(followed, nullptr);
+    frameNow();  // the town, planned round the level's roads
+    // A tree of the town with no house near it.
+    const render::Placement* tree = nullptr;
+    for (const render::Placement& p : builder.town().placements()) {
+        if (p.prop != render::Prop::Tree) continue;
+        bool alone = true;
+        for (const render::Placement& q : builder.town().placements())
+            alone = alone && (q.prop != render::Prop::House || glm::length(q.position - p.position) > 30);
+        if (alone) {
+            tree = &p;
+            break;
+        }
+    }
+    ASSERT_NE(tree, nullptr);
+    glm::vec3 back = placeOf(*eye) - placeOf(*followed);
+    back.y = 0;
+    back = glm::normalize(back);
+    const auto putAt = [&](glm::vec3 ground) {
+        const glm::vec3 by = ground - placeOf(*followed);
+        followed->transform().translate({by.x, 0, by.z});
+        eye->transform().translate({by.x, 0, by.z});
+        return frameNow().camera.eye;
+    };
+    const auto fromFollowed = [&](glm::vec3 e) {
+        const glm::vec3 d = e - placeOf(*followed);
+        return std::hypot(d.x, d.z);
+    };
+    // Out in the open, 40 m from the tree: the whole rig behind.
+    const float open = fromFollowed(putAt(tree->position - back * 40.0f));
+    EXPECT_NEAR(open, render::ChaseCamera::kVehicle.behind, 0.5f);
+    // The tree 5 m behind: the camera comes in short of it, not into it.
+    const glm::vec3 near = putAt(tree->position - back * 5.0f);
+    EXPECT_LT(fromFollowed(near), 5);
+    EXPECT_GE(fromFollowed(near), render::ChaseCamera::kNearest - 0.1f);
+    // Going through the tree: the camera stays out where it was.
+    EXPECT_NEAR(fromFollowed(putAt(tree->position)), open, 0.5f);
 }
 
 TEST_F(WorldRenderTest, DrawingAFrameChangesNothingInTheScene) {

@@ -164,6 +164,23 @@ TEST(ChaseCamera, AHouseBehindTheVehicleBringsTheCameraInShortOfIt) {
     EXPECT_EQ(ChaseCamera::view(t, 1, aside).eye, open.eye);
 }
 
+TEST(ChaseCamera, AHouseRightBehindALongVehicleNeverBringsTheCameraIntoTheVehicle) {
+    const struct {
+        const char* what;
+        float rear;  // how far its body reaches behind its position
+    } cases[] = {{"the sledge", 1.6f}, {"the truck", 3.2f}, {"a longer trailer", 5}};
+    for (const auto& c : cases) {
+        ChaseTarget t;
+        t.forward = {0, 0, 1};
+        t.radius = 4;
+        t.rear = c.rear;
+        const Obstacle behind[] = {houseAt(0, -c.rear - 4)};  // its front wall a metre behind the body
+        const CameraView in = ChaseCamera::view(t, 1, behind);
+        EXPECT_LT(in.eye.z, -c.rear - 1) << c.what << ": inside or against its own back";
+        EXPECT_GT(in.eye.z, -ChaseCamera::kVehicle.behind) << c.what << ": not pulled in at all";
+    }
+}
+
 TEST(CutSceneCamera, ShotsLastThreeSecondsMoveSmoothlyAndCutToTheNext) {
     for (const ShotKind kind : {ShotKind::Route, ShotKind::Orbit, ShotKind::Walker}) {
         ShotScene s;

@@ -4,9 +4,11 @@
 //
 // Each frame it is settled among the controls the frame laid out that a
 // pointer could press at their centre (so nothing under a panel): it stays
-// on its control while that is there; else it comes back to the control
-// that had it before (the one a panel opened from, once the panel has
-// closed); else it goes to the first control drawn.
+// on its control while that is there; else it goes to the control round it
+// (a level whose lock has opened); else, when its control has just gone and
+// a single new one has come, to that one (Start in place of Buy); else it
+// comes back to the control that had it before (the one a panel opened
+// from, once the panel has closed); else it goes to the first control drawn.
 #pragma once
 
 #include <vector>

@@ -58,16 +58,19 @@ void ServiceOverlay::draw(Painter& painter, Engine& engine, float s) {
     accept_.reset();
     done_.reset();
     AdService& ads = AdService::of(engine);
-    for (const auto& banner : ads.visibleBanners()) {
-        const RectF r = bannerRect(banner->position(), static_cast<float>(banner->size().width) * s * 1.6f,
-                                   static_cast<float>(banner->size().height) * s * 1.6f, screen);
-        painter.fillRect(r, Color{0.15f, 0.15f, 0.2f, 0.92f});
-        painter.outline(r, kStandIn, 2);
-        // A label, not a poster: a third of a strip's height, at most a title's size.
-        painter.text(fmt::format("Stand-in ad: {}", banner->format() == AdFormat::BigBanner ? "large banner" : "banner"),
-                     inset(r, 6 * s), readable(std::min(r.h * 0.28f, 30 * s)), kStandIn);
-    }
-    if (const auto ad = ads.adOnScreen()) {
+    // A full-screen ad covers the banners as it covers the game.
+    const auto ad = ads.adOnScreen();
+    if (!ad)
+        for (const auto& banner : ads.visibleBanners()) {
+            const RectF r = bannerRect(banner->position(), static_cast<float>(banner->size().width) * s * 1.6f,
+                                       static_cast<float>(banner->size().height) * s * 1.6f, screen);
+            painter.fillRect(r, Color{0.15f, 0.15f, 0.2f, 0.92f});
+            painter.outline(r, kStandIn, 2);
+            // A label, not a poster: a third of a strip's height, at most a title's size.
+            painter.text(fmt::format("Stand-in ad: {}", banner->format() == AdFormat::BigBanner ? "large banner" : "banner"),
+                         inset(r, 6 * s), readable(std::min(r.h * 0.28f, 30 * s)), kStandIn);
+        }
+    if (ad) {
         painter.fillRect({0, 0, screen.x, screen.y}, Color{0.05f, 0.05f, 0.09f, 0.96f});
         double openedAt = engine.time().realTime();
         for (const AdService::Showing& sh : ads.showings())

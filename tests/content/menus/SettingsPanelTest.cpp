@@ -1,11 +1,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "game/level/SFXmanager.h"
 #include "menus/PlayerSettings.h"
 #include "menus/SettingsPanel.h"
 #include "platform/ui/AudioSource.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "support/GamePlayFixture.h"
@@ -93,6 +97,22 @@ TEST_F(SettingsPanelTest, ThePausePanelOpensItOverItselfAndBackLeavesTheLevelPau
     EXPECT_EQ(engine.time().timeScale(), 0.0);
     // Opening and closing click, as every other control does.
     EXPECT_EQ(SFXmanager::SFXinstance()->Audio->oneShotCount(), clicks + 2);
+}
+
+TEST_F(SettingsPanelTest, TheMenusPanelAndTheLevelsLookAndSayTheSameInTheWordsOfThePlayer) {
+    // Each scene carries its own copy of the panel; a player sees them as one.
+    std::vector<std::string> seen;
+    for (const char* scene : {"MainMenu", "GamePlay"}) {
+        engine.scenes().load(scene);
+        frames(1);
+        std::string all;
+        for (const char* name : {"Title", "MusicLabel", "EffectsLabel", "MusicNote"}) all += text(name) + "|";
+        const Color box = at("Canvas/SettingsPanel/Controls").getComponent<Image>()->color;
+        all += std::to_string(box.r) + "," + std::to_string(box.g) + "," + std::to_string(box.b) + "," + std::to_string(box.a);
+        EXPECT_THAT(text("MusicNote"), HasSubstr("main menu")) << scene;  // the menu, as the player calls it
+        seen.push_back(all);
+    }
+    EXPECT_EQ(seen[0], seen[1]);
 }
 
 TEST_F(SettingsPanelTest, AnOpenPanelFollowsAChangeMadeElsewhere) {
