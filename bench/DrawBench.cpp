@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "app/Application.h"
-#include "platform/core/TypeRegistry.h"
+#include "platform/reflect/TypeRegistry.h"
 #include "app/desktop/DesktopApp.h"
 #include "app/desktop/GameScreen.h"
 #include "game/level/GameManager.h"

@@ -14,7 +14,7 @@
 
 #include "app/Application.h"
 #include "platform/core/Engine.h"
-#include "platform/core/TypeRegistry.h"
+#include "platform/reflect/TypeRegistry.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/scenes/SceneBuilder.h"
 #include "platform/scenes/SceneFile.h"

@@ -17,7 +17,7 @@
 #include <string>
 
 #include "app/Application.h"
-#include "platform/core/TypeRegistry.h"
+#include "platform/reflect/TypeRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/services/ServiceSettings.h"

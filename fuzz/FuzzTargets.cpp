@@ -10,7 +10,7 @@
 #include "app/scenario/ScenarioScript.h"
 #include "platform/core/Engine.h"
 #include "platform/scenes/SceneBuilder.h"
-#include "platform/core/TypeRegistry.h"
+#include "platform/reflect/TypeRegistry.h"
 #include "platform/scenes/SceneFile.h"
 #include "platform/services/RemoteConfig.h"
 #include "platform/services/RemoteValue.h"

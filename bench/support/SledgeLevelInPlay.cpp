@@ -11,7 +11,7 @@
 #include <sstream>
 
 #include "app/Application.h"
-#include "platform/core/TypeRegistry.h"
+#include "platform/reflect/TypeRegistry.h"
 #include "game/level/GameManager.h"
 #include "game/level/ModeSelection.h"
 #include "platform/core/Scene.h"

@@ -14,7 +14,7 @@
 #include "ads/formats/CSOpenAds.h"
 #include "ads/formats/CSRewardedInterestitial.h"
 #include "ads/formats/CSRewardedVideo.h"
-#include "platform/core/TypeRegistry.h"
+#include "platform/reflect/TypeRegistry.h"
 
 namespace yt {
 

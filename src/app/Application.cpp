@@ -25,7 +25,7 @@
 #include "platform/services/RemoteConfig.h"
 #include "platform/services/StoreReview.h"
 #include "platform/services/WebDownload.h"
-#include "platform/core/TypeRegistry.h"
+#include "platform/reflect/TypeRegistry.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/scenes/SceneLibrary.h"
 #include "platform/services/Device.h"

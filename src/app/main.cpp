@@ -36,7 +36,7 @@
 #include "app/scenario/ScenarioRunner.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
-#include "platform/core/TypeRegistry.h"
+#include "platform/reflect/TypeRegistry.h"
 #include "platform/scenes/SceneLibrary.h"
 #include "platform/store/DataFolder.h"
 #include "platform/ui/Model.h"

@@ -11,7 +11,7 @@
 #include "game/level/Switches.h"
 #include "platform/core/Component.h"
 #include "platform/core/RunStatic.h"
-#include "platform/core/TypeBuilder.h"
+#include "platform/reflect/TypeBuilder.h"
 
 namespace yt {
 

@@ -7,7 +7,7 @@
 #include "menus/MainMenuManager.h"
 #include "menus/SettingsPanel.h"
 #include "menus/splash.h"
-#include "platform/core/TypeRegistry.h"
+#include "platform/reflect/TypeRegistry.h"
 
 namespace yt {
 

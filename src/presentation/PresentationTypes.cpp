@@ -1,6 +1,6 @@
 #include "presentation/PresentationTypes.h"
 
-#include "platform/core/TypeRegistry.h"
+#include "platform/reflect/TypeRegistry.h"
 #include "presentation/EnableObjectAfterDelay.h"
 #include "presentation/InputStartup.h"
 #include "presentation/LowMemory.h"

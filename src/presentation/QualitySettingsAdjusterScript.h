@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "platform/core/Component.h"
-#include "platform/core/TypeBuilder.h"
+#include "platform/reflect/TypeBuilder.h"
 
 namespace yt {
 

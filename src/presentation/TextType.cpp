@@ -2,7 +2,7 @@
 
 #include "game/level/GameManager.h"
 #include "platform/core/SceneObject.h"
-#include "platform/core/Utf16.h"
+#include "platform/text/Utf16.h"
 #include "platform/ui/Text.h"
 
 namespace yt {

@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Application.h"
-#include "platform/core/TypeRegistry.h"
+#include "platform/reflect/TypeRegistry.h"
 #include "app/autoplay/Autoplay.h"
 
 namespace yt {

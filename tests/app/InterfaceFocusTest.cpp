@@ -5,7 +5,7 @@
 
 #include "app/desktop/KeyboardInput.h"
 #include "menus/PlayerSettings.h"
-#include "platform/core/Time.h"
+#include "platform/time/Time.h"
 #include "platform/services/Consent.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Slider.h"

@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "app/Application.h"
-#include "platform/core/TypeRegistry.h"
+#include "platform/reflect/TypeRegistry.h"
 #include "app/scenario/ScenarioRunner.h"
 #include "support/LoopbackServer.h"
 #include "support/TempDir.h"

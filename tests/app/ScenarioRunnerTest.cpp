@@ -3,7 +3,7 @@
 #include <fstream>
 
 #include "app/Application.h"
-#include "platform/core/TypeRegistry.h"
+#include "platform/reflect/TypeRegistry.h"
 #include "app/scenario/ScenarioRunner.h"
 #include "app/scenario/ScenarioScript.h"
 #include "game/level/ModeSelection.h"

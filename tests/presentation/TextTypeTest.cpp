@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "game/level/GameManager.h"
-#include "platform/core/Utf16.h"
+#include "platform/text/Utf16.h"
 #include "platform/ui/Text.h"
 #include "presentation/TextType.h"
 #include "support/TestScene.h"

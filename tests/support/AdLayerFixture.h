@@ -15,7 +15,7 @@
 #include "ads/AdsTypes.h"
 #include "ads/core/CSUtility.h"
 #include "platform/core/Engine.h"
-#include "platform/core/TypeRegistry.h"
+#include "platform/reflect/TypeRegistry.h"
 #include "platform/scenes/SceneLibrary.h"
 #include "platform/services/ServiceSettings.h"
 #include "platform/ui/UiTypes.h"

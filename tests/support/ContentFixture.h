@@ -13,7 +13,7 @@
 #include "ads/core/CSUtility.h"
 #include "app/Application.h"
 #include "platform/core/Engine.h"
-#include "platform/core/TypeRegistry.h"
+#include "platform/reflect/TypeRegistry.h"
 #include "platform/scenes/SceneLibrary.h"
 #include "platform/services/ServiceSettings.h"
 #include "support/TempDir.h"

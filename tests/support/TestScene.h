@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
-#include "platform/core/Value.h"
+#include "platform/reflect/Value.h"
 
 namespace yt {
 // Readable values in test failure messages.

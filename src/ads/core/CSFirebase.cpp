@@ -14,7 +14,7 @@
 #include "ads/formats/CSBanners.h"
 #include "ads/formats/CSOpenAds.h"
 #include "platform/core/Engine.h"
-#include "platform/core/EngineText.h"
+#include "platform/text/EngineText.h"
 #include "platform/services/Analytics.h"
 
 namespace yt {

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "platform/core/Component.h"
-#include "platform/core/TypeBuilder.h"
+#include "platform/reflect/TypeBuilder.h"
 #include "platform/services/StoreReview.h"
 
 namespace yt {

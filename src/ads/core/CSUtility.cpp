@@ -14,7 +14,7 @@
 #include "ads/formats/CSRewardedInterestitial.h"
 #include "ads/formats/CSRewardedVideo.h"
 #include "platform/core/Callback.h"
-#include "platform/core/EngineText.h"
+#include "platform/text/EngineText.h"
 #include "platform/services/AdService.h"
 #include "platform/services/AddressOpener.h"
 #include "platform/services/Consent.h"

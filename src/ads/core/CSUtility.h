@@ -18,8 +18,8 @@
 #include "platform/core/Component.h"
 #include "platform/core/Picture.h"
 #include "platform/core/Ref.h"
-#include "platform/core/Time.h"
-#include "platform/core/TypeBuilder.h"
+#include "platform/time/Time.h"
+#include "platform/reflect/TypeBuilder.h"
 #include "platform/services/AdTypes.h"
 #include "platform/services/RemoteDefaults.h"
 

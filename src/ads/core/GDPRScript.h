@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "platform/core/Component.h"
-#include "platform/core/TypeBuilder.h"
+#include "platform/reflect/TypeBuilder.h"
 
 namespace yt {
 

@@ -10,7 +10,7 @@
 #include "ads/core/CPTexture.h"
 #include "platform/core/Component.h"
 #include "platform/core/RunStatic.h"
-#include "platform/core/TypeBuilder.h"
+#include "platform/reflect/TypeBuilder.h"
 
 namespace yt {
 

@@ -4,7 +4,7 @@
 #include "ads/core/Singleton.h"
 #include "ads/formats/AdTier.h"
 #include "platform/core/Callback.h"
-#include "platform/core/EngineText.h"
+#include "platform/text/EngineText.h"
 #include "platform/services/AdService.h"
 
 namespace yt {

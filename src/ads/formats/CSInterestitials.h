@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "platform/core/Component.h"
-#include "platform/core/TypeBuilder.h"
+#include "platform/reflect/TypeBuilder.h"
 #include "platform/services/AdTypes.h"
 #include "platform/services/FullScreenAd.h"
 

@@ -9,7 +9,7 @@
 #include "ads/formats/AdTier.h"
 #include "ads/formats/CSBanners.h"
 #include "platform/core/Callback.h"
-#include "platform/core/EngineText.h"
+#include "platform/text/EngineText.h"
 #include "platform/services/AdService.h"
 #include "platform/services/Screen.h"
 

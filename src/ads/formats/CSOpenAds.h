@@ -9,8 +9,8 @@
 #include <string>
 
 #include "platform/core/Component.h"
-#include "platform/core/Time.h"
-#include "platform/core/TypeBuilder.h"
+#include "platform/time/Time.h"
+#include "platform/reflect/TypeBuilder.h"
 #include "platform/services/AdTypes.h"
 #include "platform/services/FullScreenAd.h"
 

@@ -16,7 +16,7 @@
 #include "app/autoplay/AutoplayReport.h"
 #include "game/level/AvailableMode.h"
 #include "platform/core/Ref.h"
-#include "platform/core/Vector3.h"
+#include "platform/math/Vector3.h"
 #include "platform/kits/RoadMap.h"
 
 namespace yt {

@@ -18,7 +18,7 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/core/Vector2.h"
+#include "platform/math/Vector2.h"
 #include "platform/ui/Color.h"
 
 namespace yt {

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "app/desktop/Painter.h"
-#include "platform/core/Vector3.h"
+#include "platform/math/Vector3.h"
 
 namespace yt {
 

@@ -9,7 +9,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/ObjectPath.h"
-#include "platform/core/TypeRegistry.h"
+#include "platform/reflect/TypeRegistry.h"
 
 namespace yt {
 

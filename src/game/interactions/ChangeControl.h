@@ -10,7 +10,7 @@
 #include "game/level/AvailableMode.h"
 #include "game/level/Switches.h"
 #include "platform/core/Component.h"
-#include "platform/core/TypeBuilder.h"
+#include "platform/reflect/TypeBuilder.h"
 
 namespace yt {
 

@@ -6,7 +6,7 @@
 
 #include "game/level/AvailableMode.h"
 #include "platform/core/Component.h"
-#include "platform/core/TypeBuilder.h"
+#include "platform/reflect/TypeBuilder.h"
 
 namespace yt {
 

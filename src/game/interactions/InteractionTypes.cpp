@@ -8,7 +8,7 @@
 #include "game/interactions/Running.h"
 #include "game/interactions/StandAtPlayer.h"
 #include "game/interactions/WayPointsManager.h"
-#include "platform/core/TypeRegistry.h"
+#include "platform/reflect/TypeRegistry.h"
 
 namespace yt {
 

@@ -6,7 +6,7 @@
 
 #include "game/level/GameManager.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Quaternion.h"
+#include "platform/math/Quaternion.h"
 
 namespace yt {
 

@@ -3,7 +3,7 @@
 #include "game/level/GameManager.h"
 #include "game/level/ModeSelection.h"
 #include "game/level/SFXmanager.h"
-#include "platform/core/TypeRegistry.h"
+#include "platform/reflect/TypeRegistry.h"
 
 namespace yt {
 

@@ -5,7 +5,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/RunStatic.h"
-#include "platform/core/TypeBuilder.h"
+#include "platform/reflect/TypeBuilder.h"
 #include "platform/ui/AudioClip.h"
 
 namespace yt {

@@ -12,7 +12,7 @@
 #include "platform/core/Hooks.h"
 #include "platform/core/Object.h"
 #include "platform/core/Ref.h"
-#include "platform/core/Sequence.h"
+#include "platform/time/Sequence.h"
 #include "platform/core/SmallObjectPool.h"
 
 namespace yt {

@@ -7,7 +7,7 @@
 
 #include "platform/core/RunStatic.h"
 
-#include "platform/core/TypeRegistry.h"
+#include "platform/reflect/TypeRegistry.h"
 
 namespace yt {
 

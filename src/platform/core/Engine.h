@@ -50,14 +50,14 @@
 #include "platform/core/Component.h"
 #include "platform/core/EngineModule.h"
 #include "platform/core/Log.h"
-#include "platform/core/MainThreadQueue.h"
+#include "platform/time/MainThreadQueue.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/SceneObject.h"
-#include "platform/core/SequenceScheduler.h"
+#include "platform/time/SequenceScheduler.h"
 #include "platform/core/Signal.h"
-#include "platform/core/Time.h"
-#include "platform/core/TimerQueue.h"
+#include "platform/time/Time.h"
+#include "platform/time/TimerQueue.h"
 
 namespace yt {
 

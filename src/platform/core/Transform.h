@@ -3,8 +3,8 @@
 // parent chain.
 #pragma once
 
-#include "platform/core/Quaternion.h"
-#include "platform/core/Vector3.h"
+#include "platform/math/Quaternion.h"
+#include "platform/math/Vector3.h"
 
 namespace yt {
 

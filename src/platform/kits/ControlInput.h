@@ -7,7 +7,7 @@
 #pragma once
 
 #include "platform/core/EngineModule.h"
-#include "platform/core/Vector2.h"
+#include "platform/math/Vector2.h"
 
 namespace yt {
 

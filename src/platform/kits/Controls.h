@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/core/Ref.h"
-#include "platform/core/Vector3.h"
+#include "platform/math/Vector3.h"
 
 namespace yt {
 

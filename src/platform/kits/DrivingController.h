@@ -8,8 +8,8 @@
 #pragma once
 
 #include "platform/core/Component.h"
-#include "platform/core/TypeBuilder.h"
-#include "platform/core/Vector3.h"
+#include "platform/reflect/TypeBuilder.h"
+#include "platform/math/Vector3.h"
 #include "platform/kits/RoadMap.h"
 
 namespace yt {

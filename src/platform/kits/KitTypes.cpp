@@ -1,6 +1,6 @@
 #include "platform/kits/KitTypes.h"
 
-#include "platform/core/TypeRegistry.h"
+#include "platform/reflect/TypeRegistry.h"
 #include "platform/kits/AIRacer.h"
 #include "platform/kits/Altimeter.h"
 #include "platform/kits/DrivingController.h"

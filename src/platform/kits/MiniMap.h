@@ -4,8 +4,8 @@
 #pragma once
 
 #include "platform/core/Component.h"
-#include "platform/core/TypeBuilder.h"
-#include "platform/core/Vector2.h"
+#include "platform/reflect/TypeBuilder.h"
+#include "platform/math/Vector2.h"
 
 namespace yt {
 

@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/core/Vector2.h"
-#include "platform/core/Vector3.h"
+#include "platform/math/Vector2.h"
+#include "platform/math/Vector3.h"
 
 namespace yt {
 

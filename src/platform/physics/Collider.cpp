@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "platform/core/SceneObject.h"
-#include "platform/core/TypeRegistry.h"
+#include "platform/reflect/TypeRegistry.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/physics/PhysicsWorld.h"
 

@@ -1,6 +1,6 @@
 #include "platform/physics/PhysicsTypes.h"
 
-#include "platform/core/TypeRegistry.h"
+#include "platform/reflect/TypeRegistry.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsBody.h"
 

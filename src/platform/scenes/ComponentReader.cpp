@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <regex>
 
-#include "platform/core/TypeRegistry.h"
+#include "platform/reflect/TypeRegistry.h"
 
 namespace yt {
 

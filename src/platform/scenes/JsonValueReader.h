@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/core/TypeInfo.h"
-#include "platform/core/Value.h"
+#include "platform/reflect/TypeInfo.h"
+#include "platform/reflect/Value.h"
 
 namespace yt {
 

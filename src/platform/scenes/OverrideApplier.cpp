@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 
 #include "platform/core/ObjectPath.h"
-#include "platform/core/TypeRegistry.h"
+#include "platform/reflect/TypeRegistry.h"
 
 namespace yt {
 

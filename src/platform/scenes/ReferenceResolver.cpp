@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-#include "platform/core/Binding.h"
+#include "platform/reflect/Binding.h"
 #include "platform/core/ObjectPath.h"
-#include "platform/core/TypeRegistry.h"
+#include "platform/reflect/TypeRegistry.h"
 
 namespace yt {
 

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/core/Binding.h"
+#include "platform/reflect/Binding.h"
 #include "platform/core/Scene.h"
-#include "platform/core/TypeRegistry.h"
+#include "platform/reflect/TypeRegistry.h"
 #include "platform/scenes/SpecPath.h"
 
 namespace yt {

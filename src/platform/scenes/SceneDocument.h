@@ -16,9 +16,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/core/TypeInfo.h"
-#include "platform/core/Value.h"
-#include "platform/core/Vector3.h"
+#include "platform/reflect/TypeInfo.h"
+#include "platform/reflect/Value.h"
+#include "platform/math/Vector3.h"
 
 namespace yt {
 

@@ -4,7 +4,7 @@
 #include <regex>
 #include <sstream>
 
-#include "platform/core/TypeRegistry.h"
+#include "platform/reflect/TypeRegistry.h"
 #include "platform/scenes/JsonValueReader.h"
 #include "platform/scenes/ReferenceResolver.h"
 #include "platform/scenes/SceneErrorLog.h"

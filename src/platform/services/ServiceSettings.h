@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "platform/core/EngineModule.h"
-#include "platform/core/FieldCodec.h"
-#include "platform/core/TypeInfo.h"
-#include "platform/core/Value.h"
+#include "platform/reflect/FieldCodec.h"
+#include "platform/reflect/TypeInfo.h"
+#include "platform/reflect/Value.h"
 
 namespace yt {
 

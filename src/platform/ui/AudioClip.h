@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/core/FieldCodec.h"
+#include "platform/reflect/FieldCodec.h"
 
 namespace yt {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/core/FieldCodec.h"
+#include "platform/reflect/FieldCodec.h"
 
 namespace yt {
 

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/core/FieldCodec.h"
-#include "platform/core/Vector2.h"
+#include "platform/reflect/FieldCodec.h"
+#include "platform/math/Vector2.h"
 #include "platform/core/Picture.h"
 
 namespace yt {

@@ -1,6 +1,6 @@
 #include "platform/ui/UiTypes.h"
 
-#include "platform/core/TypeRegistry.h"
+#include "platform/reflect/TypeRegistry.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/AudioSource.h"
 #include "platform/ui/Button.h"

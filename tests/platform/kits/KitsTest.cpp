@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/Quaternion.h"
+#include "platform/math/Quaternion.h"
 #include "platform/kits/AIRacer.h"
 #include "platform/kits/ControlInput.h"
 #include "platform/kits/DrivingController.h"

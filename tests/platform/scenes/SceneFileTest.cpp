@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "platform/core/Engine.h"
-#include "platform/core/TypeRegistry.h"
+#include "platform/reflect/TypeRegistry.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/scenes/SceneBuilder.h"
 #include "platform/scenes/SceneFile.h"

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Engine.h"
-#include "platform/core/TypeRegistry.h"
+#include "platform/reflect/TypeRegistry.h"
 #include "platform/ui/AudioSource.h"
 #include "platform/ui/AudioSystem.h"
 #include "platform/ui/Button.h"

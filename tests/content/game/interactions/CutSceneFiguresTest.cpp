@@ -6,7 +6,7 @@
 
 #include "game/interactions/StandAtPlayer.h"
 #include "game/interactions/WayPointsManager.h"
-#include "platform/core/Quaternion.h"
+#include "platform/math/Quaternion.h"
 #include "support/GamePlayFixture.h"
 #include "support/TestScene.h"
 

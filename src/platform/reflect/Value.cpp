@@ -1,4 +1,4 @@
-#include "platform/core/Value.h"
+#include "platform/reflect/Value.h"
 
 #include <cmath>
 #include <fmt/format.h>

@@ -1,4 +1,4 @@
-#include "platform/core/SequenceScheduler.h"
+#include "platform/time/SequenceScheduler.h"
 
 #include <algorithm>
 #include <fmt/format.h>
@@ -6,7 +6,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
-#include "platform/core/Time.h"
+#include "platform/time/Time.h"
 
 namespace yt {
 

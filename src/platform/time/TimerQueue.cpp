@@ -1,8 +1,8 @@
-#include "platform/core/TimerQueue.h"
+#include "platform/time/TimerQueue.h"
 
 #include <algorithm>
 
-#include "platform/core/Time.h"
+#include "platform/time/Time.h"
 
 namespace yt {
 

@@ -1,9 +1,9 @@
-#include "platform/core/Binding.h"
+#include "platform/reflect/Binding.h"
 
 #include <fmt/format.h>
 
 #include "platform/core/Engine.h"
-#include "platform/core/TypeRegistry.h"
+#include "platform/reflect/TypeRegistry.h"
 
 namespace yt {
 

@@ -14,10 +14,10 @@
 #include <utility>
 #include <vector>
 
-#include "platform/core/Binding.h"
-#include "platform/core/FieldCodec.h"
+#include "platform/reflect/Binding.h"
+#include "platform/reflect/FieldCodec.h"
 #include "platform/core/Hooks.h"
-#include "platform/core/TypeInfo.h"
+#include "platform/reflect/TypeInfo.h"
 
 namespace yt {
 

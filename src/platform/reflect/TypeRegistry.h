@@ -10,7 +10,7 @@
 #include <typeindex>
 #include <unordered_map>
 
-#include "platform/core/TypeInfo.h"
+#include "platform/reflect/TypeInfo.h"
 
 namespace yt {
 
@@ -45,7 +45,7 @@ std::string demangledTypeName(const std::type_info& type);
 
 }  // namespace yt
 
-#include "platform/core/TypeBuilder.h"
+#include "platform/reflect/TypeBuilder.h"
 
 namespace yt {
 

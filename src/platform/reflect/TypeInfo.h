@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/core/Value.h"
+#include "platform/reflect/Value.h"
 
 namespace yt {
 

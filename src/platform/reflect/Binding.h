@@ -7,7 +7,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
-#include "platform/core/Value.h"
+#include "platform/reflect/Value.h"
 
 namespace yt {
 

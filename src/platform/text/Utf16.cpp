@@ -1,4 +1,4 @@
-#include "platform/core/Utf16.h"
+#include "platform/text/Utf16.h"
 
 namespace yt {
 

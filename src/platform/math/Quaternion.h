@@ -1,7 +1,7 @@
 // Quaternion: rotations of scene objects.
 #pragma once
 
-#include "platform/core/Vector3.h"
+#include "platform/math/Vector3.h"
 
 namespace yt {
 

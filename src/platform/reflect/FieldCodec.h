@@ -14,8 +14,8 @@
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
-#include "platform/core/TypeInfo.h"
-#include "platform/core/Value.h"
+#include "platform/reflect/TypeInfo.h"
+#include "platform/reflect/Value.h"
 
 namespace yt {
 

@@ -1,4 +1,4 @@
-#include "platform/core/TypeRegistry.h"
+#include "platform/reflect/TypeRegistry.h"
 
 #include "platform/core/Component.h"
 

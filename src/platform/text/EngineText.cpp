@@ -1,4 +1,4 @@
-#include "platform/core/EngineText.h"
+#include "platform/text/EngineText.h"
 
 #include <fmt/format.h>
 

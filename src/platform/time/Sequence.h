@@ -127,7 +127,7 @@ struct WaitUntil {
 
 }  // namespace yt
 
-#include "platform/core/Time.h"
+#include "platform/time/Time.h"
 
 namespace yt {
 

@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/core/Sequence.h"
+#include "platform/time/Sequence.h"
 
 namespace yt {
 

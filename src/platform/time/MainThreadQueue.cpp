@@ -1,9 +1,9 @@
-#include "platform/core/MainThreadQueue.h"
+#include "platform/time/MainThreadQueue.h"
 
 #include <algorithm>
 
 #include "platform/core/Log.h"
-#include "platform/core/Time.h"
+#include "platform/time/Time.h"
 
 namespace yt {
 
