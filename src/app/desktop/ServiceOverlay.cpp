@@ -60,10 +60,15 @@ void ServiceOverlay::draw(Painter& painter, Engine& engine, float s) {
     AdService& ads = AdService::of(engine);
     // A full-screen ad covers the banners as it covers the game.
     const auto ad = ads.adOnScreen();
+    // A banner keeps its size by the shorter side, but grows no more than
+    // the game's layout does: on a 4:3 or square screen the layout shrinks to
+    // the width, and a banner scaled by the height would reach over the
+    // centred controls (the pause panel's).
+    const float bannerScale = std::min(s, InterfaceView::layoutScale(screen)) * 1.6f;
     if (!ad)
         for (const auto& banner : ads.visibleBanners()) {
-            const RectF r = bannerRect(banner->position(), static_cast<float>(banner->size().width) * s * 1.6f,
-                                       static_cast<float>(banner->size().height) * s * 1.6f, screen);
+            const RectF r = bannerRect(banner->position(), static_cast<float>(banner->size().width) * bannerScale,
+                                       static_cast<float>(banner->size().height) * bannerScale, screen);
             painter.fillRect(r, Color{0.15f, 0.15f, 0.2f, 0.92f});
             painter.outline(r, kStandIn, 2);
             // A label, not a poster: a third of a strip's height, at most a title's size.
