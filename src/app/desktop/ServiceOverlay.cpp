@@ -104,28 +104,32 @@ void ServiceOverlay::draw(Painter& painter, Engine& engine, float s) {
     if (Consent::of(engine).formOnScreen()) {
         painter.fillRect({0, 0, screen.x, screen.y}, Color{0, 0, 0, 0.6f});
         const RectF d = dialog(screen, s);
-        painter.fillRect(d, Color::white());
-        painter.outline(d, kStandIn, 3);
+        painter.shadow(d, 12 * s, 14 * s, 5 * s, 0.6f);
+        painter.fillRoundedRect(d, 12 * s, Color::white());
+        painter.outlineRounded(d, 12 * s, kStandIn, 3);
         painter.text("Stand-in consent form", {d.x + margin, d.y + 20 * s, d.w - 2 * margin, 44 * s}, readable(32 * s),
                      kInk);
         painter.text("Yuletide and its advertising partners use data to show ads. Your choice is kept on this device.",
                      {d.x + margin, d.y + 76 * s, d.w - 2 * margin, 130 * s}, readable(22 * s), kInk);
         const RectF b = buttonIn(d, s);
-        painter.fillRect(b, Color{0.7f, 0.13f, 0.13f, 1});
+        painter.fillRoundedRect(b, 12 * s, Color{0.7f, 0.13f, 0.13f, 1});
         painter.text("Accept", b, readable(26 * s), Color::white());
         accept_ = b;
     }
     if (StoreReview::of(engine).sheetOnScreen()) {
         const RectF d = dialog(screen, s);
+        // A sheet up from the bottom edge: its top corners rounded, its foot off the screen.
         const RectF sheet{d.x, screen.y - d.h, d.w, d.h};
-        painter.fillRect(sheet, Color::white());
-        painter.outline(sheet, kStandIn, 3);
+        const RectF drawn{sheet.x, sheet.y, sheet.w, sheet.h + 16 * s};
+        painter.shadow(drawn, 12 * s, 14 * s, 0, 0.6f);
+        painter.fillRoundedRect(drawn, 12 * s, Color::white());
+        painter.outlineRounded(drawn, 12 * s, kStandIn, 3);
         painter.text("Stand-in store review", {sheet.x + margin, sheet.y + 20 * s, sheet.w - 2 * margin, 44 * s},
                      readable(32 * s), kInk);
         painter.text("Rate Yuletide: ★★★★★", {sheet.x + margin, sheet.y + 90 * s, sheet.w - 2 * margin, 60 * s},
                      readable(30 * s), kInk);
         const RectF b = buttonIn(sheet, s);
-        painter.fillRect(b, Color{0.2f, 0.45f, 0.2f, 1});
+        painter.fillRoundedRect(b, 12 * s, Color{0.2f, 0.45f, 0.2f, 1});
         painter.text("Submit", b, readable(26 * s), Color::white());
         done_ = b;
     }
