@@ -5,6 +5,7 @@
 #include "menus/LevelSelection.h"
 #include "menus/LoadingManager.h"
 #include "menus/MainMenuManager.h"
+#include "menus/ModeTitle.h"
 #include "menus/SettingsPanel.h"
 #include "menus/splash.h"
 #include "platform/reflect/TypeRegistry.h"
@@ -18,6 +19,7 @@ void registerMenuTypes(TypeRegistry& registry) {
     registry.add<BuyInfoScript>("BuyInfoScript");
     registry.add<LevelSelection>("LevelSelection");
     registry.add<SettingsPanel>("SettingsPanel");
+    registry.add<ModeTitle>("ModeTitle");
     ModeSelection::openLevelPanel = &MainMenuManager::openLevelPanel;
 }
 

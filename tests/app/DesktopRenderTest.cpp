@@ -526,6 +526,152 @@ TEST_F(DesktopRenderTest, NoPadLiesUnderAControlOfThePauseWinOrFailPanels) {
     }
 }
 
+// ---- The game's look: icons, rounded panels, titles over the world ---------
+
+// A coin is gold at its middle; a clock is a white face in a gold case.
+bool goldAt(Color c) { return c.r > 0.8f && c.g > 0.6f && c.b < 0.5f; }
+bool whiteAt(Color c) { return c.r > 0.85f && c.g > 0.85f && c.b > 0.85f; }
+
+TEST_F(DesktopRenderTest, TheCoinsAndTheTimeShowTheirIconsInTheHudTheMenusAndTheWinPanel) {
+    needFont();
+    const auto expectIcon = [&](const std::string& path, bool clock, const std::string& plate, const std::string& where) {
+        const RectF r = rect(path);
+        const float radius = std::min(r.w, r.h) / 2;
+        const Vector2 c = r.center();
+        ASSERT_GT(radius, 8) << path << " " << where;
+        if (clock) {
+            EXPECT_TRUE(whiteAt(pixel(static_cast<int>(c.x - 0.35f * radius), static_cast<int>(c.y + 0.35f * radius))))
+                << path << " " << where;
+            EXPECT_TRUE(goldAt(pixel(static_cast<int>(c.x + 0.58f * radius), static_cast<int>(c.y + 0.58f * radius))))
+                << path << " " << where;
+        } else {
+            EXPECT_TRUE(goldAt(pixel(static_cast<int>(c.x + 0.2f * radius), static_cast<int>(c.y + 0.2f * radius))))
+                << path << " " << where;
+        }
+        // Level with its plate, and clear of the number it stands for.
+        const RectF p = rect(plate);
+        EXPECT_GT(c.y, p.y) << path << " " << where;
+        EXPECT_LT(c.y, p.y + p.h) << path << " " << where;
+        const std::string number = at(plate).getComponent<Text>() ? at(plate).getComponent<Text>()->text : "";
+        for (const TextPlacement& t : texts) {
+            if (number.empty() || t.text != number || c.x < t.box.x || c.x > t.box.x + t.box.w) continue;
+            EXPECT_FALSE(overlap(t.bounds, {c.x - radius * 0.9f, c.y - radius * 0.9f, radius * 1.8f, radius * 1.8f}))
+                << path << " over '" << t.text << "' " << where;
+        }
+    };
+    prefs().setInt(keys::currency, 12345);  // a long balance
+    settleInMainMenu();
+    for (const ScreenSize& s : {ScreenSize{1280, 720}, ScreenSize{720, 1280}}) {
+        draw(s.w, s.h);
+        expectIcon("Canvas/MainPanel/Coins/Icon", false, "Canvas/MainPanel/Coins", named(s));
+    }
+    boarded(AvailableMode::SLEDGE_MODE, 0);
+    for (const ScreenSize& s : {ScreenSize{1280, 720}, ScreenSize{720, 1280}}) {
+        draw(s.w, s.h);
+        expectIcon("Canvas/TopBar/Coins/Icon", false, "Canvas/TopBar/Coins", named(s));
+        expectIcon("Canvas/TopBar/Timer/Icon", true, "Canvas/TopBar/Timer", named(s));
+    }
+    at("Canvas/Win_Panel").setActive(true);
+    runSeconds(2);
+    for (const ScreenSize& s : {ScreenSize{1280, 720}, ScreenSize{720, 1280}}) {
+        draw(s.w, s.h);
+        expectIcon("Canvas/Win_Panel/Coins/Icon", false, "Canvas/Win_Panel/Coins", named(s));
+        // The count says what it counts, on the plate with it.
+        const TextPlacement* label = textStarting("Coins collected");
+        ASSERT_NE(label, nullptr) << named(s);
+        EXPECT_TRUE(inside(label->bounds, rect("Canvas/Win_Panel/Coins"))) << named(s);
+        expectEveryTextInsideItsBox(named(s));
+    }
+}
+
+TEST_F(DesktopRenderTest, AControlHasRoundedCornersAndASoftShadowUnderIt) {
+    settleInMainMenu();
+    runSeconds(2);
+    // In the flat view, over the panel's even blue.
+    draw(1280, 720, WorldPicture::Flat);
+    const RectF play = rect("Canvas/MainPanel/Play");
+    const int left = static_cast<int>(play.x), top = static_cast<int>(play.y);
+    const int right = static_cast<int>(play.x + play.w) - 1, bottom = static_cast<int>(play.y + play.h) - 1;
+    const int middle = static_cast<int>(play.center().x);
+    EXPECT_TRUE(near(pixel(middle - 60, top + 4), kButton, 0.08f));  // along its top edge, the button
+    for (const auto& [x, y] : {std::pair{left + 1, top + 1}, std::pair{right - 1, top + 1}, std::pair{left + 1, bottom - 1},
+                               std::pair{right - 1, bottom - 1}})
+        EXPECT_FALSE(near(pixel(x, y), kButton, 0.15f)) << "a square corner at " << x << ", " << y;
+    // Below it the blue is darker than well away from it, and fades out.
+    const Color away = pixel(100, 650);
+    const Color under = pixel(middle - 60, bottom + 5);
+    EXPECT_LT(under.b, away.b - 0.04f);
+    EXPECT_LT(pixel(middle - 60, bottom + 16).b, away.b + 0.001f);
+    EXPECT_GT(pixel(middle - 60, bottom + 16).b, under.b);
+}
+
+TEST_F(DesktopRenderTest, AVeilOverTheWholeScreenStaysSquareToItsCorners) {
+    boarded(AvailableMode::SLEDGE_MODE, 0);
+    at("Canvas/TopBar/PauseBtn").getComponent<Button>()->click();
+    at("Canvas/Pause_Panel/Home").getComponent<Button>()->click();
+    frames(1);
+    ASSERT_TRUE(active("Canvas/LoadingToMain_Panel"));
+    draw();
+    const Color blue{0x0B / 255.0f, 0x1E / 255.0f, 0x3A / 255.0f, 1};
+    EXPECT_TRUE(near(pixel(0, 0), blue));
+    EXPECT_TRUE(near(pixel(1279, 719), blue));
+}
+
+TEST_F(DesktopRenderTest, TheLargeBannerLeavesEveryControlOfThePausePanelClearOnEveryScreen) {
+    needFont();
+    settleInMainMenu();
+    boarded(AvailableMode::SLEDGE_MODE, 0);
+    at("Canvas/TopBar/PauseBtn").getComponent<Button>()->click();
+    runSeconds(0.5);
+    runUntil([&] { return AdService::of(engine).adOnScreen() == nullptr; }, 10);
+    ASSERT_EQ(AdService::of(engine).adOnScreen(), nullptr);
+    std::vector<SceneObject*> controls;
+    withComponent<Button>(at("Canvas/Pause_Panel"), controls);
+    ASSERT_EQ(controls.size(), 4u);
+    for (const ScreenSize& s : kScreens) {
+        draw(s.w, s.h);
+        const TextPlacement* banner = textStarting("Stand-in ad: large banner");
+        ASSERT_NE(banner, nullptr) << named(s);
+        // The label's box is the strip's inside; the strip is a few pixels larger.
+        const float edge = 8 * InterfaceView::deviceScale({static_cast<float>(s.w), static_cast<float>(s.h)});
+        const RectF strip{banner->box.x - edge, banner->box.y - edge, banner->box.w + 2 * edge, banner->box.h + 2 * edge};
+        for (SceneObject* control : controls) {
+            RectF r;
+            ASSERT_TRUE(layout.rectOf(*control, r)) << control->path();
+            EXPECT_FALSE(overlap(r, strip)) << control->path() << " " << show(r) << " under the banner " << show(strip)
+                                            << " on " << named(s);
+        }
+    }
+}
+
+TEST_F(DesktopRenderTest, TitlesOverTheWorldHaveAShadowAndTheShopsChoiceStandsOnAPlate) {
+    needFont();
+    engine.scenes().load("MainMenu");
+    frames(1);
+    draw(1280, 720, WorldPicture::Flat);
+    // Under the title's gold, a step down and right, it is darker than the panel's blue.
+    const TextPlacement* title = textStarting("Yuletide");
+    ASSERT_NE(title, nullptr);
+    const Color away = pixel(100, 650);
+    int darker = 0;
+    for (int y = static_cast<int>(title->bounds.y); y < static_cast<int>(title->bounds.y + title->bounds.h); ++y)
+        for (int x = static_cast<int>(title->bounds.x); x < static_cast<int>(title->bounds.x + title->bounds.w); ++x)
+            if (pixel(x, y).b < away.b - 0.08f && pixel(x, y).r < 0.2f) ++darker;
+    EXPECT_GT(darker, 200) << "no shadow under the title";
+    // The shop's "Choose your sledge" on its plate, on a tall screen where a lit house stands behind it.
+    for (const char* control : {"Canvas/MainPanel/Play", "Canvas/ModePanel/Sledge", "Canvas/LevelSelectPanel/Level 0"}) {
+        at(control).getComponent<Button>()->click();
+        runSeconds(1.6);
+    }
+    ASSERT_TRUE(active("Canvas/vehicleSelectPanel"));
+    draw(720, 1280);
+    const TextPlacement* choose = textStarting("Choose your sledge");
+    ASSERT_NE(choose, nullptr);
+    const RectF plate = rect("Canvas/vehicleSelectPanel/CarInfo");
+    EXPECT_TRUE(inside(choose->bounds, plate)) << show(choose->bounds) << " off " << show(plate);
+    expectDark(plate, "Choose your sledge");
+}
+
 // ---- The stand-in services' screens ----------------------------------------
 
 enum class Service { Banner, LargeBanner, Interstitial, ClosableInterstitial, Rewarded, AppOpen, CrossPromotion, RateUs,

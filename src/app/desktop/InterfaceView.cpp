@@ -7,6 +7,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/CountUp.h"
 #include "platform/ui/Fade.h"
+#include "platform/ui/Icon.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
@@ -18,6 +19,7 @@ namespace {
 Color lighter(Color c, float by) { return {c.r + (1 - c.r) * by, c.g + (1 - c.g) * by, c.b + (1 - c.b) * by, c.a}; }
 Color darker(Color c, float by) { return {c.r * (1 - by), c.g * (1 - by), c.b * (1 - by), c.a}; }
 constexpr Color kFocusRim{0xE8 / 255.0f, 0xB2 / 255.0f, 0x3A / 255.0f, 1};  // the gold of the art direction
+constexpr float kCorner = 12;  // a panel's corner radius, in canvas units (pixels at 720p)
 
 TextAlign alignOf(TextAlignment a) {
     return a == TextAlignment::Left ? TextAlign::Left : a == TextAlignment::Right ? TextAlign::Right : TextAlign::Center;
@@ -46,7 +48,7 @@ void InterfaceView::draw(Painter& painter, Engine& engine, const std::function<b
             // An interface tree starts at the first object with a layout rectangle.
             std::function<void(SceneObject&)> visit = [&](SceneObject& o) {
                 if (!o.activeInHierarchy()) return;
-                if (o.getComponent<RectTransform>()) return drawTree(painter, o, canvas, custom);
+                if (o.getComponent<RectTransform>()) return drawTree(painter, o, canvas, false, custom);
                 for (const auto& child : o.children()) visit(*child);
             };
             visit(*root);
@@ -90,7 +92,8 @@ void InterfaceView::drawFocus(Painter& painter) const {
     // Gold round the control, just outside it, so its own colours stay as they are.
     const float width = std::max(3.0f, 5 * scale_);
     const RectF& r = c->rect;
-    painter.outline({r.x - width, r.y - width, r.w + 2 * width, r.h + 2 * width}, kFocusRim, width);
+    painter.outlineRounded({r.x - width, r.y - width, r.w + 2 * width, r.h + 2 * width}, kCorner * scale_ + width,
+                           kFocusRim, width);
 }
 
 InterfaceView::Box InterfaceView::layout(const SceneObject& object, const RectTransform* rect, const Box& parent) const {
@@ -115,7 +118,11 @@ RectF InterfaceView::toPixels(const Box& b) const {
     return {b.x * scale_, screen_.y - (b.y + b.h) * scale_, b.w * scale_, b.h * scale_};
 }
 
-void InterfaceView::drawTree(Painter& painter, SceneObject& object, const Box& parent,
+bool InterfaceView::coversScreen(const RectF& r) const {
+    return r.x <= 0.5f && r.y <= 0.5f && r.x + r.w >= screen_.x - 0.5f && r.y + r.h >= screen_.y - 0.5f;
+}
+
+void InterfaceView::drawTree(Painter& painter, SceneObject& object, const Box& parent, bool onPanel,
                              const std::function<bool(SceneObject&, const RectF&)>& custom) {
     if (!object.activeInHierarchy()) return;
     const auto* rect = object.getComponent<RectTransform>();
@@ -126,20 +133,27 @@ void InterfaceView::drawTree(Painter& painter, SceneObject& object, const Box& p
     const bool hovered = pressable && px.contains(pointer_);
     TouchControl* touch = object.getComponent<TouchControl>();
     const float unit = touch ? deviceScale_ : scale_;  // pixels per design unit of this element
+    const float corner = kCorner * unit;
+    bool panel = false;  // a shape of its own under the texts and the elements inside it
     if (rect) drawn_.push_back({&object, px});
 
     if (!(custom && custom(object, px))) {
         if (Slider* slider = object.getComponent<Slider>()) {
             const Image* image = object.getComponent<Image>();
             const Color fill = image ? image->color : Color{0.75f, 0.22f, 0.17f, 1};
-            painter.fillRect(px, Color{0.1f, 0.12f, 0.18f, 0.85f});
+            // A rounded track and fill; the handle a rounded bar across them.
+            const float round = px.h / 2;
+            painter.fillRoundedRect(px, round, Color{0.1f, 0.12f, 0.18f, 0.85f});
             const float span = slider->maxValue - slider->minValue;
             const float t = span > 0 ? std::clamp((slider->value() - slider->minValue) / span, 0.0f, 1.0f) : 0;
-            painter.fillRect({px.x, px.y, px.w * t, px.h}, fill);
+            if (t > 0) painter.fillRoundedRect({px.x, px.y, std::max(px.w * t, std::min(px.w, px.h)), px.h}, round, fill);
             if (slider->interactable) {  // a handle to take: a bar the game fills has none
                 const float w = std::max(6.0f, 12 * scale_), grow = 6 * scale_;
-                painter.fillRect({px.x + px.w * t - w / 2, px.y - grow, w, px.h + 2 * grow}, Color::white());
+                const RectF handle{px.x + px.w * t - w / 2, px.y - grow, w, px.h + 2 * grow};
+                painter.shadow(handle, w / 2, 3 * scale_, 2 * scale_, 0.5f);
+                painter.fillRoundedRect(handle, w / 2, Color::white());
             }
+            panel = true;
             targets_.push_back({px, &object, nullptr, slider, nullptr});
         } else if (const Image* image = object.getComponent<Image>(); image && image->isActiveAndEnabled()) {
             Color c = image->color;
@@ -147,21 +161,33 @@ void InterfaceView::drawTree(Painter& painter, SceneObject& object, const Box& p
                 c.a *= fade->level(now_);
             if (hovered) c = lighter(c, pointerDown_ ? 0.35f : 0.18f);
             if (button && !button->interactable) c = darker(c, 0.45f);
-            if (image->sprite.picture) painter.picture(image->sprite.picture, px, c);
-            else painter.fillRect(px, c);
-            if (pressable) painter.outline(px, Color{1, 1, 1, hovered ? 0.9f : 0.35f}, 2);
+            if (image->sprite.picture) {
+                painter.picture(image->sprite.picture, px, c);
+            } else if (coversScreen(px)) {
+                painter.fillRect(px, c);  // a veil over the whole screen has no edge to round
+            } else {
+                // A panel or a control: rounded, and lifted off what is under
+                // it by a soft shadow (not one inside another, which it lies on).
+                if (!onPanel && c.a > 0.2f) painter.shadow(px, corner, 10 * unit, 4 * unit, 0.5f * c.a);
+                painter.fillRoundedRect(px, corner, c);
+                panel = c.a > 0.2f;
+            }
+            if (pressable) painter.outlineRounded(px, corner, Color{1, 1, 1, hovered ? 0.9f : 0.35f}, 2);
         }
+        if (const Icon* icon = object.getComponent<Icon>(); icon && icon->isActiveAndEnabled())
+            painter.icon(icon->name == IconName::Clock ? IconShape::Clock : IconShape::Coin, px);
         if (const Text* text = object.getComponent<Text>(); text && text->isActiveAndEnabled()) {
             const CountUp* count = object.getComponent<CountUp>();
+            // A text straight over the world (a title) gets a shadow, so it reads over a lit window too.
             painter.text(count && count->isActiveAndEnabled() ? count->shown(text->text, realNow_) : text->text,
                          {px.x + 6 * unit, px.y, px.w - 12 * unit, px.h},
                          std::max(static_cast<float>(text->fontSize) * unit, kSmallestText), text->color,
-                         alignOf(text->alignment));
+                         alignOf(text->alignment), !(panel || onPanel));
         }
     }
     if (button || touch || object.getComponent<Image>())
         targets_.push_back({px, &object, button, nullptr, touch});
-    for (const auto& child : object.children()) drawTree(painter, *child, box, custom);
+    for (const auto& child : object.children()) drawTree(painter, *child, box, onPanel || panel, custom);
 }
 
 bool InterfaceView::rectOf(const SceneObject& object, RectF& out) const {

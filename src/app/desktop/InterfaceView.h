@@ -4,8 +4,11 @@
 // to fit the window, so a phone-like 720x1280 shows the same screens smaller.
 // What is made for the hand and the eye keeps its size better: the touch pads
 // are scaled by the window's shorter side (as a phone scales by its density),
-// and no text is asked for below a readable size. The controls the keys and
-// a gamepad reach carry the focus (InterfaceFocus), drawn as a gold rim.
+// and no text is asked for below a readable size. Panels and controls have
+// rounded corners and a soft shadow (a veil over the whole screen stays
+// square); a text straight over the world gets a shadow of its own; an Icon
+// is drawn from shapes. The controls the keys and a gamepad reach carry the
+// focus (InterfaceFocus), drawn as a gold rim.
 #pragma once
 
 #include <functional>
@@ -74,8 +77,10 @@ private:
         RectF rect;
     };
 
-    void drawTree(Painter& painter, SceneObject& object, const Box& parent,
+    // `onPanel`: an element above it drew a panel, which it lies on.
+    void drawTree(Painter& painter, SceneObject& object, const Box& parent, bool onPanel,
                   const std::function<bool(SceneObject&, const RectF&)>& custom);
+    bool coversScreen(const RectF& r) const;
     Box layout(const SceneObject& object, const RectTransform* rect, const Box& parent) const;
     RectF toPixels(const Box& b) const;
     // The controls a pointer could press at their centre: the ones the focus may take.

@@ -61,6 +61,108 @@ void Painter::outline(const RectF& r, Color c, float t) {
     fillRect({r.x + r.w - t, r.y + t, t, r.h - 2 * t}, c);
 }
 
+std::vector<Vector2> Painter::roundedContour(const RectF& r, float radius, int steps) {
+    radius = std::clamp(radius, 0.0f, std::min(r.w, r.h) / 2);
+    // Enough points a corner that a large radius stays round, few for a small one.
+    if (steps <= 0) steps = std::clamp(static_cast<int>(radius / 2), 2, 12);
+    const float pi = std::numbers::pi_v<float>;
+    const Vector2 centres[4] = {{r.x + radius, r.y + radius},
+                                {r.x + r.w - radius, r.y + radius},
+                                {r.x + r.w - radius, r.y + r.h - radius},
+                                {r.x + radius, r.y + r.h - radius}};
+    std::vector<Vector2> points;
+    points.reserve(4 * static_cast<std::size_t>(steps + 1));
+    for (int corner = 0; corner < 4; ++corner) {
+        const float from = pi + static_cast<float>(corner) * pi / 2;  // the top left's arc starts pointing left
+        for (int i = 0; i <= steps; ++i) {
+            const float a = from + pi / 2 * static_cast<float>(i) / static_cast<float>(steps);
+            points.push_back({centres[corner].x + radius * std::cos(a), centres[corner].y + radius * std::sin(a)});
+        }
+    }
+    return points;
+}
+
+void Painter::fillRoundedRect(const RectF& r, float radius, Color c) {
+    if (!(r.w > 0) || !(r.h > 0)) return;
+    if (radius < 1) return fillRect(r, c);
+    fillPolygon(roundedContour(r, radius), c);
+}
+
+void Painter::outlineRounded(const RectF& r, float radius, Color c, float t) {
+    if (!(r.w > 2 * t) || !(r.h > 2 * t)) return fillRoundedRect(r, radius, c);
+    if (radius < 1) return outline(r, c, t);
+    radius = std::min(radius, std::min(r.w, r.h) / 2);
+    // The inner edge at as many points as the outer, so the band between them is even all round.
+    const std::vector<Vector2> out = roundedContour(r, radius);
+    const int steps = static_cast<int>(out.size() / 4) - 1;
+    ring(out, roundedContour({r.x + t, r.y + t, r.w - 2 * t, r.h - 2 * t}, std::max(radius - t, 0.0f), steps), c);
+}
+
+void Painter::shadow(const RectF& r, float radius, float soft, float drop, float opacity) {
+    // Layers growing outwards, each faint: where they all lie (under the
+    // shape) it is darkest, and it fades over `soft` pixels beyond the edge.
+    constexpr int kLayers = 5;
+    const float each = 1 - std::pow(1 - std::clamp(opacity, 0.0f, 1.0f), 1.0f / kLayers);
+    for (int i = kLayers; i >= 1; --i) {
+        const float grow = soft * static_cast<float>(i) / kLayers;
+        fillRoundedRect({r.x - grow, r.y - grow + drop, r.w + 2 * grow, r.h + 2 * grow}, radius + grow,
+                        Color{0.01f, 0.02f, 0.06f, each});
+    }
+}
+
+void Painter::ring(const std::vector<Vector2>& outer, const std::vector<Vector2>& inner, Color c) {
+    if (outer.size() != inner.size() || outer.size() < 3) return;
+    const SDL_Color s = sdl(c);
+    if (s.a == 0) return;
+    std::vector<SDL_Vertex> vertices;
+    vertices.reserve(outer.size() * 6);
+    for (std::size_t i = 0; i < outer.size(); ++i) {
+        const std::size_t j = (i + 1) % outer.size();
+        for (const Vector2& p : {outer[i], outer[j], inner[j], outer[i], inner[j], inner[i]})
+            vertices.push_back({{p.x, p.y}, s, {0, 0}});
+    }
+    SDL_RenderGeometry(renderer_, nullptr, vertices.data(), static_cast<int>(vertices.size()), nullptr, 0);
+}
+
+void Painter::icon(IconShape which, const RectF& r) {
+    const float radius = std::min(r.w, r.h) / 2;
+    if (!(radius > 1)) return;
+    const Vector2 c = r.center();
+    const auto hex = [](std::uint32_t rgb, float a = 1) {
+        return Color{static_cast<float>((rgb >> 16) & 0xFF) / 255.0f, static_cast<float>((rgb >> 8) & 0xFF) / 255.0f,
+                     static_cast<float>(rgb & 0xFF) / 255.0f, a};
+    };
+    switch (which) {
+    case IconShape::Coin:
+        // A gold disc with its bright rim, a stamped ring and a glint, on a
+        // dark edge so it reads on snow and on gold text alike.
+        fillCircle(c, radius, hex(0x5A3A00, 0.85f));
+        fillCircle(c, radius * 0.9f, hex(0xFFE89A));
+        fillCircle(c, radius * 0.76f, hex(0xF5C542));
+        fillCircle(c, radius * 0.58f, hex(0xD9A22E));
+        fillCircle(c, radius * 0.48f, hex(0xF5C542));
+        fillCircle({c.x - radius * 0.3f, c.y - radius * 0.32f}, radius * 0.13f, hex(0xFFF6D8));
+        return;
+    case IconShape::Clock: {
+        // A white face in a gold case, four ticks and two hands.
+        const Color ink = hex(0x0B1A3A);
+        fillCircle(c, radius, hex(0x0B1A3A, 0.85f));
+        fillCircle(c, radius * 0.9f, hex(0xE8B23A));
+        fillCircle(c, radius * 0.74f, hex(0xF4F4F4));
+        const float pi = std::numbers::pi_v<float>;
+        for (int i = 0; i < 4; ++i) {
+            const float a = static_cast<float>(i) * pi / 2;
+            const Vector2 d{std::cos(a), std::sin(a)};
+            line(c + d * (radius * 0.52f), c + d * (radius * 0.68f), radius * 0.1f, ink);
+        }
+        line(c, {c.x, c.y - radius * 0.5f}, radius * 0.13f, ink);                              // at twelve
+        line(c, {c.x + radius * 0.34f, c.y - radius * 0.18f}, radius * 0.13f, ink);           // towards two
+        fillCircle(c, radius * 0.11f, hex(0xC8252C));
+        return;
+    }
+    }
+}
+
 void Painter::fillPolygon(const std::vector<Vector2>& points, Color c) {
     if (points.size() < 3) return;
     const SDL_Color s = sdl(c);
@@ -200,7 +302,8 @@ const Painter::TextTexture* Painter::textTexture(const TextKey& key) {
     return &(textures_[key] = t);
 }
 
-RectF Painter::text(const std::string& text, const RectF& box, float pixelSize, Color c, TextAlign align) {
+RectF Painter::text(const std::string& text, const RectF& box, float pixelSize, Color c, TextAlign align,
+                     bool shadowed) {
     if (text.empty() || !(pixelSize >= 4) || !(box.w > 0) || !(box.h > 0) || fontFile_.empty()) return {};
     const Fitted& fitted = fit(text, box, static_cast<int>(std::lround(pixelSize)));
     const TextTexture* t = textTexture({fitted.lines, fitted.size, packed(c), align});
@@ -210,6 +313,16 @@ RectF Painter::text(const std::string& text, const RectF& box, float pixelSize, 
     if (align == TextAlign::Center) x = box.x + (box.w - w) / 2;
     if (align == TextAlign::Right) x = box.x + box.w - w;
     const RectF drawn{x, box.y + (box.h - h) / 2, w, h};
+    if (shadowed) {
+        // Dark and a little soft: the same lines twice, one and two steps down and right.
+        const float step = std::max(1.0f, static_cast<float>(fitted.size) / 24);
+        if (const TextTexture* s = textTexture({fitted.lines, fitted.size, packed(Color{0.01f, 0.03f, 0.1f, 0.55f}), align});
+            s && s->texture)
+            for (const float by : {step, 2 * step}) {
+                const SDL_FRect under{drawn.x + by, drawn.y + by, drawn.w, drawn.h};
+                SDL_RenderCopyF(renderer_, s->texture, nullptr, &under);
+            }
+    }
     const SDL_FRect to{drawn.x, drawn.y, drawn.w, drawn.h};
     SDL_RenderCopyF(renderer_, t->texture, nullptr, &to);
     texts_.push_back({text, box, drawn, static_cast<float>(fitted.size)});

@@ -1,6 +1,8 @@
 // Painter: drawing on an SDL renderer in the shapes the views need: filled
-// and outlined rectangles, convex polygons, circles, thick lines, text (cached
-// as textures) and pictures. One per renderer; everything in pixels.
+// and outlined rectangles (square or with rounded corners, with a soft
+// shadow), convex polygons, circles, thick lines, the interface's icons (a
+// coin, a clock), text (cached as textures, with a drop shadow where asked)
+// and pictures. One per renderer; everything in pixels.
 //
 // Text is fitted to its box: wrapped at spaces to the box's width and, when
 // it is still too wide or too tall at the size asked for, drawn at the largest
@@ -33,6 +35,9 @@ struct RectF {
 
 enum class TextAlign { Left, Center, Right };
 
+// The icons the painter draws from shapes (a scene names them with an Icon).
+enum class IconShape { Coin, Clock };
+
 // One text of a frame: the box it was given and where it was drawn.
 struct TextPlacement {
     std::string text;
@@ -55,18 +60,33 @@ public:
     void clear(Color c);
     void fillRect(const RectF& r, Color c);
     void outline(const RectF& r, Color c, float thickness = 2);
+    // Corners of `radius` (at most half the shorter side); the shadow is
+    // `soft` pixels wide, dropped by `drop`, darkest under the shape.
+    void fillRoundedRect(const RectF& r, float radius, Color c);
+    void outlineRounded(const RectF& r, float radius, Color c, float thickness = 2);
+    void shadow(const RectF& r, float radius, float soft, float drop, float opacity);
     void fillPolygon(const std::vector<Vector2>& points, Color c);  // convex, in order
+    void ring(const std::vector<Vector2>& outer, const std::vector<Vector2>& inner, Color c);  // as many points each
     void fillCircle(Vector2 center, float radius, Color c);
     void line(Vector2 a, Vector2 b, float width, Color c);
     // Text in `box`: wrapped to its width, aligned, centred vertically, at
     // `pixelSize` or smaller to fit. Gives where it was drawn (empty when not).
-    RectF text(const std::string& text, const RectF& box, float pixelSize, Color c, TextAlign align = TextAlign::Center);
+    // With `shadowed`, a dark copy a little below and right of it first, so
+    // it reads over any picture.
+    RectF text(const std::string& text, const RectF& box, float pixelSize, Color c, TextAlign align = TextAlign::Center,
+               bool shadowed = false);
+    // An icon of the interface centred in `r`, as large as its shorter side.
+    void icon(IconShape which, const RectF& r);
     void picture(const std::shared_ptr<const Picture>& picture, const RectF& r, Color tint);
     bool hasFont() const { return !fontFile_.empty(); }
     // The texts drawn since the last clear(), in drawing order.
     const std::vector<TextPlacement>& texts() const { return texts_; }
 
     static constexpr int kSmallestFit = 6;  // a text is not shrunk below this to fit its box
+
+    // The outline of `r` with rounded corners, clockwise from the top left;
+    // `steps` a corner, or as many as its radius needs.
+    static std::vector<Vector2> roundedContour(const RectF& r, float radius, int steps = 0);
 
 private:
     TTF_Font* font(int pixelSize);

@@ -60,10 +60,15 @@ void ServiceOverlay::draw(Painter& painter, Engine& engine, float s) {
     AdService& ads = AdService::of(engine);
     // A full-screen ad covers the banners as it covers the game.
     const auto ad = ads.adOnScreen();
+    // A banner keeps its size by the shorter side, but grows no more than
+    // the game's layout does: on a 4:3 or square screen the layout shrinks to
+    // the width, and a banner scaled by the height would reach over the
+    // centred controls (the pause panel's).
+    const float bannerScale = std::min(s, InterfaceView::layoutScale(screen)) * 1.6f;
     if (!ad)
         for (const auto& banner : ads.visibleBanners()) {
-            const RectF r = bannerRect(banner->position(), static_cast<float>(banner->size().width) * s * 1.6f,
-                                       static_cast<float>(banner->size().height) * s * 1.6f, screen);
+            const RectF r = bannerRect(banner->position(), static_cast<float>(banner->size().width) * bannerScale,
+                                       static_cast<float>(banner->size().height) * bannerScale, screen);
             painter.fillRect(r, Color{0.15f, 0.15f, 0.2f, 0.92f});
             painter.outline(r, kStandIn, 2);
             // A label, not a poster: a third of a strip's height, at most a title's size.
@@ -99,28 +104,32 @@ void ServiceOverlay::draw(Painter& painter, Engine& engine, float s) {
     if (Consent::of(engine).formOnScreen()) {
         painter.fillRect({0, 0, screen.x, screen.y}, Color{0, 0, 0, 0.6f});
         const RectF d = dialog(screen, s);
-        painter.fillRect(d, Color::white());
-        painter.outline(d, kStandIn, 3);
+        painter.shadow(d, 12 * s, 14 * s, 5 * s, 0.6f);
+        painter.fillRoundedRect(d, 12 * s, Color::white());
+        painter.outlineRounded(d, 12 * s, kStandIn, 3);
         painter.text("Stand-in consent form", {d.x + margin, d.y + 20 * s, d.w - 2 * margin, 44 * s}, readable(32 * s),
                      kInk);
         painter.text("Yuletide and its advertising partners use data to show ads. Your choice is kept on this device.",
                      {d.x + margin, d.y + 76 * s, d.w - 2 * margin, 130 * s}, readable(22 * s), kInk);
         const RectF b = buttonIn(d, s);
-        painter.fillRect(b, Color{0.7f, 0.13f, 0.13f, 1});
+        painter.fillRoundedRect(b, 12 * s, Color{0.7f, 0.13f, 0.13f, 1});
         painter.text("Accept", b, readable(26 * s), Color::white());
         accept_ = b;
     }
     if (StoreReview::of(engine).sheetOnScreen()) {
         const RectF d = dialog(screen, s);
+        // A sheet up from the bottom edge: its top corners rounded, its foot off the screen.
         const RectF sheet{d.x, screen.y - d.h, d.w, d.h};
-        painter.fillRect(sheet, Color::white());
-        painter.outline(sheet, kStandIn, 3);
+        const RectF drawn{sheet.x, sheet.y, sheet.w, sheet.h + 16 * s};
+        painter.shadow(drawn, 12 * s, 14 * s, 0, 0.6f);
+        painter.fillRoundedRect(drawn, 12 * s, Color::white());
+        painter.outlineRounded(drawn, 12 * s, kStandIn, 3);
         painter.text("Stand-in store review", {sheet.x + margin, sheet.y + 20 * s, sheet.w - 2 * margin, 44 * s},
                      readable(32 * s), kInk);
         painter.text("Rate Yuletide: ★★★★★", {sheet.x + margin, sheet.y + 90 * s, sheet.w - 2 * margin, 60 * s},
                      readable(30 * s), kInk);
         const RectF b = buttonIn(sheet, s);
-        painter.fillRect(b, Color{0.2f, 0.45f, 0.2f, 1});
+        painter.fillRoundedRect(b, 12 * s, Color{0.2f, 0.45f, 0.2f, 1});
         painter.text("Submit", b, readable(26 * s), Color::white());
         done_ = b;
     }

@@ -52,7 +52,9 @@ std::optional<Value> JsonValueReader::read(const Json& j, Value::Kind kind, cons
                 const std::string s = j.get<std::string>();
                 for (const auto& [name, n] : type.enumNames)
                     if (name == s) return Value(n);
-                return fail(type.describe());
+                // The name itself, so a misspelt one is seen at once.
+                error = "expected " + type.describe() + ", found \"" + s + "\"";
+                return std::nullopt;
             }
             if (j.is_number_unsigned()) {
                 const auto u = j.get<std::uint64_t>();

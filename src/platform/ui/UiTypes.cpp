@@ -7,6 +7,7 @@
 #include "platform/ui/CountUp.h"
 #include "platform/ui/Emitter.h"
 #include "platform/ui/Fade.h"
+#include "platform/ui/Icon.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/LegacyAnimation.h"
 #include "platform/ui/Look.h"
@@ -36,6 +37,7 @@ void registerUiTypes(TypeRegistry& registry) {
     registry.add<Emitter>("Emitter");
     registry.add<Shot>("Shot");
     registry.add<CountUp>("CountUp");
+    registry.add<Icon>("Icon");
 }
 
 }  // namespace yt

@@ -5,6 +5,7 @@
 #include "menus/MainMenuManager.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
 #include "support/GamePlayFixture.h"
 
 namespace yt {
@@ -122,6 +123,24 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& p) { return std::string(modeName(p.param.mode)); });
 
 // The rewarded unlock, for each thing the video can do.
+TEST_F(LevelSelectionTest, TheTitleNamesTheModeChosenEachTimeThePanelOpens) {
+    openMenu();
+    const struct {
+        void (ModeSelection::*select)();
+        const char* title;
+    } cases[] = {
+        {&ModeSelection::SelectTruckMode, "Truck \u2014 choose a level"},
+        {&ModeSelection::SelectSledgeMode, "Sledge \u2014 choose a level"},
+        {&ModeSelection::SelectFlyMode, "Fly \u2014 choose a level"},
+        {&ModeSelection::SelectSledgeRacingMode, "Sledge racing \u2014 choose a level"},
+    };
+    for (const auto& c : cases) {
+        choose(c.select);
+        EXPECT_EQ(at("Canvas/LevelSelectPanel/Title").getComponent<Text>()->text, c.title);
+        at("Canvas/LevelSelectPanel").setActive(false);  // back to the mode panel, as Back does
+    }
+}
+
 TEST_F(LevelSelectionTest, AnEarnedVideoOpensTheLevelForNowWithoutSavingIt) {
     prefs().setInt("SL", 2);
     openMenu(/*settled=*/true);

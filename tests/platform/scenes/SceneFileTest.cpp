@@ -220,7 +220,7 @@ TEST_F(SceneFileTest, EveryKindOfMistakeIsRefusedWithItsFileAndPlace) {
         {"out of range", R"({"objects": [{"name": "A", "components": [{"type": "Holder", "count": 3000000000}]}]})",
          "t.json: A: Holder.count: expected an integer from -2147483648 to 2147483647, found an integer"},
         {"bad enum", R"({"objects": [{"name": "A", "components": [{"type": "Holder", "next": "Credits"}]}]})",
-         "t.json: A: Holder.next: expected one of \"MainMenu\", \"GamePlay\", found a text"},
+         "t.json: A: Holder.next: expected one of \"MainMenu\", \"GamePlay\", found \"Credits\""},
         {"missing path", R"({"objects": [{"name": "A", "components": [{"type": "Holder", "panel": {"ref": "B/C"}}]}]})",
          "t.json: A: Holder.panel: no object at 'B/C'"},
         {"missing relative path",
