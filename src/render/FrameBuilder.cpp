@@ -505,6 +505,9 @@ void FrameBuilder::buildPreview(const SceneObject& preview, float aspect, double
     cam.nearPlane = std::max(0.05f, distance - radius * 1.5f);
     cam.farPlane = distance + radius * 1.5f;
     cam.update();
+    // A warm lamp over the shoulder, as in a shop window, so the faces turned
+    // from the moon read too.
+    frame.lights.push_back({cam.eye + glm::vec3(0, distance * 0.4f, 0), distance * 2.2f, glm::vec3(1.0f, 0.82f, 0.62f) * 1.7f});
     for (const Shown& s : shown) {
         const glm::mat4 m = turn * s.placed;
         const glm::vec4 tint = linear(s.model->tint);
