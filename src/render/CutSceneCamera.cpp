@@ -16,6 +16,7 @@ constexpr float kPortraitWidening = 15;   // degrees more of view at 9:16
 constexpr float kPortraitStepBack = 0.6f;  // how much further off at 9:16
 constexpr float kShortOf = 0.5f;        // metres: an eye pulled in stops this short of what is in the way
 constexpr float kBehindSubject = 2;     // and stays at least this far behind the subject
+constexpr float kAloft = 8;             // metres up: what is higher flies
 // Eased from 0 to 1 over a shot: a slow start and a slow end.
 float ease(float s) { return s * s * (3 - 2 * s); }
 }  // namespace
@@ -61,7 +62,9 @@ CameraView CutSceneCamera::view(const ShotScene& scene, float aspect, std::span<
     }
     case ShotKind::Orbit: {
         const bool close = shot % 2 == 1;
-        const float radius = close ? 6.5f : 11.0f, height = close ? 2.2f : 5.0f;
+        // Round what flies, from higher up, so the town below is in the shot too.
+        const float aloft = scene.subject.y > kAloft ? 4.5f : 0.0f;
+        const float radius = close ? 6.5f : 11.0f, height = (close ? 2.2f : 5.0f) + aloft;
         const float a = close ? 2.2f - 0.35f * e : 3.6f + 0.5f * e;  // radians round from the subject's front
         v.eye = scene.subject + (forward * std::cos(a) + side * std::sin(a)) * radius + up * height;
         v.target = scene.subject + up * (close ? 1.2f : 1.5f);

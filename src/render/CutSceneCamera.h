@@ -7,7 +7,7 @@
 //           stands on it in the lower half, rising to look down the road, then low beside the road towards the pickup, then high
 //           over the delivery point, and round again; without a route, as Orbit
 //   Orbit   a slow turn round the subject from a few metres off, then a
-//           closer, lower one
+//           closer, lower one; round a subject in the air, from higher up
 //   Walker  from beside where the subject goes, looking at it coming, then
 //           over its shoulder towards there
 //   From    from the subject's place, looking the way it faces

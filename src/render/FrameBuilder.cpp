@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -16,6 +17,7 @@
 #include "platform/ui/Emitter.h"
 #include "platform/ui/Look.h"
 #include "platform/ui/Model.h"
+#include "platform/ui/Preview.h"
 #include "platform/ui/Shot.h"
 #include "render/ChaseCamera.h"
 #include "render/CutSceneCamera.h"
@@ -108,6 +110,7 @@ void FrameBuilder::updateTown(Engine& engine) {
     std::vector<glm::vec2> marks;
     sceneHouses_.clear();
     forEachObject(engine, false, [&](const SceneObject& o) {
+        if (o.getComponent<Model>() && inPreview(o)) return;
         const Look* look = o.getComponent<Look>();
         const glm::vec3 at = vec(o.transform().position());
         // The scene's own houses (the delivery points), which stand where they are put.
@@ -268,6 +271,7 @@ void FrameBuilder::addObject(const SceneObject& o, Frame& frame, double time) {
     const Look* look = o.getComponent<Look>();
     if (model && !model->isActiveAndEnabled()) model = nullptr;
     if (model && model->name.empty()) return;  // drawn by another object, or not at all
+    if (model && inPreview(o)) return;
     if (look && (!look->isActiveAndEnabled() || look->shape == LookShape::Road)) look = nullptr;
     if (!model && !look) return;
     glm::mat4 m = placement(o.transform());
@@ -435,6 +439,82 @@ bool FrameBuilder::findShot(Engine& engine, Frame& frame, double time) {
     frame.camera = CutSceneCamera::view(scene, frame.camera.aspect, obstacles_);
     obstacles_.resize(town);
     return true;
+}
+
+bool FrameBuilder::inPreview(const SceneObject& o) {
+    for (const SceneObject* p = o.parent(); p; p = p->parent())
+        if (p->getComponent<Preview>()) return true;
+    return false;
+}
+
+void FrameBuilder::buildPreview(const SceneObject& preview, float aspect, double time, Frame& frame) {
+    frame.list.clear();
+    frame.lights.clear();
+    frame.camera = CameraView{};
+    frame.camera.aspect = aspect;
+    const Preview* look = preview.getComponent<Preview>();
+    if (!look) return;
+    // Each model placed under the element by the local placements between,
+    // and the box round them all, unturned.
+    struct Shown {
+        const SceneObject* object;
+        const Model* model;
+        int mesh;
+        glm::mat4 placed;
+    };
+    std::vector<Shown> shown;
+    glm::vec3 lo(1e30f), hi(-1e30f);
+    const auto localOf = [](const Transform& t) {
+        return glm::scale(glm::translate(glm::mat4(1), vec(t.localPosition())) * glm::mat4_cast(quat(t.localRotation())),
+                          vec(t.localScale()));
+    };
+    const std::function<void(const SceneObject&, const glm::mat4&)> gather = [&](const SceneObject& o, const glm::mat4& m) {
+        if (!o.activeSelf()) return;
+        const glm::mat4 placed = m * localOf(o.transform());
+        if (const Model* model = o.getComponent<Model>(); model && model->isActiveAndEnabled() && !model->name.empty())
+            if (const int mesh = models_.find(model->name); mesh >= 0) {
+                shown.push_back({&o, model, mesh, placed});
+                const Bounds& b = models_.entry(mesh).bounds;
+                for (int i = 0; i < 8; ++i) {
+                    const glm::vec3 corner(i & 1 ? b.max.x : b.min.x, i & 2 ? b.max.y : b.min.y, i & 4 ? b.max.z : b.min.z);
+                    const glm::vec3 p(placed * glm::vec4(corner, 1));
+                    lo = glm::min(lo, p), hi = glm::max(hi, p);
+                }
+            }
+        for (const auto& child : o.children()) gather(*child, placed);
+    };
+    for (const auto& child : preview.children()) gather(*child, glm::mat4(1));
+    if (shown.empty()) return;
+    // Turned about the middle of what it shows, so it spins in place.
+    const glm::vec3 middle = (lo + hi) * 0.5f;
+    const glm::mat4 turn = glm::translate(glm::mat4(1), middle) * glm::mat4_cast(quat(preview.transform().localRotation())) *
+                           glm::translate(glm::mat4(1), -middle);
+    // Far enough off that it fits the rectangle however it is turned: as
+    // wide as the ground it sweeps, as high as it stands and that ground
+    // seen from above.
+    const float sweep = std::max(glm::length(glm::vec2(hi.x - lo.x, hi.z - lo.z)) * 0.5f, 0.1f);
+    const float height = hi.y - lo.y, radius = glm::length(hi - lo) * 0.5f;
+    CameraView& cam = frame.camera;
+    cam.fovY = 30;
+    const float pitch = glm::radians(look->pitch), yaw = glm::radians(look->yaw);
+    const float halfY = glm::radians(cam.fovY) / 2, halfX = std::atan(std::tan(halfY) * aspect);
+    const float distance = std::max(sweep / std::tan(halfX), (height * std::cos(pitch) / 2 + sweep * std::sin(pitch)) / std::tan(halfY)) +
+                           sweep * 0.6f;
+    cam.target = middle;
+    cam.eye = middle + glm::vec3(std::sin(yaw) * std::cos(pitch), std::sin(pitch), std::cos(yaw) * std::cos(pitch)) * distance;
+    cam.nearPlane = std::max(0.05f, distance - radius * 1.5f);
+    cam.farPlane = distance + radius * 1.5f;
+    cam.update();
+    // A warm lamp over the shoulder, as in a shop window, so the faces turned
+    // from the moon read too.
+    frame.lights.push_back({cam.eye + glm::vec3(0, distance * 0.4f, 0), distance * 2.2f, glm::vec3(1.0f, 0.82f, 0.62f) * 1.7f});
+    for (const Shown& s : shown) {
+        const glm::mat4 m = turn * s.placed;
+        const glm::vec4 tint = linear(s.model->tint);
+        frame.list.add(Pass::Opaque, s.mesh, m, tint);
+        addParts(*s.object, s.model, s.mesh, m, tint, frame, time);
+    }
+    frame.list.sort(cam.eye);
 }
 
 void FrameBuilder::build(Engine& engine, float aspect, Frame& frame) {

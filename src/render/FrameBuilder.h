@@ -3,8 +3,9 @@
 // menus slowly round a town of its own), the draw list (the town in the
 // cells the camera sees, then every active object with a Model or a Look,
 // each with its blob shadow, and the particles: Effects), and the warm
-// lights nearest the action. It
-// only reads the scene. The town is made again only when the roads change.
+// lights nearest the action; and, apart, the models an interface element's
+// Preview shows in its rectangle. It only reads the scene. The town is made
+// again only when the roads change.
 #pragma once
 
 #include <cstdint>
@@ -43,6 +44,12 @@ class FrameBuilder {
 public:
     explicit FrameBuilder(ModelLibrary& models);
     void build(Engine& engine, float aspect, Frame& frame);
+    // The models under `preview` (an object with a Preview), turned as it is
+    // turned and seen as its Preview says, framed for a rectangle `aspect`
+    // wide for its height.
+    void buildPreview(const SceneObject& preview, float aspect, double time, Frame& frame);
+    // Whether the object is shown by a Preview above it, not in the world.
+    static bool inPreview(const SceneObject& object);
 
     const TownPlan& town() const { return town_; }
     std::uint64_t townVersion() const { return townVersion_; }

@@ -9,6 +9,10 @@
 namespace yt::render {
 
 namespace {
+constexpr int kCloseHouses = 8;       // round behind where a street begins
+constexpr float kCloseRadius = 22;    // metres from its start
+constexpr float kCloseSpread = 105;   // degrees either side of straight behind
+
 // A small deterministic generator (splitmix64), seeded by the roads.
 struct Random {
     std::uint64_t state;
@@ -162,6 +166,26 @@ TownPlan TownPlan::generate(const std::vector<RoadSegment>& roads, const std::ve
                 const glm::vec2 at = along + side * (s * out) + road.direction * random.uniform(-3, 3);
                 tryPlace({Prop::Tree, {at.x, 0, at.y}, random.uniform(0, 360), random.uniform(0.8f, 1.6f), 0});
             }
+        }
+    }
+    // Where a road begins and no other road meets it (a level's start, where
+    // its opening looks round), a close of houses round behind the start,
+    // facing it, so the first look round is a Christmas street's end, not
+    // open snow.
+    for (std::size_t i = 0; i < driven; ++i) {
+        const RoadSegment& road = plan.roads_[i];
+        bool meets = false;
+        for (std::size_t j = 0; j < driven; ++j)
+            meets = meets || (j != i && distanceToSegment(road.start, plan.roads_[j]) < plan.roads_[j].width);
+        if (meets) continue;
+        Random random{seedOf(road) ^ 0xC105Eull};
+        const glm::vec2 side(road.direction.y, -road.direction.x);
+        for (int k = 0; k < kCloseHouses; ++k) {
+            const float a = glm::radians(-kCloseSpread + 2 * kCloseSpread * static_cast<float>(k) / (kCloseHouses - 1));
+            const glm::vec2 at = road.start + (-road.direction * std::cos(a) + side * std::sin(a)) *
+                                                  (kCloseRadius + random.uniform(0, 2.5f));
+            tryPlace({Prop::House, {at.x, 0, at.y}, yawFacing(at, road.start), random.uniform(0.9f, 1.1f),
+                      static_cast<std::uint8_t>(random.next() % 5)});
         }
     }
     return plan;

@@ -3,7 +3,8 @@
 // deterministic generator so the same roads always give the same town. The
 // roads themselves are kept clear (a corridor round every road), and so are
 // the places the scene marks (starts, stops, the pickup, the door): nothing is
-// ever put on the route. Under a way that is flown, not driven (a fly level's
+// ever put on the route. Round behind where a street begins (a level's
+// start) the houses close round, facing the start. Under a way that is flown, not driven (a fly level's
 // rows of coins), the town lays a grid of streets of its own, across the
 // ground the way passes over, so the flight is over roofs and lit windows
 // and no street traces the coins.

@@ -145,9 +145,8 @@ void WorldRenderer::upload(int index) {
     m.version = e.version;
 }
 
-void WorldRenderer::drawBatches(Pass pass, ShaderProgram& program) {
-    (void)program;
-    for (const DrawList::Batch& b : frame_.list.batches()) {
+void WorldRenderer::drawBatches(const DrawList& list, Pass pass) {
+    for (const DrawList::Batch& b : list.batches()) {
         if (b.pass != pass) continue;
         const GpuMesh& m = meshes_[static_cast<std::size_t>(b.mesh)];
         if (!m.indexCount) continue;
@@ -159,6 +158,41 @@ void WorldRenderer::drawBatches(Pass pass, ShaderProgram& program) {
         ++stats_.drawCalls;
         stats_.instances += static_cast<int>(b.count);
         stats_.triangles += static_cast<std::size_t>(m.indexCount / 3) * b.count;
+    }
+}
+
+void WorldRenderer::uploadInstances(const DrawList& list) {
+    const std::vector<Instance>& all = list.sortedInstances();
+    glBindBuffer(GL_ARRAY_BUFFER, instances_);
+    const std::size_t bytes = all.size() * sizeof(Instance);
+    if (bytes > instanceCapacity_) instanceCapacity_ = std::max<std::size_t>(bytes * 2, 256 * 1024);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);  // orphaned
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), all.data());
+}
+
+void WorldRenderer::useWorldShader(const Frame& frame, glm::vec2 fogRange) {
+    const CameraView& cam = frame.camera;
+    world_.use();
+    const glm::vec3 fog = toLinear(kHorizon + kHorizonGlow * kGlowAtHorizon);
+    glUniformMatrix4fv(u_.viewProjection, 1, GL_FALSE, glm::value_ptr(cam.viewProjection));
+    glUniform3fv(u_.eye, 1, glm::value_ptr(cam.eye));
+    glUniform3fv(u_.moon, 1, glm::value_ptr(kMoonDirection));
+    glUniform3fv(u_.moonColor, 1, glm::value_ptr(kMoonColor));
+    glUniform3fv(u_.skyAmbient, 1, glm::value_ptr(kSkyAmbient));
+    glUniform3fv(u_.groundAmbient, 1, glm::value_ptr(kGroundAmbient));
+    glUniform3fv(u_.fogColor, 1, glm::value_ptr(fog));
+    glUniform2f(u_.fog, fogRange.x, fogRange.y);
+    glm::vec4 lights[shaders::kMaxLights];
+    glm::vec3 colors[shaders::kMaxLights];
+    const int count = static_cast<int>(std::min<std::size_t>(frame.lights.size(), shaders::kMaxLights));
+    for (int i = 0; i < count; ++i) {
+        lights[i] = glm::vec4(frame.lights[static_cast<std::size_t>(i)].position, frame.lights[static_cast<std::size_t>(i)].reach);
+        colors[i] = frame.lights[static_cast<std::size_t>(i)].color;
+    }
+    glUniform1i(u_.lightCount, count);
+    if (count) {
+        glUniform4fv(u_.lights, count, glm::value_ptr(lights[0]));
+        glUniform3fv(u_.lightColors, count, glm::value_ptr(colors[0]));
     }
 }
 
@@ -216,46 +250,15 @@ void WorldRenderer::draw(Engine& engine, int width, int height) {
     // Only the depth: the world and then the sky cover every pixel.
     glClear(GL_DEPTH_BUFFER_BIT);
 
-    // This frame's instances, in batch order, in one buffer.
-    const std::vector<Instance>& all = frame_.list.sortedInstances();
-    glBindBuffer(GL_ARRAY_BUFFER, instances_);
-    const std::size_t bytes = all.size() * sizeof(Instance);
-    if (bytes > instanceCapacity_) {
-        instanceCapacity_ = std::max<std::size_t>(bytes * 2, 256 * 1024);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
-    } else {
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);  // orphan
-    }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), all.data());
+    uploadInstances(frame_.list);
 
     // High up, the fog starts further out, so the town below is seen.
     const float high = std::max(0.0f, cam.eye.y - 10);
     const float fogStart = kFogStart + high, fogEnd = kFogEnd + high * 1.2f;
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
-    world_.use();
-    const glm::vec3 fog = toLinear(kHorizon + kHorizonGlow * kGlowAtHorizon);
-    glUniformMatrix4fv(u_.viewProjection, 1, GL_FALSE, glm::value_ptr(cam.viewProjection));
-    glUniform3fv(u_.eye, 1, glm::value_ptr(cam.eye));
-    glUniform3fv(u_.moon, 1, glm::value_ptr(kMoonDirection));
-    glUniform3fv(u_.moonColor, 1, glm::value_ptr(kMoonColor));
-    glUniform3fv(u_.skyAmbient, 1, glm::value_ptr(kSkyAmbient));
-    glUniform3fv(u_.groundAmbient, 1, glm::value_ptr(kGroundAmbient));
-    glUniform3fv(u_.fogColor, 1, glm::value_ptr(fog));
-    glUniform2f(u_.fog, fogStart, fogEnd);
-    glm::vec4 lights[shaders::kMaxLights];
-    glm::vec3 colors[shaders::kMaxLights];
-    const int count = static_cast<int>(frame_.lights.size());
-    for (int i = 0; i < count; ++i) {
-        lights[i] = glm::vec4(frame_.lights[static_cast<std::size_t>(i)].position, frame_.lights[static_cast<std::size_t>(i)].reach);
-        colors[i] = frame_.lights[static_cast<std::size_t>(i)].color;
-    }
-    glUniform1i(u_.lightCount, count);
-    if (count) {
-        glUniform4fv(u_.lights, count, glm::value_ptr(lights[0]));
-        glUniform3fv(u_.lightColors, count, glm::value_ptr(colors[0]));
-    }
-    drawBatches(Pass::Opaque, world_);
+    useWorldShader(frame_, {fogStart, fogEnd});
+    drawBatches(frame_.list, Pass::Opaque);
 
     // The sky behind everything, drawn after it where nothing stands, so
     // only the pixels that show it are worked out.
@@ -270,21 +273,21 @@ void WorldRenderer::draw(Engine& engine, int width, int height) {
     glUniformMatrix4fv(shadowU_.viewProjection, 1, GL_FALSE, glm::value_ptr(cam.viewProjection));
     glUniform3fv(shadowU_.eye, 1, glm::value_ptr(cam.eye));
     glUniform2f(shadowU_.fog, fogStart, fogEnd);
-    drawBatches(Pass::Shadow, shadow_);
+    drawBatches(frame_.list, Pass::Shadow);
 
     glBlendFunc(GL_ONE, GL_ONE);
     glow_.use();
     glUniformMatrix4fv(glowU_.viewProjection, 1, GL_FALSE, glm::value_ptr(cam.viewProjection));
     glUniform3fv(glowU_.eye, 1, glm::value_ptr(cam.eye));
     glUniform2f(glowU_.fog, fogStart, fogEnd);
-    drawBatches(Pass::Glow, glow_);
+    drawBatches(frame_.list, Pass::Glow);
 
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     particle_.use();
     glUniformMatrix4fv(particleU_.viewProjection, 1, GL_FALSE, glm::value_ptr(cam.viewProjection));
     glUniform3fv(particleU_.eye, 1, glm::value_ptr(cam.eye));
     glUniform2f(particleU_.fog, fogStart, fogEnd);
-    drawBatches(Pass::Particle, particle_);
+    drawBatches(frame_.list, Pass::Particle);
 
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
@@ -422,9 +425,37 @@ void WorldRenderer::drawInterface(const void* pixels, int width, int height, int
     // The instances are still in their buffer from the world's pass.
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     particle_.use();
-    drawBatches(Pass::OverInterface, particle_);
+    drawBatches(frame_.list, Pass::OverInterface);
     glDisable(GL_BLEND);
     glBindVertexArray(0);
+}
+
+void WorldRenderer::drawPreviews(Engine& engine, const std::vector<PreviewSpot>& spots, int height) {
+    if (spots.empty()) return;
+    glEnable(GL_SCISSOR_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    for (const PreviewSpot& spot : spots) {
+        if (!spot.object || spot.width <= 0 || spot.height <= 0) continue;
+        builder_.buildPreview(*spot.object, static_cast<float>(spot.width) / static_cast<float>(spot.height),
+                              engine.time().realTime(), preview_);
+        if (!preview_.list.size()) continue;
+        // Its own depth in its own rectangle, over the interface there.
+        const GLint y = height - spot.y - spot.height;
+        glViewport(spot.x, y, spot.width, spot.height);
+        glScissor(spot.x, y, spot.width, spot.height);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        uploadInstances(preview_.list);
+        // Close up, with no fog.
+        useWorldShader(preview_, {1e4f, 2e4f});
+        drawBatches(preview_.list, Pass::Opaque);
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glBindVertexArray(0);
+    glViewport(0, 0, viewportW_, viewportH_);
 }
 
 }  // namespace yt::render

@@ -27,6 +27,7 @@
 
 namespace yt {
 class Engine;
+class SceneObject;
 }
 
 namespace yt::render {
@@ -54,6 +55,15 @@ public:
     // Lays the interface over the frame: `pixels` are premultiplied RGBA8,
     // rows from the top, `pitch` bytes apart.
     void drawInterface(const void* pixels, int width, int height, int pitch);
+    // An interface element's Preview and its rectangle, in pixels of the
+    // frame from its top left.
+    struct PreviewSpot {
+        const SceneObject* object;
+        int x, y, width, height;
+    };
+    // Draws each spot's models in its rectangle over the interface, after
+    // drawInterface, into a frame `height` pixels high.
+    void drawPreviews(Engine& engine, const std::vector<PreviewSpot>& spots, int height);
 
     // Whether OpenGL is drawn on the CPU (Mesa's llvmpipe or softpipe).
     bool software() const { return software_; }
@@ -74,13 +84,18 @@ private:
     explicit WorldRenderer(const std::filesystem::path& modelsFolder);
     bool build(std::string& why);
     void upload(int mesh);
-    void drawBatches(Pass pass, ShaderProgram& program);
+    void drawBatches(const DrawList& list, Pass pass);
+    // The list's instances, in batch order, into the one instance buffer.
+    void uploadInstances(const DrawList& list);
+    // The world shader's light and fog for `frame`, seen from its camera.
+    void useWorldShader(const Frame& frame, glm::vec2 fog);
     void drawSky(float pixelsPerWorldPixel);
     void uploadInterface(const void* pixels, int width, int height, int pitch);
 
     ModelLibrary models_;
     FrameBuilder builder_;
     Frame frame_;
+    Frame preview_;  // the present preview's
     std::vector<GpuMesh> meshes_;
     ShaderProgram sky_, world_, shadow_, glow_, particle_, overlay_, composite_, upscale_;
     GLuint emptyVao_ = 0, instances_ = 0, interface_ = 0, overlayVao_ = 0, overlayBuffer_ = 0;

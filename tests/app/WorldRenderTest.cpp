@@ -512,6 +512,104 @@ TEST_F(WorldRenderTest, TheMainMenuIsLaidOverTheTownAtNight) {
     EXPECT_GT(share(0, 20, 300, 200, nightSky), 0.8);
 }
 
+// Where a mode card's vehicle is drawn: its Preview's rectangle (284 x 160
+// canvas units, 102 above the card's middle), in pixels of a w x h picture.
+struct PreviewBox {
+    int x0, y0, x1, y1;
+};
+PreviewBox previewOf(float cardX, int w, int h) {
+    const float scale = std::min(w / 1280.0f, h / 720.0f);
+    const float cx = w / 2.0f + cardX * scale, cy = h / 2.0f - 102 * scale;
+    return {static_cast<int>(cx - 142 * scale), static_cast<int>(cy - 80 * scale), static_cast<int>(cx + 142 * scale),
+            static_cast<int>(cy + 80 * scale)};
+}
+
+TEST_F(WorldRenderTest, EachModeCardShowsItsVehicleTurningAboveItsNameAndOnlyThere) {
+    settleInMainMenu();
+    at("Canvas/MainPanel").setActive(false);
+    at("Canvas/ModePanel").setActive(true);
+    runSeconds(1);
+    // The card's own blue is not what is looked for: the vehicles' colours are.
+    const auto reindeer = [](Color c) { return c.r > 0.2f && c.r > c.b + 0.1f && c.g > c.b && c.r < 0.7f; };
+    const auto teal = [](Color c) { return c.g > 0.35f && c.b > 0.3f && c.r < 0.25f && c.g > c.b - 0.05f; };
+    const struct {
+        const char* card;
+        float x;
+        bool team, rival;
+    } cards[] = {{"Sledge", -480, true, false}, {"Truck", -160, false, false}, {"Fly", 160, true, false}, {"Racing", 480, true, true}};
+    for (const auto& [w, h] : {std::pair{1280, 720}, std::pair{720, 1280}}) {
+        draw("mode-panel-" + std::to_string(w) + "x" + std::to_string(h), w, h);
+        for (const auto& c : cards) {
+            SCOPED_TRACE(std::string(c.card) + " at " + std::to_string(w) + "x" + std::to_string(h));
+            const PreviewBox b = previewOf(c.x, w, h);
+            EXPECT_GT(share(b.x0, b.y0, b.x1, b.y1, red), 0.004) << "the red body";
+            if (c.team) {
+                EXPECT_GT(share(b.x0, b.y0, b.x1, b.y1, reindeer), 0.01) << "the brown team";
+            }
+            EXPECT_EQ(share(b.x0, b.y0, b.x1, b.y1, teal) > 0.003, c.rival) << "a teal rival beside it on the racing card alone";
+        }
+    }
+    // Turning: a moment later the sledge's card is another picture.
+    draw("mode-panel");
+    const PreviewBox b = previewOf(-480, 1280, 720);
+    const double before = share(b.x0, b.y0, b.x1, b.y1, reindeer);
+    SDL_Surface* first = picture;
+    picture = nullptr;
+    runSeconds(2);
+    draw("mode-panel-later");
+    bool changed = false;
+    for (int y = b.y0; y < b.y1 && !changed; ++y)
+        changed = std::memcmp(static_cast<const Uint8*>(first->pixels) + y * first->pitch + b.x0 * 4,
+                              static_cast<const Uint8*>(picture->pixels) + y * picture->pitch + b.x0 * 4,
+                              static_cast<std::size_t>(b.x1 - b.x0) * 4) != 0;
+    SDL_FreeSurface(first);
+    EXPECT_TRUE(changed);
+    EXPECT_GT(before, 0.01);
+    // Never in the world: no instance stands where the cards' objects are.
+    const render::Frame& f = frameNow();
+    for (const render::DrawList::Batch& batch : f.list.batches())
+        for (std::uint32_t i = batch.first; i < batch.first + batch.count; ++i) {
+            const glm::vec3 p(f.list.sortedInstances()[i].model[3]);
+            EXPECT_GT(glm::length(glm::vec2(std::abs(p.x) - 480, p.z)), 4.0f) << "a model at " << p.x << ", " << p.z;
+        }
+    // Under the loading panel that covers the mode panel, no vehicle shows.
+    at("Canvas/loadingToLevels").setActive(true);
+    frames(1);
+    draw("mode-panel-loading");
+    EXPECT_LT(share(b.x0, b.y0, b.x1, b.y1, red), 0.002);
+}
+
+// Lit windows: warm and bright.
+bool litWindow(Color c) { return c.r > 0.85f && c.g > 0.65f && c.b < 0.62f && c.r > c.b + 0.3f; }
+
+TEST_F(WorldRenderTest, EachModesOpeningLooksRoundAStreetOfLitHouses) {
+    // Through the opening's shots, as the player first sees the level.
+    const struct {
+        AvailableMode mode;
+        int level;
+    } openings[] = {{AvailableMode::TRUCK_MODE, 0}, {AvailableMode::TRUCK_MODE, 5}, {AvailableMode::SLEDGE_MODE, 3},
+                    {AvailableMode::RACING_MODE, 7}};
+    for (const auto& o : openings) {
+        play(o.mode, o.level);
+        for (const double at : {1.0, 3.5}) {
+            SCOPED_TRACE(std::to_string(static_cast<int>(o.mode)) + " level " + std::to_string(o.level) + " at " + std::to_string(at));
+            runSeconds(at - (engine.time().time() - setupAt));
+            draw("opening-" + std::to_string(static_cast<int>(o.mode)) + "-" + std::to_string(o.level) + "-" + std::to_string(static_cast<int>(at * 10)));
+            EXPECT_GT(share(0, 0, 1280, 660, litWindow), 0.0007) << "lit windows";
+            // A house close by in the shot, not only far down the road.
+            const render::Frame& f = frameNow();
+            int near = 0;
+            for (const render::DrawList::Batch& b : f.list.batches())
+                if (b.pass == render::Pass::Opaque && b.mesh == models.find("house"))
+                    for (std::uint32_t i = b.first; i < b.first + b.count; ++i) {
+                        const glm::vec3 p(f.list.sortedInstances()[i].model[3]);
+                        near += glm::length(p - f.camera.eye) < 45 && seen(f.camera, p + glm::vec3(0, 3, 0)) ? 1 : 0;
+                    }
+            EXPECT_GE(near, 1) << "a house within 45 m in view";
+        }
+    }
+}
+
 TEST_F(WorldRenderTest, SnowFallsAndTheSameMomentDrawsTheSamePicture) {
     boarded(AvailableMode::SLEDGE_MODE, 0);
     runSeconds(1);

@@ -97,6 +97,31 @@ TEST(TownPlan, HousesFaceTheirRoad) {
     EXPECT_GT(houses, 10);
 }
 
+TEST(TownPlan, HousesCloseRoundBehindWhereAStreetBeginsButNotWhereItTurns) {
+    // A level's start, with Santa and the vehicle marked on it, and the turn
+    // at its pickup, where the next stretch begins.
+    const RoadSegment a = road({0, 0}, 0, 150), b = road({0, 150}, 60, 160);
+    const TownPlan plan = TownPlan::generate({a, b}, {{0, 0}, {-6, -4}, {0, 150}});
+    int behindStart = 0;
+    for (const Placement& p : plan.placements()) {
+        if (p.prop != Prop::House) continue;
+        const glm::vec2 at = ground(p);
+        if (glm::dot(at - a.start, a.direction) < -3 && glm::length(at - a.start) < 30) {
+            ++behindStart;
+            const glm::vec2 facing(std::sin(glm::radians(p.yaw)), std::cos(glm::radians(p.yaw)));
+            EXPECT_GT(glm::dot(facing, glm::normalize(a.start - at)), 0.95f) << "facing the start";
+        }
+        // Nothing closes round the turn: none of its houses faces the place
+        // the next stretch begins from round it.
+        const glm::vec2 front(std::sin(glm::radians(p.yaw)), std::cos(glm::radians(p.yaw)));
+        const float fromTurn = glm::length(at - b.start);
+        if (fromTurn > 21 && fromTurn < 25) {
+            EXPECT_LT(glm::dot(front, glm::normalize(b.start - at)), 0.99f) << "a house at " << at.x << ", " << at.y;
+        }
+    }
+    EXPECT_GE(behindStart, 4);
+}
+
 float distanceToSegment(glm::vec2 p, const RoadSegment& r) {
     const float t = glm::clamp(glm::dot(p - r.start, r.direction), 0.0f, r.length);
     return glm::length(p - (r.start + r.direction * t));

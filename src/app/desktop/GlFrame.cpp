@@ -1,8 +1,12 @@
 #include "app/desktop/GlFrame.h"
 
+#include <cmath>
+
 #include "app/desktop/DesktopApp.h"
 #include "app/desktop/GameScreen.h"
 #include "menus/PlayerSettings.h"
+#include "platform/core/Engine.h"
+#include "platform/ui/Preview.h"
 
 namespace yt {
 
@@ -43,6 +47,20 @@ void GlFrame::draw(Engine& engine, GameScreen& screen, int width, int height, in
     screen.draw(*painter_, engine, true);
     SDL_RenderPresent(painterTarget_);
     world_->drawInterface(interface_->pixels, interface_->w, interface_->h, interface_->pitch);
+    // The previews of the interface (the mode cards' vehicles), where it
+    // shows them: not under a panel drawn over theirs, nor under an ad.
+    previews_.clear();
+    if (screen.modal(engine)) return;
+    const float sx = static_cast<float>(pixelWidth) / static_cast<float>(width);
+    const float sy = static_cast<float>(pixelHeight) / static_cast<float>(height);
+    for (const Preview* p : engine.findObjectsOfType<Preview>()) {
+        RectF r;
+        if (!p->isActiveAndEnabled() || !screen.interface().uncoveredRectOf(p->object(), r)) continue;
+        const int x = static_cast<int>(std::lround(r.x * sx)), y = static_cast<int>(std::lround(r.y * sy));
+        previews_.push_back({&p->object(), x, y, static_cast<int>(std::lround((r.x + r.w) * sx)) - x,
+                             static_cast<int>(std::lround((r.y + r.h) * sy)) - y});
+    }
+    world_->drawPreviews(engine, previews_, pixelHeight);
 }
 
 }  // namespace yt

@@ -2,7 +2,8 @@
 // interface laid over it. The interface is the same GameScreen as the 2D
 // view, drawn by SDL's software renderer into a transparent picture that is
 // uploaded and blended over the world, so the overlays, the HUD and the
-// minimap have one code path whichever way the world is drawn. Where OpenGL
+// minimap have one code path whichever way the world is drawn; the models an
+// element's Preview shows go over it, in that element's rectangle. Where OpenGL
 // runs on the CPU, the world is drawn at the player's share of the size
 // (PlayerSettings) and scaled up under the interface. The window
 // and the offscreen pictures both draw through it; it needs a current
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/desktop/Painter.h"
 #include "render/WorldRenderer.h"
@@ -46,6 +48,7 @@ private:
     SDL_Surface* interface_ = nullptr;
     SDL_Renderer* painterTarget_ = nullptr;
     std::unique_ptr<Painter> painter_;
+    std::vector<render::WorldRenderer::PreviewSpot> previews_;  // this frame's
 };
 
 }  // namespace yt

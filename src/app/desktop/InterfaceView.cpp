@@ -199,6 +199,23 @@ bool InterfaceView::rectOf(const SceneObject& object, RectF& out) const {
     return false;
 }
 
+bool InterfaceView::uncoveredRectOf(const SceneObject& object, RectF& out) const {
+    if (!rectOf(object, out)) return false;
+    // The topmost element there is the element itself, one of its own, or
+    // one it stands on (its card).
+    const Vector2 c = out.center();
+    for (auto it = targets_.rbegin(); it != targets_.rend(); ++it) {
+        const SceneObject* top = it->object.get();
+        if (!top || !it->rect.contains(c)) continue;
+        for (const SceneObject* o = &object; o; o = o->parent())
+            if (o == top) return true;
+        for (const SceneObject* o = top; o; o = o->parent())
+            if (o == &object) return true;
+        return false;
+    }
+    return true;
+}
+
 bool InterfaceView::pointerDown(Vector2 at) {
     pointer_ = at;
     pointerDown_ = true;

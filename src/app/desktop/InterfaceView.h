@@ -56,6 +56,10 @@ public:
 
     // The rectangle an element was laid out in at the last draw, in pixels.
     bool rectOf(const SceneObject& object, RectF& out) const;
+    // The same, for an element that nothing drawn later covers at its centre
+    // (a loading panel over its panel does): what is drawn over the interface
+    // there shows only then.
+    bool uncoveredRectOf(const SceneObject& object, RectF& out) const;
     float scale() const { return scale_; }
 
     InterfaceFocus& focus() { return focus_; }

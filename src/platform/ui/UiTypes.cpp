@@ -12,6 +12,7 @@
 #include "platform/ui/LegacyAnimation.h"
 #include "platform/ui/Look.h"
 #include "platform/ui/Model.h"
+#include "platform/ui/Preview.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/Shot.h"
@@ -34,6 +35,7 @@ void registerUiTypes(TypeRegistry& registry) {
     registry.add<Caption>("Caption");
     registry.add<Fade>("Fade");
     registry.add<Model>("Model");
+    registry.add<Preview>("Preview");
     registry.add<Emitter>("Emitter");
     registry.add<Shot>("Shot");
     registry.add<CountUp>("CountUp");
