@@ -40,7 +40,7 @@ ScenarioRunner::ModeHandler& modeHandler() {
 }
 
 // Every run starts at the same moment, so runs repeat byte for byte.
-const Time::UtcTime kStartUtc = std::chrono::sys_days{std::chrono::year{2026} / 12 / 24};
+const Time::UtcTime kScriptStartUtc = std::chrono::sys_days{std::chrono::year{2026} / 12 / 24};
 
 std::string describeValue(const Value& v) {
     if (v.isObjectReference()) {
@@ -145,7 +145,7 @@ private:
         }
         engine_ = std::make_unique<Engine>();
         Engine& e = *engine_;
-        e.time().setUtcNow(kStartUtc);
+        e.time().setUtcNow(kScriptStartUtc);
         e.log().addSink([this](const LogLine& line) {
             lines_.push_back(line);
             out_ << stamp() << (line.channel == LogChannel::Error ? " error " : " log ") << line.text << "\n";
