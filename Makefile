@@ -43,8 +43,11 @@ install: build
 	cmake --install $(BUILD) --prefix $(PREFIX) --strip
 
 # The same tests, built with AddressSanitizer and UndefinedBehaviorSanitizer.
+# Each target's sources are compiled all in one file here, so that two sources
+# that cannot share a unity file fail this build whatever the batches of the
+# default one.
 test-asan: deps
-	cmake -S . -B $(BUILD_ASAN) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DYT_WERROR=ON -DYT_SANITIZE=ON -DYT_BUILD_BENCH=OFF $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD_ASAN) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DYT_WERROR=ON -DYT_SANITIZE=ON -DYT_BUILD_BENCH=OFF -DYT_UNITY_BATCH=0 $(CMAKE_FLAGS)
 	cmake --build $(BUILD_ASAN) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 		LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \

@@ -5,8 +5,6 @@
 namespace yt {
 namespace {
 
-using Command = CommandLine::Command;
-
 CommandLine parsed(const std::vector<std::string>& args) {
     const CommandLine::Parsed p = CommandLine::parse(args);
     EXPECT_TRUE(p.line.has_value()) << p.error;
@@ -20,18 +18,18 @@ TEST(CommandLine, OptionsAreTakenInAnyOrderBeforeOrAfterTheCommand) {
              {"--data-dir=D", "--fps"},
          }) {
         const CommandLine l = parsed(args);
-        EXPECT_EQ(l.command, Command::Play);
+        EXPECT_EQ(l.command, CommandLine::Command::Play);
         EXPECT_TRUE(l.reportFrames);
         EXPECT_EQ(l.dataFolder, std::filesystem::path("D"));
     }
     const CommandLine run = parsed({"run", "a.yts", "--data-dir", "D", "b.yts", "--content", "C"});
-    EXPECT_EQ(run.command, Command::Run);
+    EXPECT_EQ(run.command, CommandLine::Command::Run);
     EXPECT_EQ(run.scripts, (std::vector<std::string>{"a.yts", "b.yts"}));
     EXPECT_EQ(run.dataFolder, std::filesystem::path("D"));
     EXPECT_EQ(run.contentFolder, std::filesystem::path("C"));
 
     const CommandLine shot = parsed({"--screenshot", "x.png", "s.yts", "--size", "405x720", "--at", "12.5"});
-    EXPECT_EQ(shot.command, Command::Screenshot);
+    EXPECT_EQ(shot.command, CommandLine::Command::Screenshot);
     EXPECT_EQ(shot.screenshot, std::filesystem::path("x.png"));
     EXPECT_EQ(shot.at, 12.5);
     EXPECT_EQ(shot.scripts, std::vector<std::string>{"s.yts"});
@@ -49,7 +47,7 @@ TEST(CommandLine, AWindowSizeAskedForIsToldFromTheDefaultThatTheLastRunsSizeRepl
 
 TEST(CommandLine, AutoplayPlaysOneLevelOrAll) {
     const CommandLine one = parsed({"autoplay", "--json", "out.json", "--level", "9", "--mode", "racing", "--log"});
-    EXPECT_EQ(one.command, Command::Autoplay);
+    EXPECT_EQ(one.command, CommandLine::Command::Autoplay);
     ASSERT_EQ(one.plan.size(), 1u);
     EXPECT_EQ(one.plan[0].mode, AvailableMode::RACING_MODE);
     EXPECT_EQ(one.plan[0].level, 9);

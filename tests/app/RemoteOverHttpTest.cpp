@@ -19,14 +19,14 @@ namespace {
 using Pace = test::LoopbackServer::Pace;
 using Reply = test::LoopbackServer::Reply;
 
-const std::filesystem::path kContent = std::filesystem::path(YT_SOURCE_DIR) / "content";
+const std::filesystem::path kShippedContent = std::filesystem::path(YT_SOURCE_DIR) / "content";
 
 class RemoteOverHttp : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { Application::registerTypes(TypeRegistry::global()); }
 
     test::TempDir dir;
-    ScenarioRunner runner{TypeRegistry::global(), ScenarioOptions{kContent, std::nullopt, nullptr}};
+    ScenarioRunner runner{TypeRegistry::global(), ScenarioOptions{kShippedContent, std::nullopt, nullptr}};
 
     // Starts the game with `source` as the remote document and waits past the splash.
     ScenarioResult runFrom(const std::string& source, const std::string& extra = "") {
@@ -48,7 +48,7 @@ protected:
 constexpr const char* kFetched = "FirebaseFetchData:Complete";
 
 TEST_F(RemoteOverHttp, RunsAgainstALocalServerRepeatByteForByteAndMatchTheRunFromTheFile) {
-    test::LoopbackServer server(test::LoopbackServer::filesUnder(kContent / "config", "config"));
+    test::LoopbackServer server(test::LoopbackServer::filesUnder(kShippedContent / "config", "config"));
     const ScenarioResult first = runFrom(server.url("/config/remote.json"));
     const ScenarioResult second = runFrom(server.url("/config/remote.json"));
     const ScenarioResult fromFile = runFrom("config/remote.json");

@@ -34,7 +34,7 @@ namespace yt {
 namespace {
 
 // Every run starts at the same moment, so runs repeat byte for byte.
-const Time::UtcTime kStartUtc = std::chrono::sys_days{std::chrono::year{2026} / 12 / 24};
+const Time::UtcTime kScriptStartUtc = std::chrono::sys_days{std::chrono::year{2026} / 12 / 24};
 
 std::string describeValue(const Value& v) {
     if (v.isObjectReference()) {
@@ -131,7 +131,7 @@ private:
         app_ = std::make_unique<Application>(types_, Application::Folders{options_.contentFolder, options_.dataFolder});
         engine_ = &app_->engine();
         Engine& e = *engine_;
-        e.time().setUtcNow(kStartUtc);
+        e.time().setUtcNow(kScriptStartUtc);
         e.log().addSink([this](const LogLine& line) {
             lines_.push_back(line);
             out_ << stamp() << (line.channel == LogChannel::Error ? " error " : " log ") << line.text << "\n";

@@ -32,7 +32,7 @@ namespace {
 
 // How much longer than its own timeout a headless run waits for a download
 // before it gives up on the worker.
-constexpr double kAnswerGraceSeconds = 2;
+constexpr double kDownloadGraceSeconds = 2;
 
 // The width and height a PNG's header claims, when the bytes start like a PNG.
 std::optional<std::pair<std::int64_t, std::int64_t>> pngClaim(const std::string& bytes) {
@@ -159,7 +159,7 @@ void WebDownload::download(const std::string& address, double latency, Done done
     };
     auto result = std::make_shared<Result>();
     auto cancellation = std::make_shared<HttpClient::Cancellation>();
-    const double bound = settings_.timeout + kAnswerGraceSeconds;
+    const double bound = settings_.timeout + kDownloadGraceSeconds;
     auto ticket = engine_.mainThread().expect(
         latency, bound,
         [result, done] {

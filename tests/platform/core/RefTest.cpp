@@ -58,7 +58,7 @@ TEST(Ref, TurnsFalseForEveryObjectOfAnUnloadedSceneButNotForSurvivors) {
 }
 
 TEST(Ref, ACallbackBoundThroughAHandleIsSkippedOnceItsComponentIsGone) {
-    struct Counter : Component {
+    struct BoundCounter : Component {
         int* calls = nullptr;
         void hit() { ++*calls; }
     };
@@ -66,9 +66,9 @@ TEST(Ref, ACallbackBoundThroughAHandleIsSkippedOnceItsComponentIsGone) {
     int calls = 0;
     SceneObject* o = nullptr;
     loadScene(engine, "S", [&](Scene& s) { o = &s.createObject("O"); });
-    auto& c = o->addComponent<Counter>();
+    auto& c = o->addComponent<BoundCounter>();
     c.calls = &calls;
-    std::function<void()> cb = bindMethod(&c, &Counter::hit);
+    std::function<void()> cb = bindMethod(&c, &BoundCounter::hit);
     cb();
     o->destroy();
     cb();

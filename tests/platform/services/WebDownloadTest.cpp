@@ -13,6 +13,8 @@
 namespace yt {
 namespace {
 
+using Pace = test::LoopbackServer::Pace;
+
 std::string readFile(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
     std::ostringstream s;
@@ -88,7 +90,6 @@ TEST_F(WebDownloadTest, ADownloadThatTakesTooLongFailsWithinItsTimeout) {
     web.registerSettings(ServiceSettings::of(engine));
     EXPECT_EQ(ServiceSettings::of(engine).set("web.timeout", Value(0.0)), "a number of seconds above 0, at most 600");
     ASSERT_EQ(ServiceSettings::of(engine).set("web.timeout", Value(0.3)), "");
-    using Pace = test::LoopbackServer::Pace;
     test::LoopbackServer server({{"/cp/slow.png", {200, picture, "image/png", Pace::Trickle}},
                                  {"/cp/thinking.png", {200, "", "image/png", Pace::EndlessHeaders}},
                                  {"/cp/endless.png", {200, "", "image/png", Pace::EndlessBody}}});

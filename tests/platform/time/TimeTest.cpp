@@ -45,13 +45,13 @@ TEST(Time, TheUtcClockMovesWithRealTimeAndCanBeSetBackwards) {
 }
 
 TEST(Time, FixedStepsFollowGameTimeAtFiftyAStepByDefault) {
-    struct Stepper : Component {
+    struct FixedStepper : Component {
         int steps = 0;
         void fixedUpdate() override { ++steps; }
     };
     Engine engine;
-    Stepper* s = nullptr;
-    test::loadScene(engine, "S", [&](Scene& sc) { s = &sc.createObject("S").addComponent<Stepper>(); });
+    FixedStepper* s = nullptr;
+    test::loadScene(engine, "S", [&](Scene& sc) { s = &sc.createObject("S").addComponent<FixedStepper>(); });
     engine.runFrame(kFrame);  // starts the component
     s->steps = 0;
     engine.runFrames(60, kFrame);
