@@ -2,7 +2,6 @@
 
 #include <stdlib.h>
 
-#include <functional>
 #include <vector>
 
 #include <fmt/format.h>
@@ -19,31 +18,15 @@
 #include "presentation/PresentationTypes.h"
 #include "platform/core/Engine.h"
 #include "platform/scenes/JsonValueReader.h"
-#include "platform/services/AdService.h"
-#include "platform/services/Analytics.h"
-#include "platform/services/Consent.h"
-#include "platform/services/RemoteConfig.h"
-#include "platform/services/StoreReview.h"
-#include "platform/services/WebDownload.h"
 #include "platform/reflect/TypeRegistry.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/scenes/SceneLibrary.h"
-#include "platform/services/Device.h"
-#include "platform/services/Screen.h"
 #include "platform/services/ServiceSettings.h"
+#include "platform/services/StandInServices.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/UiTypes.h"
 
 namespace yt {
-
-namespace {
-std::string intSetter(const Value& v, int minimum, const std::function<void(int)>& apply) {
-    auto i = v.asInt();
-    if (!i || *i < minimum || *i > 1'000'000) return "an integer from " + std::to_string(minimum) + " to 1000000";
-    apply(static_cast<int>(*i));
-    return {};
-}
-}  // namespace
 
 void Application::registerTypes(TypeRegistry& r) {
     registerPhysicsTypes(r);
@@ -99,34 +82,7 @@ void Application::close() {
 void Application::setUp(Engine& engine, const std::filesystem::path& dataFolder,
                         const std::filesystem::path& contentFolder) {
     SettingsStore::open(engine, dataFolder);
-    ServiceSettings& settings = ServiceSettings::of(engine);
-    Consent& consent = Consent::of(engine);
-    consent.registerSettings(settings);
-    consent.setAnswerFile(dataFolder / "consent.json");
-    AdService::of(engine).registerSettings(settings);
-    RemoteConfig& remote = RemoteConfig::of(engine);
-    remote.registerSettings(settings);
-    remote.setFolders(contentFolder, dataFolder / "remote-config.json");
-    StoreReview::of(engine).registerSettings(settings);
-    WebDownload& web = WebDownload::of(engine);
-    web.registerSettings(settings);
-    web.setContentFolder(contentFolder);
-    Analytics::of(engine).setLogFile(dataFolder / "analytics.jsonl");
-    settings.add("screen.width", FieldType::of(Value::Kind::Int), [&engine](const Value& v) {
-        return intSetter(v, 1, [&](int w) { Screen::of(engine).setSize(w, Screen::of(engine).height()); });
-    });
-    settings.add("screen.height", FieldType::of(Value::Kind::Int), [&engine](const Value& v) {
-        return intSetter(v, 1, [&](int h) { Screen::of(engine).setSize(Screen::of(engine).width(), h); });
-    });
-    settings.add("device.memoryMB", FieldType::of(Value::Kind::Int), [&engine](const Value& v) {
-        return intSetter(v, 1, [&](int mb) { Device::of(engine).setSystemMemoryMB(mb); });
-    });
-    settings.add("scenes.backgroundLoadTime", FieldType::of(Value::Kind::Float), [&engine](const Value& v) {
-        auto d = v.asFloat();
-        if (!d || *d < 0 || *d > 60) return std::string("a number of seconds from 0 to 60");
-        engine.scenes().setBackgroundLoadTime(*d);
-        return std::string();
-    });
+    StandInServices::install(engine, dataFolder, contentFolder);
     std::error_code ec;
     if (const auto file = contentFolder / "config" / "services.json"; std::filesystem::exists(file, ec))
         applyServiceSettings(engine, file);

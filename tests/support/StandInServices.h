@@ -11,15 +11,10 @@
 #include <string>
 
 #include "platform/core/Engine.h"
-#include "platform/services/AdService.h"
-#include "platform/services/Analytics.h"
-#include "platform/services/Consent.h"
 #include "platform/services/Device.h"
-#include "platform/services/RemoteConfig.h"
 #include "platform/services/Screen.h"
 #include "platform/services/ServiceSettings.h"
-#include "platform/services/StoreReview.h"
-#include "platform/services/WebDownload.h"
+#include "platform/services/StandInServices.h"
 #include "platform/store/SettingsStore.h"
 
 namespace yt::test {
@@ -27,25 +22,8 @@ namespace yt::test {
 inline void setUpStandInServices(Engine& engine, const std::filesystem::path& dataFolder,
                                  const std::filesystem::path& fixtureFolder) {
     SettingsStore::open(engine, dataFolder);
+    StandInServices::install(engine, dataFolder, fixtureFolder);
     ServiceSettings& settings = ServiceSettings::of(engine);
-    Consent& consent = Consent::of(engine);
-    consent.registerSettings(settings);
-    consent.setAnswerFile(dataFolder / "consent.json");
-    AdService::of(engine).registerSettings(settings);
-    RemoteConfig& remote = RemoteConfig::of(engine);
-    remote.registerSettings(settings);
-    remote.setFolders(fixtureFolder, dataFolder / "remote-config.json");
-    StoreReview::of(engine).registerSettings(settings);
-    WebDownload& web = WebDownload::of(engine);
-    web.registerSettings(settings);
-    web.setContentFolder(fixtureFolder);
-    Analytics::of(engine).setLogFile(dataFolder / "analytics.jsonl");
-    settings.add("scenes.backgroundLoadTime", FieldType::of(Value::Kind::Float), [&engine](const Value& v) {
-        const auto seconds = v.asFloat();
-        if (!seconds || *seconds < 0 || *seconds > 60) return std::string("a number of seconds from 0 to 60");
-        engine.scenes().setBackgroundLoadTime(*seconds);
-        return std::string();
-    });
     Screen::of(engine).setSize(1280, 720);
     Device::of(engine).setSystemMemoryMB(6144);
     engine.scenes().setBackgroundLoadTime(0.5);
