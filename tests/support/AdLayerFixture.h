@@ -20,6 +20,7 @@
 #include "platform/services/ServiceSettings.h"
 #include "platform/ui/UiTypes.h"
 #include "support/StandInServices.h"
+#include "support/AdLayerRun.h"
 #include "support/TempDir.h"
 
 namespace yt::test {
@@ -74,68 +75,16 @@ inline CSUtility* startAdLayer(Engine& engine) {
     return CSUtility::Instance();
 }
 
-class AdLayerTest : public ::testing::Test {
+class AdLayerTest : public AdLayerRun {
 protected:
-    TempDir data;
-    Engine engine;
-    LogCapture log{engine.log()};
-
     void SetUp() override {
         setUpAdLayer(engine, data.path());
-        // Quick answers; each test sets what it looks at.
-        for (const char* s : {"consent.latency", "consent.showLatency", "ads.initLatency", "ads.loadLatency",
-                              "remote.latency", "remote.fetchLatency", "review.latency", "web.latency"})
-            service(s, 0.1);
-        service("ads.showLatency", 0.1);
-        service("ads.showDuration", 2.0);
-        service("ads.rewardAfter", 1.0);
+        quickServices();
     }
 
-    void service(const std::string& name, const Value& value) {
-        ASSERT_EQ(ServiceSettings::of(engine).set(name, value), "") << name;
-    }
-
-    // Loads the first scene, the facade's; its components are created but have
-    // not started.
-    CSUtility& loadSplash() {
-        CSUtility* f = startAdLayer(engine);
-        EXPECT_NE(f, nullptr);
-        return *f;
-    }
-
-    void runSeconds(double seconds) {
-        const double until = engine.time().realTime() + seconds;
-        while (!Time::reached(engine.time().realTime(), until)) engine.runFrame(1.0 / 60.0);
-    }
-    void frames(int n) { engine.runFrames(n, 1.0 / 60.0); }
-
-    // The layer's lines, without their prefix, since index `from`.
-    std::vector<std::string> layerLines(std::size_t from = 0) const {
-        std::vector<std::string> out;
-        const std::string prefix = "CustomUtilitiesSettings: ";
-        for (std::size_t i = from; i < log.lines().size(); ++i)
-            if (log.lines()[i].text.rfind(prefix, 0) == 0) out.push_back(log.lines()[i].text.substr(prefix.size()));
-        return out;
-    }
-    // The layer past its first scene: the service ready, the remote values in,
-    // the start-up app-open ad shown and closed, the next scene on screen. The
-    // time gate is opened so that format tests need not wait for it.
-    CSUtility& settleInMainMenu() {
-        CSUtility& f = loadSplash();
-        runSeconds(8);
-        EXPECT_EQ(engine.scenes().activeSceneName(), "MainMenu");
-        f.adTimerInter = 0;
-        return f;
-    }
-    // Runs a frame at a time until `done` holds or `seconds` have passed.
-    void runUntil(const std::function<bool()>& done, double seconds = 10) {
-        const double until = engine.time().realTime() + seconds;
-        while (!done() && !Time::reached(engine.time().realTime(), until)) frames(1);
-    }
-
-    bool logged(const std::string& layerLine) const { return log.contains("CustomUtilitiesSettings: " + layerLine); }
-    std::size_t count(const std::string& layerLine) const { return log.count("CustomUtilitiesSettings: " + layerLine); }
-    std::size_t mark() const { return log.lines().size(); }
+    // The first scene, the facade's; its components are created but have not
+    // started.
+    CSUtility* startSplash() override { return startAdLayer(engine); }
 };
 
 }  // namespace yt::test

@@ -16,76 +16,26 @@
 #include "platform/reflect/TypeRegistry.h"
 #include "platform/scenes/SceneLibrary.h"
 #include "platform/services/ServiceSettings.h"
+#include "support/AdLayerRun.h"
 #include "support/TempDir.h"
 
 namespace yt::test {
 
 inline std::filesystem::path contentFolder() { return std::filesystem::path(YT_SOURCE_DIR) / "content"; }
 
-class ContentTest : public ::testing::Test {
+class ContentTest : public AdLayerRun {
 protected:
-    TempDir data;
-    Engine engine;
-    LogCapture log{engine.log()};
-
     void SetUp() override {
         Application::registerTypes(TypeRegistry::global());
         Application::setUp(engine, data.path(), contentFolder());
-        // Quick answers; each test sets what it looks at.
-        for (const char* s : {"consent.latency", "consent.showLatency", "ads.initLatency", "ads.loadLatency",
-                              "remote.latency", "remote.fetchLatency", "review.latency", "web.latency"})
-            service(s, 0.1);
-        service("ads.showLatency", 0.1);
-        service("ads.showDuration", 2.0);
-        service("ads.rewardAfter", 1.0);
+        quickServices();
         Application::addScenes(engine, contentFolder() / "scenes");
     }
 
-    void service(const std::string& name, const Value& value) {
-        ASSERT_EQ(ServiceSettings::of(engine).set(name, value), "") << name;
-    }
-
-    // Loads the splash scene; its components are created but have not started.
-    CSUtility& loadSplash() {
+    CSUtility* startSplash() override {
         engine.scenes().load("Splash");
-        CSUtility* f = CSUtility::Instance();
-        EXPECT_NE(f, nullptr);
-        return *f;
+        return CSUtility::Instance();
     }
-
-    void runSeconds(double seconds) {
-        const double until = engine.time().realTime() + seconds;
-        while (!Time::reached(engine.time().realTime(), until)) engine.runFrame(1.0 / 60.0);
-    }
-    void frames(int n) { engine.runFrames(n, 1.0 / 60.0); }
-
-    // The layer's lines, without their prefix, since index `from`.
-    std::vector<std::string> layerLines(std::size_t from = 0) const {
-        std::vector<std::string> out;
-        const std::string prefix = "CustomUtilitiesSettings: ";
-        for (std::size_t i = from; i < log.lines().size(); ++i)
-            if (log.lines()[i].text.rfind(prefix, 0) == 0) out.push_back(log.lines()[i].text.substr(prefix.size()));
-        return out;
-    }
-    // The application past its splash: the service ready, the remote values in,
-    // the start-up app-open ad shown and closed, the main menu on screen. The
-    // time gate is opened so that format tests need not wait for it.
-    CSUtility& settleInMainMenu() {
-        CSUtility& f = loadSplash();
-        runSeconds(8);
-        EXPECT_EQ(engine.scenes().activeSceneName(), "MainMenu");
-        f.adTimerInter = 0;
-        return f;
-    }
-    // Runs a frame at a time until `done` holds or `seconds` have passed.
-    void runUntil(const std::function<bool()>& done, double seconds = 10) {
-        const double until = engine.time().realTime() + seconds;
-        while (!done() && !Time::reached(engine.time().realTime(), until)) frames(1);
-    }
-
-    bool logged(const std::string& layerLine) const { return log.contains("CustomUtilitiesSettings: " + layerLine); }
-    std::size_t count(const std::string& layerLine) const { return log.count("CustomUtilitiesSettings: " + layerLine); }
-    std::size_t mark() const { return log.lines().size(); }
 };
 
 }  // namespace yt::test
