@@ -1,6 +1,7 @@
 #include "render/ModelLibrary.h"
 
 #include <algorithm>
+#include <string>
 
 #include <glm/geometric.hpp>
 
@@ -81,7 +82,7 @@ ModelLibrary::ModelLibrary(const std::filesystem::path& folder, std::vector<std:
     // Drawn in the order they are added: the roads, then the snow, last of
     // the opaque world, so the depth test spares working out the ground
     // under everything that stands on it (on a CPU renderer, most of a frame).
-    add("@roads", {});
+    for (int i = 0; i < kRoadPieces; ++i) add("@roads/" + std::to_string(i), {});
     add("@ground", shapes::ground(kGroundCell, 50, 1200, {0xEE, 0xF3, 0xFB}));
 }
 

@@ -1,6 +1,7 @@
 // ModelLibrary: the meshes the renderer can draw, by name: every model of
 // the models folder (content/models/NAME.glb or .gltf) and the plain shapes
-// it makes itself ("@box", "@cylinder", "@disc", "@ground", "@roads", and for
+// it makes itself ("@box", "@cylinder", "@disc", "@ground", the town's roads
+// in pieces "@roads/0" to "@roads/63", and for
 // particles "@spark", a soft disc, and "@chip", a piece of confetti), with
 // their bounds and the points their glowing parts light (a window lights
 // the snow in front of it). Everything is read when the library is made.
@@ -24,6 +25,9 @@ public:
     // "@ground" is a lattice of squares this wide, out to 75 m round its
     // middle: placed on whole cells, its corners stay put as it follows the camera.
     static constexpr float kGroundCell = 3;
+    // The town's roads are laid in this many pieces, one after the other,
+    // each culled on its own (FrameBuilder).
+    static constexpr int kRoadPieces = 64;
 
     // A part of a model that swings as its object moves (GltfReader), drawn
     // as a mesh of its own turned about its pivot.

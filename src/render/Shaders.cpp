@@ -142,7 +142,9 @@ void main() {
 }
 )";
 
-// A blob on the ground: dark blue, fading out from its centre.
+// A blob on the ground, fading out from its centre: multiplied into what it
+// lies on (the blend takes the colour as a factor), so it darkens the road
+// as well as the snow, a little towards the blue of the night.
 const char* const kShadowFragment = R"(#version 330 core
 in vec3 vWorld;
 in vec3 vLight;
@@ -154,8 +156,8 @@ uniform vec3 uEye;
 uniform vec2 uFog;
 void main() {
     float fog = clamp((length(vWorld - uEye) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
-    float a = smoothstep(0.0, 0.8, vAlpha) * 0.5 * (1.0 - fog);
-    fragColor = vec4(0.16, 0.22, 0.4, a);
+    float a = smoothstep(0.0, 0.7, vAlpha) * 0.7 * (1.0 - fog);
+    fragColor = vec4(mix(vec3(1.0), vec3(0.3, 0.36, 0.5), a), 1.0);
 }
 )";
 

@@ -265,7 +265,7 @@ void WorldRenderer::draw(Engine& engine, int width, int height) {
 
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glBlendFunc(GL_ZERO, GL_SRC_COLOR);  // the shadows multiply
     shadow_.use();
     glUniformMatrix4fv(shadowU_.viewProjection, 1, GL_FALSE, glm::value_ptr(cam.viewProjection));
     glUniform3fv(shadowU_.eye, 1, glm::value_ptr(cam.eye));
