@@ -129,8 +129,10 @@ void main() {
         // Drifts in the snow, and a few glints near the camera.
         float drift = noise(vWorld.xz * 0.06) * 0.6 + noise(vWorld.xz * 0.4) * 0.4;
         albedo *= 0.86 + 0.16 * drift;
-        float glint = step(0.997, hash(floor(vWorld.xz * 14.0)));
-        albedo += vec3(0.5) * glint * smoothstep(2.0, 5.0, dist) * (1.0 - smoothstep(12.0, 30.0, dist));
+        if (dist < 30.0) {  // beyond, no glint: its hash is spared
+            float glint = step(0.997, hash(floor(vWorld.xz * 14.0)));
+            albedo += vec3(0.5) * glint * smoothstep(2.0, 5.0, dist) * (1.0 - smoothstep(12.0, 30.0, dist));
+        }
     }
     vec3 c = albedo * vLight;
     c = mix(c, albedo * 1.6, vGlow);
