@@ -27,6 +27,7 @@ namespace yt::render {
 namespace {
 constexpr float kCellSize = 48;
 constexpr float kShadowHeight = 0.07f;
+constexpr float kGroundAhead = 20;  // metres from what the camera looks at to the ground's middle
 constexpr float kShadowSpread = 0.08f;  // how much wider a blob shadow each way, a metre up
 constexpr float kAboveGround = 3;  // a road Look higher than this is flown over
 constexpr float kMarkHeight = 8;   // what floats higher (a fly level's coins) leaves the ground below to the town
@@ -473,9 +474,14 @@ void FrameBuilder::build(Engine& engine, float aspect, Frame& frame) {
     const CameraView& cam = frame.camera;
 
     const glm::vec3 focus = cam.target;
-    const float cell = ModelLibrary::kGroundCell;
+    // The ground's fine middle a way ahead of what is looked at, where the
+    // snow is seen (little of the lattice behind the camera shows).
+    glm::vec3 ahead = cam.target - cam.eye;
+    ahead.y = 0;
+    const glm::vec3 middle = glm::length(ahead) > 1e-3f ? focus + glm::normalize(ahead) * kGroundAhead : focus;
+    const float cell = 2 * ModelLibrary::kGroundCell;
     frame.list.add(Pass::Opaque, ground_,
-                   glm::translate(glm::mat4(1), {std::floor(focus.x / cell) * cell, 0, std::floor(focus.z / cell) * cell}),
+                   glm::translate(glm::mat4(1), {std::floor(middle.x / cell) * cell, 0, std::floor(middle.z / cell) * cell}),
                    glm::vec4(1));
     for (const RoadPiece& r : roadPieces_)
         if (glm::length(r.center - cam.eye) <= cam.farPlane + r.radius && cam.seesSphere(r.center, r.radius))

@@ -83,7 +83,7 @@ ModelLibrary::ModelLibrary(const std::filesystem::path& folder, std::vector<std:
     // the opaque world, so the depth test spares working out the ground
     // under everything that stands on it (on a CPU renderer, most of a frame).
     for (int i = 0; i < kRoadPieces; ++i) add("@roads/" + std::to_string(i), {});
-    add("@ground", shapes::ground(kGroundCell, 50, 1200, {0xEE, 0xF3, 0xFB}));
+    add("@ground", shapes::ground(kGroundCell, kGroundCells, kGroundFineCells, 1200, {0xEE, 0xF3, 0xFB}));
 }
 
 int ModelLibrary::add(std::string name, MeshData mesh) {

@@ -22,9 +22,11 @@ namespace yt::render {
 
 class ModelLibrary {
 public:
-    // "@ground" is a lattice of squares this wide, out to 75 m round its
-    // middle: placed on whole cells, its corners stay put as it follows the camera.
+    // "@ground" is a lattice of squares this wide, 78 m across in its middle
+    // and twice as wide round that, out to 75 m from its middle: placed on
+    // whole wide squares, its corners stay put as it follows the camera.
     static constexpr float kGroundCell = 3;
+    static constexpr int kGroundCells = 50, kGroundFineCells = 26;  // across the lattice, and its middle
     // The town's roads are laid in this many pieces, one after the other,
     // each culled on its own (FrameBuilder).
     static constexpr int kRoadPieces = 64;
