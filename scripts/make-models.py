@@ -130,20 +130,19 @@ def cylinder(m, material, at, radius, height, sides=8, rx=0.0, ry=0.0, rz=0.0, t
     for i in range(sides):
         j = (i + 1) % sides
         m.quad(material, lo[i], hi[i], hi[j], lo[j])
-        m.tri(material, base, lo[j], lo[i])
+        # Wound as the sides are, so the mesh is closed: the base faces down, the cap up.
+        m.tri(material, base, lo[i], lo[j])
         if top > 0:
-            m.tri(material, cap, hi[i], hi[j])
+            m.tri(material, cap, hi[j], hi[i])
 
 
-def cone(m, material, at, radius, height, sides=8, phase=0.0, base=True):
-    """`base`: with its underside (without, where only the slope shows)."""
+def cone(m, material, at, radius, height, sides=8, phase=0.0):
     lo = place(ring(radius, 0, sides, phase), at)
     tip = (at[0], at[1] + height, at[2])
     for i in range(sides):
         j = (i + 1) % sides
         m.tri(material, lo[i], tip, lo[j])
-        if base:
-            m.tri(material, at, lo[j], lo[i])
+        m.tri(material, at, lo[i], lo[j])  # facing down, wound as the slope is
 
 
 def sphere(m, material, at, radius, rings=4, sides=8, squash=(1.0, 1.0, 1.0)):
@@ -502,8 +501,7 @@ def model_tree():
     green, light, snow = mat(TREE_DARK), mat(TREE_LIGHT), mat(SNOW)
     for i, (y, r, h) in enumerate(((0.9, 1.9, 2.4), (2.2, 1.5, 2.1), (3.4, 1.05, 1.9), (4.5, 0.65, 1.5))):
         cone(m, green if i % 2 == 0 else light, (0, y, 0), r, h, 7, phase=0.5 * i)
-        # The snow on each tier hardly stands out of it: its underside never shows.
-        cone(m, snow, (0, y + h * 0.62, 0), r * 0.42, h * 0.4, 7, phase=0.5 * i, base=False)
+        cone(m, snow, (0, y + h * 0.62, 0), r * 0.42, h * 0.4, 7, phase=0.5 * i)
     return m
 
 

@@ -45,6 +45,11 @@ public:
         std::vector<glm::vec4> lights;  // model space position, strength
         int version = 0;                 // raised when the mesh is replaced
         std::vector<Part> parts;         // each its own entry, "santa/leg_left"
+        // Closed, each face wound alike: 1 when its front is the side its
+        // normals face, -1 when the other; 0 for an open mesh (a roof's
+        // overhang, a plane), whose back shows. Only a closed one is drawn
+        // with its back faces culled.
+        int closed = 0;
     };
 
     // Reads every model of `folder`; `problems` gets a line for each that cannot be read.

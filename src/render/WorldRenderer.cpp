@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include <glm/geometric.hpp>
+#include <glm/matrix.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/core/Engine.h"
@@ -151,7 +152,24 @@ void WorldRenderer::drawBatches(Pass pass, ShaderProgram& program) {
         if (b.pass != pass) continue;
         const GpuMesh& m = meshes_[static_cast<std::size_t>(b.mesh)];
         if (!m.indexCount) continue;
-        if (pass == Pass::Opaque) glUniform1i(u_.snow, b.mesh == models_.find("@ground") ? 1 : 0);
+        if (pass == Pass::Opaque) {
+            glUniform1i(u_.snow, b.mesh == models_.find("@ground") ? 1 : 0);
+            // A closed mesh's back faces are behind its front ones: culled,
+            // a CPU renderer sets up half its triangles. The view mirrors z,
+            // so a face wound counter-clockwise to its normal is clockwise
+            // on the screen. An object placed mirrored (a scale below zero)
+            // turns its faces round: its batch is drawn whole.
+            int closed = models_.entry(b.mesh).closed;
+            const std::vector<Instance>& all = frame_.list.sortedInstances();
+            for (std::uint32_t i = b.first; closed && i < b.first + b.count; ++i)
+                if (glm::determinant(glm::mat3(all[i].model)) < 0) closed = 0;
+            if (closed) {
+                glEnable(GL_CULL_FACE);
+                glFrontFace(closed > 0 ? GL_CW : GL_CCW);
+            } else {
+                glDisable(GL_CULL_FACE);
+            }
+        }
         glBindVertexArray(m.vao);
         glBindBuffer(GL_ARRAY_BUFFER, instances_);
         instanceAttributes(b.first);
@@ -256,6 +274,7 @@ void WorldRenderer::draw(Engine& engine, int width, int height) {
         glUniform3fv(u_.lightColors, count, glm::value_ptr(colors[0]));
     }
     drawBatches(Pass::Opaque, world_);
+    glDisable(GL_CULL_FACE);
 
     // The sky behind everything, drawn after it where nothing stands, so
     // only the pixels that show it are worked out.

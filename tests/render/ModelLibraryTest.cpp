@@ -125,6 +125,30 @@ TEST(ModelLibrary, TheGroundIsWholeWhereItsFineMiddleMeetsItsCoarserRing) {
     EXPECT_FALSE(points.count({-72, -72}));
 }
 
+// A closed mesh is drawn with its back faces culled; one with an open side
+// (a roof's overhang seen from under it, the snow) never is.
+TEST(ModelLibrary, ClosedModelsAreKnownByTheirFacesAndOpenOnesAreDrawnFromBothSides) {
+    struct Case {
+        const char* name;
+        int closed;
+    };
+    for (const Case& c : {Case{"tree", 1}, Case{"street_lamp", 1}, Case{"snowman", 1}, Case{"fence", 1}, Case{"sledge", 1},
+                          Case{"truck", 1}, Case{"flying_sleigh", 1}, Case{"santa", 1}, Case{"@box", 1}, Case{"house", 0},
+                          Case{"@ground", 0}, Case{"@disc", 0}, Case{"@cylinder", 0}})
+        EXPECT_EQ(library().entry(library().find(c.name)).closed, c.closed) << c.name;
+    // A box turned inside out is closed the other way round.
+    MeshData inside = shapes::box({1, 1, 1}, {255, 255, 255});
+    for (std::size_t i = 0; i + 2 < inside.indices.size(); i += 3) std::swap(inside.indices[i + 1], inside.indices[i + 2]);
+    ModelLibrary models(kModels);
+    models.replace(models.find("@box"), inside);
+    EXPECT_EQ(models.entry(models.find("@box")).closed, -1);
+    // One face missing opens it.
+    MeshData open = shapes::box({1, 1, 1}, {255, 255, 255});
+    open.indices.resize(open.indices.size() - 6);
+    models.replace(models.find("@box"), open);
+    EXPECT_EQ(models.entry(models.find("@box")).closed, 0);
+}
+
 TEST(ModelLibrary, GlowingPartsLightTheWorldAndTintedPartsAreMarked) {
     const auto lights = [](const char* name) { return library().entry(library().find(name)).lights.size(); };
     EXPECT_GE(lights("house"), 3u);  // windows on the front, the sides and the back
