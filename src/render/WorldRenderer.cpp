@@ -148,12 +148,22 @@ void WorldRenderer::upload(int index) {
 
 void WorldRenderer::drawBatches(Pass pass, ShaderProgram& program) {
     (void)program;
+    const int roads = models_.find("@roads/0"), ground = models_.find("@ground");
     for (const DrawList::Batch& b : frame_.list.batches()) {
         if (b.pass != pass) continue;
         const GpuMesh& m = meshes_[static_cast<std::size_t>(b.mesh)];
         if (!m.indexCount) continue;
         if (pass == Pass::Opaque) {
-            glUniform1i(u_.snow, b.mesh == models_.find("@ground") ? 1 : 0);
+            glUniform1i(u_.snow, b.mesh == ground ? 1 : 0);
+            // The roads lie a few centimetres over the snow: seen from high
+            // up, far off, that is within the depth's rounding over the
+            // snow's large far triangles, and the snow would show through.
+            if (b.mesh >= roads && b.mesh < roads + ModelLibrary::kRoadPieces) {
+                glEnable(GL_POLYGON_OFFSET_FILL);
+                glPolygonOffset(-1, -64);
+            } else {
+                glDisable(GL_POLYGON_OFFSET_FILL);
+            }
             // A closed mesh's back faces are behind its front ones: culled,
             // a CPU renderer sets up half its triangles. The view mirrors z,
             // so a face wound counter-clockwise to its normal is clockwise
@@ -275,6 +285,7 @@ void WorldRenderer::draw(Engine& engine, int width, int height) {
     }
     drawBatches(Pass::Opaque, world_);
     glDisable(GL_CULL_FACE);
+    glDisable(GL_POLYGON_OFFSET_FILL);
 
     // The sky behind everything, drawn after it where nothing stands, so
     // only the pixels that show it are worked out.

@@ -228,6 +228,34 @@ TEST_F(WorldRenderTest, AFlyingSleighsShadowDarkensTheGroundBelowItInThePicture)
     EXPECT_GT(x1 - x0, 40);
 }
 
+// From high up the streets below are whole: along each, a quarter of its
+// width off its middle, the picture is road, not the snow under it.
+TEST_F(WorldRenderTest, FromHighUpTheStreetsBelowAreWholeWithNoSnowShowingThrough) {
+    GameManager& gm = boarded(AvailableMode::FLY_MODE, 0);
+    runSeconds(1);
+    ASSERT_GT(gm.player->transform().position().y, 50);
+    const render::CameraView view = frameNow().camera;
+    draw("flying-streets");
+    int road = 0, all = 0;
+    for (const render::RoadSegment& r : builder.town().roads()) {
+        const glm::vec2 side(r.direction.y, -r.direction.x);
+        for (float t = 4; t < r.length - 4; t += 2)
+            for (const float off : {-0.25f, 0.25f}) {
+                const glm::vec2 g = r.start + r.direction * t + side * (off * r.width);
+                const glm::vec3 p(g.x, 0.04f, g.y);
+                if (!seen(view, p)) continue;
+                const glm::vec2 s = onScreen(view, p);
+                const int x = static_cast<int>((s.x + 1) * 0.5f * 1280), y = static_cast<int>((1 - s.y) * 0.5f * 720);
+                // Below the sleigh, between the pads.
+                if (y < 430 || y > 715 || x < 200 || x > 1130) continue;
+                ++all;
+                road += snow(pixel(x, y)) ? 0 : 1;
+            }
+    }
+    ASSERT_GT(all, 200);
+    EXPECT_GT(static_cast<double>(road) / all, 0.97) << road << " of " << all;
+}
+
 TEST_F(WorldRenderTest, TheWinPanelIsLaidOverTheWorld) {
     boarded(AvailableMode::SLEDGE_MODE, 0);
     at("Canvas/Win_Panel").setActive(true);
