@@ -353,7 +353,7 @@ void FrameBuilder::addObject(const SceneObject& o, Frame& frame, double time) {
     frame.list.add(Pass::Opaque, mesh, m, tint);
     addParts(o, model, mesh, m, tint, frame, time);
     addLights(mesh, m);
-    if (shadow && b.radius() * scale > 0.3f) addShadow(frame, mesh, m, &o == followed_);
+    if (shadow && b.radius() * scale > 0.3f) addShadow(frame, mesh, m, &o == chased_);
 }
 
 bool FrameBuilder::findFollowed(Engine& engine, Frame& frame) {
@@ -464,13 +464,13 @@ void FrameBuilder::build(Engine& engine, float aspect, Frame& frame) {
     candidates_.clear();
     frame.camera = CameraView{};
     frame.camera.aspect = aspect;
-    followed_ = nullptr;
+    followed_ = chased_ = nullptr;
     obstacles_.clear();
     updateTown(engine);  // before the camera, which keeps clear of the houses
     // Nothing followed (the menus): the camera goes slowly round over the town.
     if (!findFollowed(engine, frame)) frame.camera = CutSceneCamera::backdrop(glm::vec3(0), engine.time().realTime(), aspect);
     const double time = engine.time().time();
-    findShot(engine, frame, time);
+    chased_ = findShot(engine, frame, time) ? nullptr : followed_;
     const CameraView& cam = frame.camera;
 
     const glm::vec3 focus = cam.target;

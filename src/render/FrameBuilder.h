@@ -74,7 +74,7 @@ private:
     // How fast an object goes over the ground, for its swinging parts.
     static float paceOf(const SceneObject& object, const Model* model);
     void addLights(int mesh, const glm::mat4& model);
-    // `followed`: what the camera chases, whose shadow is kept in its view.
+    // `followed`: what the chase camera follows, whose shadow is kept in its view.
     void addShadow(Frame& frame, int mesh, const glm::mat4& model, bool followed);
     bool findFollowed(Engine& engine, Frame& frame);
     // A cut-scene's camera in place of the chase, when one is on.
@@ -84,6 +84,7 @@ private:
     int box_, cylinder_, disc_, ground_, roads_, house_, arrow_;  // roads_: the first piece
     Effects effects_;
     const SceneObject* followed_ = nullptr;  // this frame's
+    const SceneObject* chased_ = nullptr;    // followed by the chase camera, not a cut-scene's
     TownPlan town_;
     std::uint64_t townVersion_ = 0;
     const void* townScene_ = nullptr;
