@@ -130,9 +130,10 @@ def cylinder(m, material, at, radius, height, sides=8, rx=0.0, ry=0.0, rz=0.0, t
     for i in range(sides):
         j = (i + 1) % sides
         m.quad(material, lo[i], hi[i], hi[j], lo[j])
-        m.tri(material, base, lo[j], lo[i])
+        # Wound as the sides are, so the mesh is closed: the base faces down, the cap up.
+        m.tri(material, base, lo[i], lo[j])
         if top > 0:
-            m.tri(material, cap, hi[i], hi[j])
+            m.tri(material, cap, hi[j], hi[i])
 
 
 def cone(m, material, at, radius, height, sides=8, phase=0.0):
@@ -141,7 +142,7 @@ def cone(m, material, at, radius, height, sides=8, phase=0.0):
     for i in range(sides):
         j = (i + 1) % sides
         m.tri(material, lo[i], tip, lo[j])
-        m.tri(material, at, lo[j], lo[i])
+        m.tri(material, at, lo[i], lo[j])  # facing down, wound as the slope is
 
 
 def sphere(m, material, at, radius, rings=4, sides=8, squash=(1.0, 1.0, 1.0)):

@@ -29,6 +29,8 @@ namespace yt::render {
 namespace {
 constexpr float kCellSize = 48;
 constexpr float kShadowHeight = 0.07f;
+constexpr float kGroundAhead = 20;  // metres from what the camera looks at to the ground's middle
+constexpr float kShadowSpread = 0.08f;  // how much wider a blob shadow each way, a metre up
 constexpr float kAboveGround = 3;  // a road Look higher than this is flown over
 constexpr float kMarkHeight = 8;   // what floats higher (a fly level's coins) leaves the ground below to the town
 constexpr float kOverRoof = 1.5f;  // how far above a vehicle's roof a cut-scene shot may look from
@@ -89,7 +91,7 @@ FrameBuilder::FrameBuilder(ModelLibrary& models)
       cylinder_(models.find("@cylinder")),
       disc_(models.find("@disc")),
       ground_(models.find("@ground")),
-      roads_(models.find("@roads")),
+      roads_(models.find("@roads/0")),
       house_(models.find("house")),
       tree_(models.find("tree")),
       arrow_(models.find("arrow")),
@@ -142,10 +144,29 @@ void FrameBuilder::buildTown(const std::vector<RoadSegment>& roads, const std::v
                              const std::vector<RoadSegment>& flights) {
     town_ = TownPlan::generate(roads, marks, flights);
     ++townVersion_;
-    // The road surfaces, their snowy edges, and round ends that join the turns.
-    MeshData surfaces;
-    const Rgb road{0x5A, 0x61, 0x72}, edge{0xD7, 0xE0, 0xEE};
+    // The road surfaces, their snowy edges, and round ends that join the
+    // turns; in pieces by the cell of each road's middle, so that only the
+    // pieces in view are drawn (a scene of many levels has roads all over).
+    const auto cellOf = [](glm::vec3 p) {
+        return (static_cast<std::int64_t>(std::floor(p.x / kCellSize)) << 32) ^
+               (static_cast<std::int64_t>(std::floor(p.z / kCellSize)) & 0xFFFFFFFF);
+    };
+    std::vector<std::pair<std::int64_t, const RoadSegment*>> byCell;
     for (const RoadSegment& r : town_.roads()) {
+        const glm::vec2 middle = r.start + r.direction * (r.length / 2);
+        byCell.emplace_back(cellOf({middle.x, 0, middle.y}), &r);
+    }
+    std::stable_sort(byCell.begin(), byCell.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::size_t cellCount = 0;
+    for (std::size_t i = 0; i < byCell.size(); ++i) cellCount += i == 0 || byCell[i].first != byCell[i - 1].first;
+    std::vector<MeshData> pieces(ModelLibrary::kRoadPieces);
+    const Rgb road{0x5A, 0x61, 0x72}, edge{0xD7, 0xE0, 0xEE};
+    std::size_t cellIndex = 0;
+    for (std::size_t i = 0; i < byCell.size(); ++i) {
+        if (i > 0 && byCell[i].first != byCell[i - 1].first) ++cellIndex;
+        // More cells than pieces: neighbouring cells share one.
+        MeshData& surfaces = pieces[cellIndex * static_cast<std::size_t>(ModelLibrary::kRoadPieces) / std::max<std::size_t>(cellCount, 1)];
+        const RoadSegment& r = *byCell[i].second;
         const float h = r.width / 2;
         roadQuad(surfaces, r.start, r.direction, -h, h, r.length, 0.04f, road);
         roadQuad(surfaces, r.start, r.direction, -h - 0.5f, -h + 0.3f, r.length, 0.05f, edge);
@@ -159,7 +180,14 @@ void FrameBuilder::buildTown(const std::vector<RoadSegment>& roads, const std::v
             surfaces.append(cap, {end.x, 0, end.y});
         }
     }
-    models_.replace(roads_, std::move(surfaces));
+    roadPieces_.clear();
+    for (int i = 0; i < ModelLibrary::kRoadPieces; ++i) {
+        const int mesh = roads_ + i;
+        if (!pieces[static_cast<std::size_t>(i)].indices.empty() || !models_.entry(mesh).mesh.indices.empty())
+            models_.replace(mesh, std::move(pieces[static_cast<std::size_t>(i)]));
+        const ModelLibrary::Entry& e = models_.entry(mesh);
+        if (!e.mesh.indices.empty()) roadPieces_.push_back({mesh, e.bounds.center(), e.bounds.radius()});
+    }
 
     // Props by cell of the ground, so whole cells are culled at once.
     struct Placed {
@@ -169,10 +197,6 @@ void FrameBuilder::buildTown(const std::vector<RoadSegment>& roads, const std::v
         Light l;
     };
     std::vector<Placed> placed;
-    const auto cellOf = [](glm::vec3 p) {
-        return (static_cast<std::int64_t>(std::floor(p.x / kCellSize)) << 32) ^
-               (static_cast<std::int64_t>(std::floor(p.z / kCellSize)) & 0xFFFFFFFF);
-    };
     const int lamp = models_.find("street_lamp"), snowman = models_.find("snowman");
     for (const Placement& p : town_.placements()) {
         int mesh = -1;
@@ -228,19 +252,32 @@ void FrameBuilder::addLights(int mesh, const glm::mat4& model) {
         candidates_.push_back({glm::vec3(model * glm::vec4(glm::vec3(l), 1)), 7 + 3 * l.w, kWarm * (0.3f + 0.25f * l.w)});
 }
 
-void FrameBuilder::addShadow(Frame& frame, int mesh, const glm::mat4& model) {
-    // A blob on the ground under the object, as wide and long as it, paler
-    // the higher it is.
+void FrameBuilder::addShadow(Frame& frame, int mesh, const glm::mat4& model, bool followed) {
+    // A blob on the ground under the object, as wide and long as it; the
+    // higher it is, the larger, softer and paler.
     const Bounds& b = models_.entry(mesh).bounds;
-    const glm::vec3 centre = glm::vec3(model * glm::vec4(b.center().x, 0, b.center().z, 1));
-    const glm::vec3 across = glm::vec3(model * glm::vec4(1, 0, 0, 0)) * ((b.max.x - b.min.x) * 0.55f);
-    const glm::vec3 along = glm::vec3(model * glm::vec4(0, 0, 1, 0)) * ((b.max.z - b.min.z) * 0.55f);
+    glm::vec3 centre = glm::vec3(model * glm::vec4(b.center().x, 0, b.center().z, 1));
+    const float height = std::max(centre.y, 0.0f);
+    // Its soft edge widens with the height alike all round, so high up the
+    // blob is rounder as well as larger.
+    const glm::vec3 x = glm::vec3(model * glm::vec4(1, 0, 0, 0)), z = glm::vec3(model * glm::vec4(0, 0, 1, 0));
+    const float lx = glm::length(x), lz = glm::length(z);
+    const glm::vec3 across = x * ((b.max.x - b.min.x) * 0.55f + (lx > 0 ? height * kShadowSpread / lx : 0));
+    const glm::vec3 along = z * ((b.max.z - b.min.z) * 0.55f + (lz > 0 ? height * kShadowSpread / lz : 0));
+    // What the camera chases casts its shadow away from the camera, as if lit
+    // from behind it at 45 degrees: as far ahead as it is high, so the chase
+    // camera sees it at any height (straight under a flyer is out of the picture).
+    if (followed && height > kAboveGround) {
+        glm::vec3 look = frame.camera.target - frame.camera.eye;
+        look.y = 0;
+        if (glm::length(look) > 1e-3f) centre += glm::normalize(look) * (height - kAboveGround);
+    }
     glm::mat4 s(1);
     s[0] = glm::vec4(across.x, 0, across.z, 0);
     s[1] = glm::vec4(0, 1, 0, 0);
     s[2] = glm::vec4(along.x, 0, along.z, 0);
     s[3] = glm::vec4(centre.x, kShadowHeight + 0.01f, centre.z, 1);
-    const float fade = std::clamp(1 - std::max(centre.y, 0.0f) / 90, 0.3f, 1.0f);
+    const float fade = std::clamp(1 - height / 200, 0.75f, 1.0f);
     frame.list.add(Pass::Shadow, disc_, s, glm::vec4(1, 1, 1, fade));
 }
 
@@ -321,7 +358,7 @@ void FrameBuilder::addObject(const SceneObject& o, Frame& frame, double time) {
     frame.list.add(Pass::Opaque, mesh, m, tint);
     addParts(o, model, mesh, m, tint, frame, time);
     addLights(mesh, m);
-    if (shadow && b.radius() * scale > 0.3f) addShadow(frame, mesh, m);
+    if (shadow && b.radius() * scale > 0.3f) addShadow(frame, mesh, m, &o == chased_);
 }
 
 bool FrameBuilder::findFollowed(Engine& engine, Frame& frame) {
@@ -523,21 +560,28 @@ void FrameBuilder::build(Engine& engine, float aspect, Frame& frame) {
     candidates_.clear();
     frame.camera = CameraView{};
     frame.camera.aspect = aspect;
-    followed_ = nullptr;
+    followed_ = chased_ = nullptr;
     obstacles_.clear();
     updateTown(engine);  // before the camera, which keeps clear of the houses
     // Nothing followed (the menus): the camera goes slowly round over the town.
     if (!findFollowed(engine, frame)) frame.camera = CutSceneCamera::backdrop(glm::vec3(0), engine.time().realTime(), aspect);
     const double time = engine.time().time();
-    findShot(engine, frame, time);
+    chased_ = findShot(engine, frame, time) ? nullptr : followed_;
     const CameraView& cam = frame.camera;
 
     const glm::vec3 focus = cam.target;
-    const float cell = ModelLibrary::kGroundCell;
+    // The ground's fine middle a way ahead of what is looked at, where the
+    // snow is seen (little of the lattice behind the camera shows).
+    glm::vec3 ahead = cam.target - cam.eye;
+    ahead.y = 0;
+    const glm::vec3 middle = glm::length(ahead) > 1e-3f ? focus + glm::normalize(ahead) * kGroundAhead : focus;
+    const float cell = 2 * ModelLibrary::kGroundCell;
     frame.list.add(Pass::Opaque, ground_,
-                   glm::translate(glm::mat4(1), {std::floor(focus.x / cell) * cell, 0, std::floor(focus.z / cell) * cell}),
+                   glm::translate(glm::mat4(1), {std::floor(middle.x / cell) * cell, 0, std::floor(middle.z / cell) * cell}),
                    glm::vec4(1));
-    frame.list.add(Pass::Opaque, roads_, glm::mat4(1), glm::vec4(1));
+    for (const RoadPiece& r : roadPieces_)
+        if (glm::length(r.center - cam.eye) <= cam.farPlane + r.radius && cam.seesSphere(r.center, r.radius))
+            frame.list.add(Pass::Opaque, r.mesh, glm::mat4(1), glm::vec4(1));
     for (const Cell& c : cells_) {
         if (glm::length(c.center - cam.eye) > cam.farPlane + c.radius || !cam.seesSphere(c.center, c.radius)) continue;
         for (std::uint32_t i = 0; i < c.itemCount; ++i) {

@@ -60,6 +60,12 @@ private:
         int mesh;
         Instance instance;
     };
+    // A piece of the roads' mesh, the roads whose middles share a cell.
+    struct RoadPiece {
+        int mesh;
+        glm::vec3 center;
+        float radius;
+    };
     struct Cell {
         glm::vec3 center;
         float radius;
@@ -75,15 +81,17 @@ private:
     // How fast an object goes over the ground, for its swinging parts.
     static float paceOf(const SceneObject& object, const Model* model);
     void addLights(int mesh, const glm::mat4& model);
-    void addShadow(Frame& frame, int mesh, const glm::mat4& model);
+    // `followed`: what the chase camera follows, whose shadow is kept in its view.
+    void addShadow(Frame& frame, int mesh, const glm::mat4& model, bool followed);
     bool findFollowed(Engine& engine, Frame& frame);
     // A cut-scene's camera in place of the chase, when one is on.
     bool findShot(Engine& engine, Frame& frame, double time);
 
     ModelLibrary& models_;
-    int box_, cylinder_, disc_, ground_, roads_, house_, tree_, arrow_;
+    int box_, cylinder_, disc_, ground_, roads_, house_, tree_, arrow_;  // roads_: the first piece
     Effects effects_;
     const SceneObject* followed_ = nullptr;  // this frame's
+    const SceneObject* chased_ = nullptr;    // followed by the chase camera, not a cut-scene's
     TownPlan town_;
     std::uint64_t townVersion_ = 0;
     const void* townScene_ = nullptr;
@@ -91,6 +99,7 @@ private:
     std::vector<StaticItem> staticItems_;
     std::vector<Light> staticLights_;
     std::vector<Cell> cells_;
+    std::vector<RoadPiece> roadPieces_;  // those that hold any road
     std::vector<Light> candidates_;  // this frame's lights before choosing
     std::vector<Obstacle> obstacles_;     // the houses round what is followed
     std::vector<Obstacle> trees_;         // the trees round it, for the chase camera alone

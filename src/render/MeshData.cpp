@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <utility>
 
 #include <glm/geometric.hpp>
 
@@ -88,17 +90,48 @@ MeshData disc(float radius, int sides) {
     return m;
 }
 
-MeshData ground(float cell, int cells, float reach, Rgb color) {
+MeshData ground(float cell, int cells, int fineCells, float reach, Rgb color) {
     MeshData m;
     const float h = cell * static_cast<float>(cells) / 2;
-    const auto row = static_cast<std::uint32_t>(cells + 1);
-    for (int z = 0; z <= cells; ++z)
-        for (int x = 0; x <= cells; ++x)
+    // Lattice points by their place in cells from the corner, each made once.
+    std::map<std::pair<int, int>, std::uint32_t> made;
+    const auto at = [&](int x, int z) {
+        const auto [it, fresh] = made.try_emplace({x, z}, static_cast<std::uint32_t>(m.vertices.size()));
+        if (fresh)
             m.vertices.push_back(vertex({-h + cell * static_cast<float>(x), 0, -h + cell * static_cast<float>(z)}, {0, 1, 0}, color));
-    for (std::uint32_t z = 0; z < row - 1; ++z)
-        for (std::uint32_t x = 0; x < row - 1; ++x) {
-            const std::uint32_t a = z * row + x;
-            for (std::uint32_t i : {a, a + row, a + row + 1, a, a + row + 1, a + 1}) m.indices.push_back(i);
+        return it->second;
+    };
+    const auto triangle = [&](std::pair<int, int> a, std::pair<int, int> b, std::pair<int, int> c) {
+        for (const auto& p : {a, b, c}) m.indices.push_back(at(p.first, p.second));
+    };
+    const int lo = (cells - fineCells) / 2, hi = lo + fineCells;
+    const auto inCore = [&](int x, int z) { return x >= lo && x < hi && z >= lo && z < hi; };
+    for (int z = lo; z < hi; ++z)
+        for (int x = lo; x < hi; ++x) {
+            triangle({x, z}, {x, z + 1}, {x + 1, z + 1});
+            triangle({x, z}, {x + 1, z + 1}, {x + 1, z});
+        }
+    // Round the core, squares twice as wide; where one meets the core, its
+    // side has the core's point in its middle too, so no crack opens there.
+    for (int z = 0; z < cells; z += 2)
+        for (int x = 0; x < cells; x += 2) {
+            if (inCore(x, z)) continue;
+            std::pair<int, int> loop[8];
+            int n = 0;
+            loop[n++] = {x, z};
+            if (inCore(x - 1, z)) loop[n++] = {x, z + 1};
+            loop[n++] = {x, z + 2};
+            if (inCore(x, z + 2)) loop[n++] = {x + 1, z + 2};
+            loop[n++] = {x + 2, z + 2};
+            if (inCore(x + 2, z)) loop[n++] = {x + 2, z + 1};
+            loop[n++] = {x + 2, z};
+            if (inCore(x, z - 1)) loop[n++] = {x + 1, z};
+            if (n == 4) {
+                triangle(loop[0], loop[1], loop[2]);
+                triangle(loop[0], loop[2], loop[3]);
+            } else {
+                for (int i = 0; i < n; ++i) triangle({x + 1, z + 1}, loop[i], loop[(i + 1) % n]);
+            }
         }
     // The far field: four strips round the lattice, out to `reach`.
     const float r = reach;

@@ -47,10 +47,13 @@ MeshData cylinder(float radius, float height, int sides, Rgb color, bool tinted 
 // A flat disc on y = 0 facing up, its vertex colour's alpha fading from the
 // centre (for blob shadows and glows).
 MeshData disc(float radius, int sides);
-// The snow on y = 0 facing up, centred on the origin: a lattice of
-// `cells` x `cells` squares `cell` across (so lights lit at its corners make
-// pools on the snow), then plain strips out to `reach` each way.
-MeshData ground(float cell, int cells, float reach, Rgb color);
+// The snow on y = 0 facing up, centred on the origin: a lattice `cells`
+// squares of `cell` across (so lights lit at its corners make pools on the
+// snow), the middle `fineCells` x `fineCells` of them as they are, round them
+// squares twice as wide (fewer to draw where the snow is further off), then
+// plain strips out to `reach` each way. `cells` less `fineCells` is a
+// multiple of four.
+MeshData ground(float cell, int cells, int fineCells, float reach, Rgb color);
 }  // namespace shapes
 
 }  // namespace yt::render

@@ -1,6 +1,12 @@
 #include "render/ModelLibrary.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <utility>
+#include <string>
 
 #include <glm/geometric.hpp>
 
@@ -36,6 +42,36 @@ std::vector<glm::vec4> lightPoints(const MeshData& mesh) {
     std::erase_if(out, [](const glm::vec4& l) { return l.w < 0.15f; });
     for (glm::vec4& l : out) l.w = std::min(1.0f, l.w);
     return out;
+}
+// Whether every edge, by position, runs once each way (closed, wound
+// alike), and then which way round the faces are to their normals.
+int closedWinding(const MeshData& mesh) {
+    if (mesh.indices.empty()) return 0;
+    using Point = std::array<std::int64_t, 3>;
+    const auto point = [&](std::uint32_t i) {
+        const Vertex& v = mesh.vertices[i];
+        return Point{std::llround(v.position[0] * 1e4f), std::llround(v.position[1] * 1e4f), std::llround(v.position[2] * 1e4f)};
+    };
+    std::map<std::pair<Point, Point>, int> edges;
+    double agree = 0;
+    for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+        Point p[3];
+        for (int k = 0; k < 3; ++k) p[k] = point(mesh.indices[i + static_cast<std::size_t>(k)]);
+        for (int k = 0; k < 3; ++k) ++edges[{p[k], p[(k + 1) % 3]}];
+        const Vertex& a = mesh.vertices[mesh.indices[i]];
+        const Vertex& b = mesh.vertices[mesh.indices[i + 1]];
+        const Vertex& c = mesh.vertices[mesh.indices[i + 2]];
+        const glm::vec3 pa(a.position[0], a.position[1], a.position[2]);
+        const glm::vec3 pb(b.position[0], b.position[1], b.position[2]);
+        const glm::vec3 pc(c.position[0], c.position[1], c.position[2]);
+        agree += static_cast<double>(glm::dot(glm::cross(pb - pa, pc - pa), glm::vec3(a.normal[0], a.normal[1], a.normal[2])));
+    }
+    for (const auto& [edge, count] : edges) {
+        if (edge.first == edge.second) continue;  // a degenerate face
+        const auto back = edges.find({edge.second, edge.first});
+        if (count != 1 || back == edges.end() || back->second != 1) return 0;
+    }
+    return agree > 0 ? 1 : -1;
 }
 }  // namespace
 
@@ -81,14 +117,15 @@ ModelLibrary::ModelLibrary(const std::filesystem::path& folder, std::vector<std:
     // Drawn in the order they are added: the roads, then the snow, last of
     // the opaque world, so the depth test spares working out the ground
     // under everything that stands on it (on a CPU renderer, most of a frame).
-    add("@roads", {});
-    add("@ground", shapes::ground(kGroundCell, 50, 1200, {0xEE, 0xF3, 0xFB}));
+    for (int i = 0; i < kRoadPieces; ++i) add("@roads/" + std::to_string(i), {});
+    add("@ground", shapes::ground(kGroundCell, kGroundCells, kGroundFineCells, 1200, {0xEE, 0xF3, 0xFB}));
 }
 
 int ModelLibrary::add(std::string name, MeshData mesh) {
     Entry e{name, std::move(mesh), {}, {}, 0, {}};
     e.bounds = e.mesh.bounds();
     e.lights = lightPoints(e.mesh);
+    e.closed = closedWinding(e.mesh);
     entries_.push_back(std::move(e));
     byName_[std::move(name)] = static_cast<int>(entries_.size() - 1);
     return static_cast<int>(entries_.size() - 1);
@@ -103,6 +140,7 @@ void ModelLibrary::replace(int index, MeshData mesh) {
     Entry& e = entries_[static_cast<std::size_t>(index)];
     e.mesh = std::move(mesh);
     e.bounds = e.mesh.bounds();
+    e.closed = closedWinding(e.mesh);
     ++e.version;
 }
 

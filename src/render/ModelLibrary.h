@@ -1,6 +1,7 @@
 // ModelLibrary: the meshes the renderer can draw, by name: every model of
 // the models folder (content/models/NAME.glb or .gltf) and the plain shapes
-// it makes itself ("@box", "@cylinder", "@disc", "@ground", "@roads", and for
+// it makes itself ("@box", "@cylinder", "@disc", "@ground", the town's roads
+// in pieces "@roads/0" to "@roads/63", and for
 // particles "@spark", a soft disc, and "@chip", a piece of confetti), with
 // their bounds and the points their glowing parts light (a window lights
 // the snow in front of it). Everything is read when the library is made.
@@ -21,9 +22,14 @@ namespace yt::render {
 
 class ModelLibrary {
 public:
-    // "@ground" is a lattice of squares this wide, out to 75 m round its
-    // middle: placed on whole cells, its corners stay put as it follows the camera.
+    // "@ground" is a lattice of squares this wide, 78 m across in its middle
+    // and twice as wide round that, out to 75 m from its middle: placed on
+    // whole wide squares, its corners stay put as it follows the camera.
     static constexpr float kGroundCell = 3;
+    static constexpr int kGroundCells = 50, kGroundFineCells = 26;  // across the lattice, and its middle
+    // The town's roads are laid in this many pieces, one after the other,
+    // each culled on its own (FrameBuilder).
+    static constexpr int kRoadPieces = 64;
 
     // A part of a model that swings as its object moves (GltfReader), drawn
     // as a mesh of its own turned about its pivot.
@@ -39,6 +45,11 @@ public:
         std::vector<glm::vec4> lights;  // model space position, strength
         int version = 0;                 // raised when the mesh is replaced
         std::vector<Part> parts;         // each its own entry, "santa/leg_left"
+        // Closed, each face wound alike: 1 when its front is the side its
+        // normals face, -1 when the other; 0 for an open mesh (a roof's
+        // overhang, a plane), whose back shows. Only a closed one is drawn
+        // with its back faces culled.
+        int closed = 0;
     };
 
     // Reads every model of `folder`; `problems` gets a line for each that cannot be read.

@@ -129,8 +129,10 @@ void main() {
         // Drifts in the snow, and a few glints near the camera.
         float drift = noise(vWorld.xz * 0.06) * 0.6 + noise(vWorld.xz * 0.4) * 0.4;
         albedo *= 0.86 + 0.16 * drift;
-        float glint = step(0.997, hash(floor(vWorld.xz * 14.0)));
-        albedo += vec3(0.5) * glint * smoothstep(2.0, 5.0, dist) * (1.0 - smoothstep(12.0, 30.0, dist));
+        if (dist < 30.0) {  // beyond, no glint: its hash is spared
+            float glint = step(0.997, hash(floor(vWorld.xz * 14.0)));
+            albedo += vec3(0.5) * glint * smoothstep(2.0, 5.0, dist) * (1.0 - smoothstep(12.0, 30.0, dist));
+        }
     }
     vec3 c = albedo * vLight;
     c = mix(c, albedo * 1.6, vGlow);
@@ -142,7 +144,9 @@ void main() {
 }
 )";
 
-// A blob on the ground: dark blue, fading out from its centre.
+// A blob on the ground, fading out from its centre: multiplied into what it
+// lies on (the blend takes the colour as a factor), so it darkens the road
+// as well as the snow, a little towards the blue of the night.
 const char* const kShadowFragment = R"(#version 330 core
 in vec3 vWorld;
 in vec3 vLight;
@@ -154,8 +158,8 @@ uniform vec3 uEye;
 uniform vec2 uFog;
 void main() {
     float fog = clamp((length(vWorld - uEye) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
-    float a = smoothstep(0.0, 0.8, vAlpha) * 0.5 * (1.0 - fog);
-    fragColor = vec4(0.16, 0.22, 0.4, a);
+    float a = smoothstep(0.0, 0.7, vAlpha) * 0.7 * (1.0 - fog);
+    fragColor = vec4(mix(vec3(1.0), vec3(0.3, 0.36, 0.5), a), 1.0);
 }
 )";
 

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include <glm/geometric.hpp>
+#include <glm/matrix.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/core/Engine.h"
@@ -146,11 +147,38 @@ void WorldRenderer::upload(int index) {
 }
 
 void WorldRenderer::drawBatches(const DrawList& list, Pass pass) {
+    const int roads = models_.find("@roads/0"), ground = models_.find("@ground");
     for (const DrawList::Batch& b : list.batches()) {
         if (b.pass != pass) continue;
         const GpuMesh& m = meshes_[static_cast<std::size_t>(b.mesh)];
         if (!m.indexCount) continue;
-        if (pass == Pass::Opaque) glUniform1i(u_.snow, b.mesh == models_.find("@ground") ? 1 : 0);
+        if (pass == Pass::Opaque) {
+            glUniform1i(u_.snow, b.mesh == ground ? 1 : 0);
+            // The roads lie a few centimetres over the snow: seen from high
+            // up, far off, that is within the depth's rounding over the
+            // snow's large far triangles, and the snow would show through.
+            if (b.mesh >= roads && b.mesh < roads + ModelLibrary::kRoadPieces) {
+                glEnable(GL_POLYGON_OFFSET_FILL);
+                glPolygonOffset(-1, -64);
+            } else {
+                glDisable(GL_POLYGON_OFFSET_FILL);
+            }
+            // A closed mesh's back faces are behind its front ones: culled,
+            // a CPU renderer sets up half its triangles. The view mirrors z,
+            // so a face wound counter-clockwise to its normal is clockwise
+            // on the screen. An object placed mirrored (a scale below zero)
+            // turns its faces round: its batch is drawn whole.
+            int closed = models_.entry(b.mesh).closed;
+            const std::vector<Instance>& all = list.sortedInstances();
+            for (std::uint32_t i = b.first; closed && i < b.first + b.count; ++i)
+                if (glm::determinant(glm::mat3(all[i].model)) < 0) closed = 0;
+            if (closed) {
+                glEnable(GL_CULL_FACE);
+                glFrontFace(closed > 0 ? GL_CW : GL_CCW);
+            } else {
+                glDisable(GL_CULL_FACE);
+            }
+        }
         glBindVertexArray(m.vao);
         glBindBuffer(GL_ARRAY_BUFFER, instances_);
         instanceAttributes(b.first);
@@ -259,6 +287,8 @@ void WorldRenderer::draw(Engine& engine, int width, int height) {
     glDepthFunc(GL_LESS);
     useWorldShader(frame_, {fogStart, fogEnd});
     drawBatches(frame_.list, Pass::Opaque);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_POLYGON_OFFSET_FILL);
 
     // The sky behind everything, drawn after it where nothing stands, so
     // only the pixels that show it are worked out.
@@ -268,7 +298,7 @@ void WorldRenderer::draw(Engine& engine, int width, int height) {
 
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glBlendFunc(GL_ZERO, GL_SRC_COLOR);  // the shadows multiply
     shadow_.use();
     glUniformMatrix4fv(shadowU_.viewProjection, 1, GL_FALSE, glm::value_ptr(cam.viewProjection));
     glUniform3fv(shadowU_.eye, 1, glm::value_ptr(cam.eye));
@@ -451,6 +481,8 @@ void WorldRenderer::drawPreviews(Engine& engine, const std::vector<PreviewSpot>&
         // Close up, with no fog.
         useWorldShader(preview_, {1e4f, 2e4f});
         drawBatches(preview_.list, Pass::Opaque);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_POLYGON_OFFSET_FILL);
     }
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_DEPTH_TEST);

@@ -18,6 +18,7 @@
 #include "platform/kits/FollowCamera.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/CountUp.h"
+#include "platform/ui/Model.h"
 #include "platform/ui/Text.h"
 #include "render/FrameBuilder.h"
 #include "render/ModelLibrary.h"
@@ -188,6 +189,72 @@ TEST_F(WorldRenderTest, AFlyingLevelIsSeenFromAboveTheRoofs) {
             houses += p.prop == render::Prop::House && glm::length(glm::vec2(p.position.x - from.x, p.position.z - from.z)) < 60;
         EXPECT_GT(houses, 4) << row;
     }
+}
+
+// High over the town the sleigh's shadow is on the snow in the picture: the
+// same moment drawn with and without the sleigh differs below it by a dark
+// blob, darker, never lighter, than the ground there.
+TEST_F(WorldRenderTest, AFlyingSleighsShadowDarkensTheGroundBelowItInThePicture) {
+    GameManager& gm = boarded(AvailableMode::FLY_MODE, 0);
+    runSeconds(1);
+    ASSERT_GT(gm.player->transform().position().y, 50);
+    Model* sleigh = gm.player->getComponent<Model>();
+    ASSERT_NE(sleigh, nullptr);
+    const glm::vec2 at = onScreen(frameNow().camera, placeOf(*gm.player));
+    const int sleighY = static_cast<int>((1 - at.y) * 0.5f * 720);
+    draw("flying-shadow");
+    SDL_Surface* with = picture;
+    picture = nullptr;
+    sleigh->setEnabled(false);
+    draw("flying-no-sleigh");
+    const auto brightness = [](SDL_Surface* s, int x, int y) {
+        const auto* p = static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4;
+        return (p[0] + p[1] + p[2]) / (3 * 255.0f);
+    };
+    // Below the sleigh, over the middle of the picture (the pads at the sides).
+    int darker = 0, x0 = 1280, x1 = 0, y0 = 720, y1 = 0;
+    for (int y = sleighY + 80; y < 720; y += 2)
+        for (int x = 340; x < 940; x += 2)
+            if (brightness(with, x, y) - brightness(picture, x, y) < -0.06f)
+                ++darker, x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+    // Within the blob's box nothing is lighter (the sleigh's lanterns light
+    // the snow round it, not there).
+    int lighter = 0;
+    for (int y = y0; y <= y1; y += 2)
+        for (int x = x0; x <= x1; x += 2) lighter += brightness(with, x, y) - brightness(picture, x, y) > 0.02f ? 1 : 0;
+    SDL_FreeSurface(with);
+    EXPECT_GT(darker, 150) << "pixels of the shadow, every second each way";
+    EXPECT_LT(lighter, darker / 50);
+    EXPECT_LT(y1, 714) << "the whole blob in the picture";
+    EXPECT_GT(x1 - x0, 40);
+}
+
+// From high up the streets below are whole: along each, a quarter of its
+// width off its middle, the picture is road, not the snow under it.
+TEST_F(WorldRenderTest, FromHighUpTheStreetsBelowAreWholeWithNoSnowShowingThrough) {
+    GameManager& gm = boarded(AvailableMode::FLY_MODE, 0);
+    runSeconds(1);
+    ASSERT_GT(gm.player->transform().position().y, 50);
+    const render::CameraView view = frameNow().camera;
+    draw("flying-streets");
+    int road = 0, all = 0;
+    for (const render::RoadSegment& r : builder.town().roads()) {
+        const glm::vec2 side(r.direction.y, -r.direction.x);
+        for (float t = 4; t < r.length - 4; t += 2)
+            for (const float off : {-0.25f, 0.25f}) {
+                const glm::vec2 g = r.start + r.direction * t + side * (off * r.width);
+                const glm::vec3 p(g.x, 0.04f, g.y);
+                if (!seen(view, p)) continue;
+                const glm::vec2 s = onScreen(view, p);
+                const int x = static_cast<int>((s.x + 1) * 0.5f * 1280), y = static_cast<int>((1 - s.y) * 0.5f * 720);
+                // Below the sleigh, between the pads.
+                if (y < 430 || y > 715 || x < 200 || x > 1130) continue;
+                ++all;
+                road += snow(pixel(x, y)) ? 0 : 1;
+            }
+    }
+    ASSERT_GT(all, 200);
+    EXPECT_GT(static_cast<double>(road) / all, 0.97) << road << " of " << all;
 }
 
 TEST_F(WorldRenderTest, TheWinPanelIsLaidOverTheWorld) {

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cmath>
+#include <cstdlib>
 #include <fstream>
+#include <map>
+#include <set>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -83,6 +88,65 @@ TEST(ModelLibrary, ACoinIsCentredOnItsObjectSoItFloatsAndTurnsWhereTheObjectIs) 
     EXPECT_NEAR(b.min.y, -0.4f, 0.02f);
     EXPECT_NEAR(b.max.y, 0.4f, 0.02f);  // 0.8 across
     EXPECT_NEAR(b.center().x, 0, 0.01f);
+}
+
+// The snow's lattice is fine in its middle and twice as coarse round it:
+// where the two meet, every edge inside is shared by two triangles (no
+// crack for the sky to show through), and every triangle faces up.
+TEST(ModelLibrary, TheGroundIsWholeWhereItsFineMiddleMeetsItsCoarserRing) {
+    const MeshData& ground = library().entry(library().find("@ground")).mesh;
+    const float half = ModelLibrary::kGroundCell * ModelLibrary::kGroundCells / 2;
+    const auto point = [&](std::uint32_t i) {
+        const Vertex& v = ground.vertices[i];
+        return std::pair<int, int>(static_cast<int>(std::lround(v.position[0])), static_cast<int>(std::lround(v.position[2])));
+    };
+    const auto inside = [&](std::pair<int, int> p) { return std::abs(p.first) < half && std::abs(p.second) < half; };
+    std::map<std::pair<std::pair<int, int>, std::pair<int, int>>, int> edges;
+    std::set<std::pair<int, int>> points;
+    for (std::size_t t = 0; t + 2 < ground.indices.size(); t += 3) {
+        std::pair<int, int> p[3];
+        for (int k = 0; k < 3; ++k) p[k] = point(ground.indices[t + static_cast<std::size_t>(k)]);
+        const int up = (p[1].second - p[0].second) * (p[2].first - p[0].first) - (p[1].first - p[0].first) * (p[2].second - p[0].second);
+        EXPECT_GT(up, 0) << "a triangle at " << p[0].first << ", " << p[0].second << " facing down";
+        for (int k = 0; k < 3; ++k) {
+            points.insert(p[k]);
+            const std::pair<int, int> a = p[k], b = p[(k + 1) % 3];
+            // Edges inside the lattice, or along it but not on its rim.
+            const bool rim = (std::abs(a.first) >= half && a.first == b.first) || (std::abs(a.second) >= half && a.second == b.second);
+            if ((inside(a) || inside(b)) && !rim) ++edges[std::minmax(a, b)];
+        }
+    }
+    int open = 0;
+    for (const auto& [edge, count] : edges) open += count != 2 ? 1 : 0;
+    EXPECT_EQ(open, 0) << "edges not shared by two triangles";
+    // 3 m squares in the middle, 6 m ones further out.
+    EXPECT_TRUE(points.count({0, 0}) && points.count({3, 0}) && points.count({0, 3}));
+    EXPECT_TRUE(points.count({-69, -69}));
+    EXPECT_FALSE(points.count({-72, -72}));
+}
+
+// A closed mesh is drawn with its back faces culled; one with an open side
+// (a roof's overhang seen from under it, the snow) never is.
+TEST(ModelLibrary, ClosedModelsAreKnownByTheirFacesAndOpenOnesAreDrawnFromBothSides) {
+    struct Case {
+        const char* name;
+        int closed;
+    };
+    for (const Case& c : {Case{"tree", 1}, Case{"street_lamp", 1}, Case{"snowman", 1}, Case{"fence", 1}, Case{"sledge", 1},
+                          Case{"truck", 1}, Case{"flying_sleigh", 1}, Case{"santa", 1}, Case{"@box", 1}, Case{"house", 0},
+                          Case{"@ground", 0}, Case{"@disc", 0}, Case{"@cylinder", 0}})
+        EXPECT_EQ(library().entry(library().find(c.name)).closed, c.closed) << c.name;
+    // A box turned inside out is closed the other way round.
+    MeshData inside = shapes::box({1, 1, 1}, {255, 255, 255});
+    for (std::size_t i = 0; i + 2 < inside.indices.size(); i += 3) std::swap(inside.indices[i + 1], inside.indices[i + 2]);
+    ModelLibrary models(kModels);
+    models.replace(models.find("@box"), inside);
+    EXPECT_EQ(models.entry(models.find("@box")).closed, -1);
+    // One face missing opens it.
+    MeshData open = shapes::box({1, 1, 1}, {255, 255, 255});
+    open.indices.resize(open.indices.size() - 6);
+    models.replace(models.find("@box"), open);
+    EXPECT_EQ(models.entry(models.find("@box")).closed, 0);
 }
 
 TEST(ModelLibrary, GlowingPartsLightTheWorldAndTintedPartsAreMarked) {
