@@ -10,7 +10,6 @@
 
 #include "platform/core/Engine.h"
 #include "platform/kits/FollowCamera.h"
-#include "platform/kits/RoadMap.h"
 #include "platform/kits/RouteGuide.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/ui/Emitter.h"
@@ -27,8 +26,6 @@ namespace yt::render {
 namespace {
 constexpr float kCellSize = 48;
 constexpr float kShadowHeight = 0.07f;
-constexpr float kAboveGround = 3;  // a road Look higher than this is flown over
-constexpr float kMarkHeight = 8;   // what floats higher (a fly level's coins) leaves the ground below to the town
 constexpr float kOverRoof = 1.5f;  // how far above a vehicle's roof a cut-scene shot may look from
 const glm::vec3 kWarm(1.0f, 0.62f, 0.19f);  // #FFCF7A, linear
 // Soft wall colours of the town's houses.
@@ -104,40 +101,18 @@ void FrameBuilder::updateTown(Engine& engine) {
     if (scene == townScene_ && roots == townObjects_) return;
     townScene_ = scene;
     townObjects_ = roots;
-    std::vector<RoadSegment> roads, flights;
-    std::vector<glm::vec2> marks;
     sceneHouses_.clear();
     forEachObject(engine, false, [&](const SceneObject& o) {
-        const Look* look = o.getComponent<Look>();
-        const glm::vec3 at = vec(o.transform().position());
         // The scene's own houses (the delivery points), which stand where they are put.
         if (const Model* m = o.getComponent<Model>(); m && m->name.find("house") != std::string::npos)
             if (const int mesh = models_.find(m->name); mesh >= 0)
                 sceneHouses_.push_back(obstacleOf(placement(o.transform()), models_.entry(mesh).bounds));
-        // Where the drivers feel road (RoadMap) is where the road is laid.
-        if (look && look->shape == LookShape::Road) {
-            if (const std::optional<Road> r = RoadMap::roadOf(o)) {
-                // A road in the air is a way flown (a fly level's coins): the
-                // town is built under it, not along it.
-                (at.y > kAboveGround ? flights : roads)
-                    .push_back({{r->start.x, r->start.y}, {r->direction.x, r->direction.y}, r->width, r->length});
-            }
-        } else if ((look || o.getComponent<Model>()) && at.y < kMarkHeight) {
-            marks.emplace_back(at.x, at.z);
-        }
     });
-    if (roads.empty()) {
-        // A scene without streets (the menus) stands in a town of its own: a
-        // crossroads at the origin.
-        roads.push_back({{0, -150}, {0, 1}, 8, 300});
-        roads.push_back({{-150, 0}, {1, 0}, 8, 300});
-    }
-    buildTown(roads, marks, flights);
+    buildTown(TownPlan::of(engine));
 }
 
-void FrameBuilder::buildTown(const std::vector<RoadSegment>& roads, const std::vector<glm::vec2>& marks,
-                             const std::vector<RoadSegment>& flights) {
-    town_ = TownPlan::generate(roads, marks, flights);
+void FrameBuilder::buildTown(TownPlan town) {
+    town_ = std::move(town);
     ++townVersion_;
     // The road surfaces, their snowy edges, and round ends that join the turns.
     MeshData surfaces;
@@ -425,7 +400,7 @@ bool FrameBuilder::findShot(Engine& engine, Frame& frame, double time) {
     // Santa walks away from the vehicle he left, so a shot over his shoulder
     // looks from beside it: it keeps out of a vehicle standing on the ground
     // and clear above its roof (a truck's is higher than his head).
-    if (shot->kind == ShotKind::Walker && followed_ && followed_->transform().position().y < kAboveGround)
+    if (shot->kind == ShotKind::Walker && followed_ && followed_->transform().position().y < TownPlan::kAboveGround)
         if (const Model* m = followed_->getComponent<Model>())
             if (const int mesh = models_.find(m->name); mesh >= 0) {
                 Obstacle vehicle = obstacleOf(placement(followed_->transform()), models_.entry(mesh).bounds);

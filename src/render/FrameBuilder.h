@@ -17,7 +17,7 @@
 #include "render/DrawList.h"
 #include "render/Effects.h"
 #include "render/ModelLibrary.h"
-#include "render/TownPlan.h"
+#include "platform/kits/TownPlan.h"
 
 namespace yt {
 class Engine;
@@ -60,8 +60,7 @@ private:
     };
 
     void updateTown(Engine& engine);
-    void buildTown(const std::vector<RoadSegment>& roads, const std::vector<glm::vec2>& marks,
-                   const std::vector<RoadSegment>& flights);
+    void buildTown(TownPlan town);
     void addObject(const SceneObject& object, Frame& frame, double time);
     void addParts(const SceneObject& object, const Model* model, int mesh, const glm::mat4& placement, glm::vec4 tint,
                   Frame& frame, double time);

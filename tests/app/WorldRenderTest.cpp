@@ -175,7 +175,7 @@ TEST_F(WorldRenderTest, AFlyingLevelIsSeenFromAboveTheRoofs) {
         const glm::vec3 from = placeOf(at(row));
         glm::vec3 along = render::vec(at(row).transform().forward());
         along = glm::normalize(glm::vec3(along.x, 0, along.z));
-        for (const render::RoadSegment& r : builder.town().roads()) {
+        for (const RoadSegment& r : builder.town().roads()) {
             if (std::abs(glm::dot(glm::vec2(along.x, along.z), r.direction)) < 0.95f) continue;
             for (float t = 0; t <= 150; t += 10) {
                 const glm::vec3 p = from + along * t;
@@ -184,8 +184,8 @@ TEST_F(WorldRenderTest, AFlyingLevelIsSeenFromAboveTheRoofs) {
             }
         }
         int houses = 0;
-        for (const render::Placement& p : builder.town().placements())
-            houses += p.prop == render::Prop::House && glm::length(glm::vec2(p.position.x - from.x, p.position.z - from.z)) < 60;
+        for (const Placement& p : builder.town().placements())
+            houses += p.prop == Prop::House && glm::length(glm::vec2(p.position.x - from.x, p.position.z - from.z)) < 60;
         EXPECT_GT(houses, 4) << row;
     }
 }
@@ -219,12 +219,12 @@ TEST_F(WorldRenderTest, TheChaseCameraComesInShortOfATreeBehindTheVehicleButNotF
     ASSERT_NE(followed, nullptr);
     frameNow();  // the town, planned round the level's roads
     // A tree of the town with no house near it.
-    const render::Placement* tree = nullptr;
-    for (const render::Placement& p : builder.town().placements()) {
-        if (p.prop != render::Prop::Tree) continue;
+    const Placement* tree = nullptr;
+    for (const Placement& p : builder.town().placements()) {
+        if (p.prop != Prop::Tree) continue;
         bool alone = true;
-        for (const render::Placement& q : builder.town().placements())
-            alone = alone && (q.prop != render::Prop::House || glm::length(q.position - p.position) > 30);
+        for (const Placement& q : builder.town().placements())
+            alone = alone && (q.prop != Prop::House || glm::length(q.position - p.position) > 30);
         if (alone) {
             tree = &p;
             break;
