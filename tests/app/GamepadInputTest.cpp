@@ -10,6 +10,7 @@
 #include "app/desktop/KeyboardInput.h"
 #include "menus/SettingsPanel.h"
 #include "platform/kits/ControlInput.h"
+#include "platform/kits/FollowCamera.h"
 #include "support/GamePlayFixture.h"
 #include "support/SoftwareScreen.h"
 
@@ -139,7 +140,11 @@ TEST_F(GamepadInputTest, TheTriggersStickAndShouldersDriveTheLevelAndALetGoPadGi
     EXPECT_FLOAT_EQ(in.throttle, 1);
     EXPECT_FLOAT_EQ(in.steer, 1);
     EXPECT_FLOAT_EQ(in.lift, 1);
-    EXPECT_FLOAT_EQ(in.walk.x, 1);
+    // The stick pushed right walks to the right of the camera (as it was
+    // when the input was read, a frame behind the sledge's turning).
+    const Transform& camera = engine.findFirstObjectOfType<FollowCamera>()->object().transform();
+    EXPECT_NEAR(in.walk.x, camera.right().x, 0.06f);
+    EXPECT_NEAR(in.walk.y, camera.right().z, 0.06f);
     EXPECT_GT((gm.player->transform().position() - from).magnitude(), 5) << "the sledge did not move";
     // A stick resting inside its dead zone gives nothing; the brake is the left trigger.
     pad.axis(SDL_CONTROLLER_AXIS_LEFTX, 0.15f);
@@ -152,6 +157,28 @@ TEST_F(GamepadInputTest, TheTriggersStickAndShouldersDriveTheLevelAndALetGoPadGi
     pad.pullOut();
     frame();
     EXPECT_FLOAT_EQ(in.brake, 0);
+}
+
+TEST_F(GamepadInputTest, OnFootTheStickPushedUpWalksSantaAwayFromTheCameraNotNorth) {
+    GameManager& gm = play(AvailableMode::SLEDGE_MODE, 0);
+    runUntil([&] { return gm.GoObjective->activeInHierarchy(); }, 15);
+    gm.HideObjective();
+    VirtualPad pad;
+    ASSERT_TRUE(pad.attached()) << SDL_GetError();
+    playFrames(60);  // the camera settles behind Santa
+    const Transform& camera = engine.findFirstObjectOfType<FollowCamera>()->object().transform();
+    Vector3 ahead = camera.forward();
+    ahead.y = 0;
+    ahead = ahead.normalized();
+    ASSERT_LT(ahead.z, 0.95f) << "the camera must look off north for this to tell";
+    SceneObject& santa = at("Santa");
+    const Vector3 from = santa.transform().position();
+    pad.axis(SDL_CONTROLLER_AXIS_LEFTY, -1);
+    playFrames(30);
+    Vector3 walked = santa.transform().position() - from;
+    walked.y = 0;
+    ASSERT_GT(walked.magnitude(), 1) << "Santa did not walk";
+    EXPECT_GT(Vector3::dot(walked.normalized(), ahead), 0.97f);
 }
 
 TEST_F(GamepadInputTest, StartPausesTheLevelAndBGoesOnWithItAOpensTheSettingsFromThePausePanel) {

@@ -7,6 +7,7 @@
 #include "menus/PlayerSettings.h"
 #include "platform/core/Engine.h"
 #include "platform/kits/ControlInput.h"
+#include "platform/kits/FollowCamera.h"
 
 namespace yt {
 
@@ -50,7 +51,8 @@ void KeyboardInput::update(Engine& engine, bool modal) {
     in.steer = steering_.step(right - left, static_cast<float>(engine.time().unscaledDeltaTime()));
     Vector2 direction{right - left, up - down};
     if (const float length = direction.length(); length > 1) direction = direction * (1 / length);
-    in.walk = direction;
+    // On foot the arrows go as the player sees it: up is away from the camera.
+    in.walk = ControlInput::fromView(direction, FollowCamera::viewHeading(engine));
     in.fly = direction;
     in.lift = (k[SDL_SCANCODE_E] ? 1.0f : 0.0f) - (k[SDL_SCANCODE_Q] ? 1.0f : 0.0f);
 }

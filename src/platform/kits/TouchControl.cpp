@@ -4,6 +4,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/kits/ControlInput.h"
+#include "platform/kits/FollowCamera.h"
 
 namespace yt {
 
@@ -15,7 +16,8 @@ void TouchControl::hold(Vector2 at) {
     case TouchRole::Throttle: in.throttle = 1; break;
     case TouchRole::Brake: in.brake = 1; break;
     case TouchRole::Steer: in.steer = stick.x; break;
-    case TouchRole::WalkStick: in.walk = stick; break;
+    // On foot the stick goes as the player sees it: up is away from the camera.
+    case TouchRole::WalkStick: in.walk = ControlInput::fromView(stick, FollowCamera::viewHeading(engine())); break;
     case TouchRole::FlyStick: in.fly = stick; break;
     case TouchRole::Climb: in.lift = 1; break;
     case TouchRole::Dive: in.lift = -1; break;
