@@ -160,7 +160,7 @@ TEST_F(GamepadInputTest, TheTriggersStickAndShouldersDriveTheLevelAndALetGoPadGi
 }
 
 TEST_F(GamepadInputTest, OnFootTheStickPushedUpWalksSantaAwayFromTheCameraNotNorth) {
-    GameManager& gm = play(AvailableMode::SLEDGE_MODE, 0);
+    GameManager& gm = play(AvailableMode::SLEDGE_MODE, 1);  // its road runs north-north-east
     runUntil([&] { return gm.GoObjective->activeInHierarchy(); }, 15);
     gm.HideObjective();
     VirtualPad pad;
