@@ -26,6 +26,7 @@ namespace yt::render {
 namespace {
 constexpr float kCellSize = 48;
 constexpr float kShadowHeight = 0.07f;
+constexpr float kArrowOverRoof = 1.3f;  // the bottom of a route arrow, bobbing, clear of a roof
 constexpr float kOverRoof = 1.5f;  // how far above a vehicle's roof a cut-scene shot may look from
 const glm::vec3 kWarm(1.0f, 0.62f, 0.19f);  // #FFCF7A, linear
 // Soft wall colours of the town's houses.
@@ -270,9 +271,11 @@ void FrameBuilder::addObject(const SceneObject& o, Frame& frame, double time) {
         case LookShape::Circle: mesh = cylinder_, m = glm::scale(m, {look->size.x, look->size.x * 0.8f, look->size.x}); break;
         case LookShape::House: mesh = house_; break;
         case LookShape::Arrow: {
-            // Standing over the route, pointing at its goal.
+            // Standing over the route, pointing at its goal, and over the
+            // roof of what the player moves as it passes under.
             mesh = arrow_, shadow = false;
             glm::vec3 at = vec(o.transform().position());
+            at.y = std::max(at.y, followedTop_ + kArrowOverRoof);
             glm::vec3 d(0, 0, 1);
             if (const SceneObject* goal = look->pointsAt.get()) d = vec(goal->transform().position()) - at;
             d.y = 0;
@@ -318,6 +321,7 @@ bool FrameBuilder::findFollowed(Engine& engine, Frame& frame) {
     }
     if (!target) return false;
     followed_ = target;
+    followedTop_ = 0;
     ChaseTarget chase;
     chase.position = vec(target->transform().position());
     chase.forward = vec(target->transform().forward());
@@ -329,9 +333,11 @@ bool FrameBuilder::findFollowed(Engine& engine, Frame& frame) {
         const Bounds& b = models_.entry(mesh).bounds;
         chase.radius = std::max(b.max.x - b.min.x, b.max.z - b.min.z) * 0.5f;
         chase.rear = std::max(0.0f, -b.min.z);
+        chase.top = b.max.y;
     } else if (const Look* l = target->getComponent<Look>()) {
         chase.radius = std::max(l->size.x, l->size.y) * 0.5f;
     }
+    followedTop_ = chase.top;
     const float aspect = frame.camera.aspect;
     // The town's houses round what is followed, that the camera must not
     // look through, and its trees, that it must not sit inside; not a tree

@@ -76,6 +76,7 @@ private:
     int box_, cylinder_, disc_, ground_, roads_, house_, tree_, arrow_;
     Effects effects_;
     const SceneObject* followed_ = nullptr;  // this frame's
+    float followedTop_ = 0;                  // how high its model reaches, this frame
     TownPlan town_;
     std::uint64_t townVersion_ = 0;
     const void* townScene_ = nullptr;

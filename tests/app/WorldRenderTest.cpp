@@ -402,6 +402,26 @@ TEST_F(WorldRenderTest, TheFlyingEndingIsOnTheGroundWhereSantaLandedTheSleighByT
     EXPECT_TRUE(seen(frame.camera, boy + glm::vec3(0, 0.8f, 0)));
 }
 
+TEST_F(WorldRenderTest, TheRouteArrowStandsClearOverTheRoofOfTheTruckThatPassesUnderIt) {
+    boarded(AvailableMode::TRUCK_MODE, 0);
+    ASSERT_TRUE(active("TruckLevels/Level 0/StartDirection"));
+    const int arrow = models.find("arrow"), truck = models.find("truck");
+    ASSERT_GE(arrow, 0);
+    const float roof = models.entry(truck).bounds.max.y;
+    int arrows = 0;
+    for (double t = 0; t < 2.6; t += 0.3) {  // round its bobbing
+        runSeconds(0.3);
+        const render::Frame& f = frameNow();
+        for (const render::DrawList::Batch& b : f.list.batches())
+            if (b.mesh == arrow)
+                for (std::uint32_t i = b.first; i < b.first + b.count; ++i, ++arrows) {
+                    const glm::mat4& m = f.list.sortedInstances()[i].model;
+                    EXPECT_GT(m[3].y + models.entry(arrow).bounds.min.y * glm::length(glm::vec3(m[1])), roof + 0.2f);
+                }
+    }
+    EXPECT_GT(arrows, 0) << "the arrow was drawn";
+}
+
 TEST_F(WorldRenderTest, TheGiftSantaCarriesIsAParcelInHisArmsAndTheSameSizeAtTheDoor) {
     load(AvailableMode::SLEDGE_MODE, 0);
     const int gift = models.find("gift");
