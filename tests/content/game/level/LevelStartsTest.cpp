@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
+#include "platform/core/Quaternion.h"
+#include "platform/kits/ControlInput.h"
 #include "platform/kits/RoadMap.h"
 #include "platform/kits/SolidMap.h"
 #include "support/GamePlayFixture.h"
@@ -78,6 +81,28 @@ TEST_P(LevelStartsTest, EveryVehicleStartsOnARoadFacingAlongItAndSantaBesideItLo
         EXPECT_GT(Vector3::dot(toVehicle.normalized(), facing.normalized()), std::cos(30 * 3.14159265f / 180))
             << "the vehicle is ahead of Santa, in view";
     }
+}
+
+TEST_P(LevelStartsTest, AVehicleDrivenStraightAtAHouseOfTheTownStopsAtItsWall) {
+    GameManager& gm = boarded(GetParam().mode, 2);
+    SceneObject& vehicle = *gm.player.get();
+    const SolidMap solids = SolidMap::of(engine);
+    // The nearest house, and the vehicle turned to face it.
+    const Vector3 from = vehicle.transform().position();
+    const std::vector<Footprint> all = solids.solids();
+    ASSERT_FALSE(all.empty());
+    const Footprint house = *std::min_element(all.begin(), all.end(), [&](const Footprint& a, const Footprint& b) {
+        return (a.center - Vector2{from.x, from.z}).length() < (b.center - Vector2{from.x, from.z}).length();
+    });
+    const Vector3 toHouse{house.center.x - from.x, 0, house.center.y - from.z};
+    vehicle.transform().setRotation(Quaternion::euler({0, std::atan2(toHouse.x, toHouse.z) * 180 / 3.14159265f, 0}));
+    ControlInput::of(engine).throttle = 1;
+    runSeconds(6);
+    const std::optional<Footprint> body = SolidMap::bodyOf(vehicle);
+    ASSERT_TRUE(body);
+    EXPECT_EQ(body->separation(house).length(), 0) << "not into the house";
+    const float now = (Vector2{vehicle.transform().position().x, vehicle.transform().position().z} - house.center).length();
+    EXPECT_LT(now, house.half.length() + body->half.length() + 0.5f) << "stopped against it, not gone round or through";
 }
 
 INSTANTIATE_TEST_SUITE_P(DrivenModes, LevelStartsTest, ::testing::ValuesIn(kDriven),
