@@ -14,6 +14,7 @@
 #include <SDL.h>
 
 #include "app/desktop/SteeringRamp.h"
+#include "platform/kits/WalkDirection.h"
 
 namespace yt {
 
@@ -29,6 +30,7 @@ public:
 
 private:
     SteeringRamp steering_;
+    WalkDirection walk_;
 };
 
 }  // namespace yt

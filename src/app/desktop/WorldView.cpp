@@ -127,8 +127,8 @@ void WorldView::drawMap(Painter& painter, Engine& engine, const RectF& rect, flo
                                         c - side * (s * 0.6f) - dir * (s * 0.7f)};
         };
         const Look* look = followed->getComponent<Look>();
-        painter.fillPolygon(arrowOf(size * 1.35f), Color::white());
-        painter.fillPolygon(arrowOf(size), look ? look->color : Color{0.9f, 0.3f, 0.24f, 1});
+        painter.fillPolygon(arrowOf(size * 1.6f), Color::white());
+        painter.fillPolygon(arrowOf(size * 1.25f), look ? look->color : Color{0.9f, 0.3f, 0.24f, 1});
     }
     // A goal beyond the map still shows, on the edge the way it lies.
     if (const Look* marker = routeMarker(engine)) {
