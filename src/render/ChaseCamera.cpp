@@ -9,7 +9,8 @@ namespace yt::render {
 
 ChaseCamera::Rig ChaseCamera::rigFor(const ChaseTarget& target) {
     if (target.position.y > kFlyingAbove) return kFlying;
-    return target.radius < 1.5f ? kOnFoot : kVehicle;
+    if (target.radius < 1.5f) return kOnFoot;
+    return target.top > kTall ? kTallVehicle : kVehicle;
 }
 
 float ChaseCamera::clearance(glm::vec3 from, glm::vec3 to, std::span<const Obstacle> obstacles) {

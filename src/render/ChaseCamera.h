@@ -2,7 +2,8 @@
 // from the followed object alone (the scene is only read). The direction it
 // looks from is the game's own follow camera's (which lags behind turns), else
 // the object's back; the distance depends on what is followed: close on foot,
-// further behind a vehicle, further and higher when flying. Its field of
+// further behind a vehicle (and higher behind a tall one, the truck, so its
+// roof does not hide the road ahead), further and higher when flying. Its field of
 // view widens a little with speed, and it pulls in closer when a house or
 // a tree stands between it and what it follows. On a screen taller than wide
 // it sees wider and from further back, so the vehicle keeps room either side.
@@ -25,6 +26,7 @@ struct ChaseTarget {
     std::optional<glm::vec3> followCamera;  // where the game's follow camera is, if there is one
     float radius = 1;                       // of the followed model's bounds
     float rear = 0;                         // how far those bounds reach behind its position
+    float top = 0;                          // how high those bounds reach above its position
     float speed = 0;                        // over the ground, units a second
 };
 
@@ -50,7 +52,9 @@ public:
     };
     static constexpr Rig kOnFoot{5, 2.5f};
     static constexpr Rig kVehicle{8, 3.5f};
+    static constexpr Rig kTallVehicle{9.5f, 5.5f};
     static constexpr Rig kFlying{10, 4};
+    static constexpr float kTall = 2.75f;  // metres: a vehicle whose roof is higher is tall
     static constexpr float kFlyingAbove = 15;  // above the ground, a followed object is flying
 
     static constexpr float kFovStill = 62, kFovFast = 70;  // degrees, standing and at top speed

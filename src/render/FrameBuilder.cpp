@@ -11,7 +11,6 @@
 
 #include "platform/core/Engine.h"
 #include "platform/kits/FollowCamera.h"
-#include "platform/kits/RoadMap.h"
 #include "platform/kits/RouteGuide.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/ui/Emitter.h"
@@ -31,8 +30,8 @@ constexpr float kCellSize = 48;
 constexpr float kShadowHeight = 0.07f;
 constexpr float kGroundAhead = 20;  // metres from what the camera looks at to the ground's middle
 constexpr float kShadowSpread = 0.08f;  // how much wider a blob shadow each way, a metre up
-constexpr float kAboveGround = 3;  // a road Look higher than this is flown over
-constexpr float kMarkHeight = 8;   // what floats higher (a fly level's coins) leaves the ground below to the town
+constexpr float kArrowOverRoof = 1.3f;  // the bottom of a route arrow, bobbing, clear of a roof
+constexpr float kShadowStraightUnder = 3;  // metres: what is lower casts its shadow straight down
 constexpr float kOverRoof = 1.5f;  // how far above a vehicle's roof a cut-scene shot may look from
 const glm::vec3 kWarm(1.0f, 0.62f, 0.19f);  // #FFCF7A, linear
 // Soft wall colours of the town's houses.
@@ -108,41 +107,19 @@ void FrameBuilder::updateTown(Engine& engine) {
     if (scene == townScene_ && roots == townObjects_) return;
     townScene_ = scene;
     townObjects_ = roots;
-    std::vector<RoadSegment> roads, flights;
-    std::vector<glm::vec2> marks;
     sceneHouses_.clear();
     forEachObject(engine, false, [&](const SceneObject& o) {
-        if (o.getComponent<Model>() && inPreview(o)) return;
-        const Look* look = o.getComponent<Look>();
-        const glm::vec3 at = vec(o.transform().position());
+        if (o.getComponent<Model>() && Preview::holds(o)) return;
         // The scene's own houses (the delivery points), which stand where they are put.
         if (const Model* m = o.getComponent<Model>(); m && m->name.find("house") != std::string::npos)
             if (const int mesh = models_.find(m->name); mesh >= 0)
                 sceneHouses_.push_back(obstacleOf(placement(o.transform()), models_.entry(mesh).bounds));
-        // Where the drivers feel road (RoadMap) is where the road is laid.
-        if (look && look->shape == LookShape::Road) {
-            if (const std::optional<Road> r = RoadMap::roadOf(o)) {
-                // A road in the air is a way flown (a fly level's coins): the
-                // town is built under it, not along it.
-                (at.y > kAboveGround ? flights : roads)
-                    .push_back({{r->start.x, r->start.y}, {r->direction.x, r->direction.y}, r->width, r->length});
-            }
-        } else if ((look || o.getComponent<Model>()) && at.y < kMarkHeight) {
-            marks.emplace_back(at.x, at.z);
-        }
     });
-    if (roads.empty()) {
-        // A scene without streets (the menus) stands in a town of its own: a
-        // crossroads at the origin.
-        roads.push_back({{0, -150}, {0, 1}, 8, 300});
-        roads.push_back({{-150, 0}, {1, 0}, 8, 300});
-    }
-    buildTown(roads, marks, flights);
+    buildTown(TownPlan::of(engine));
 }
 
-void FrameBuilder::buildTown(const std::vector<RoadSegment>& roads, const std::vector<glm::vec2>& marks,
-                             const std::vector<RoadSegment>& flights) {
-    town_ = TownPlan::generate(roads, marks, flights);
+void FrameBuilder::buildTown(TownPlan town) {
+    town_ = std::move(town);
     ++townVersion_;
     // The road surfaces, their snowy edges, and round ends that join the
     // turns; in pieces by the cell of each road's middle, so that only the
@@ -267,10 +244,10 @@ void FrameBuilder::addShadow(Frame& frame, int mesh, const glm::mat4& model, boo
     // What the camera chases casts its shadow away from the camera, as if lit
     // from behind it at 45 degrees: as far ahead as it is high, so the chase
     // camera sees it at any height (straight under a flyer is out of the picture).
-    if (followed && height > kAboveGround) {
+    if (followed && height > kShadowStraightUnder) {
         glm::vec3 look = frame.camera.target - frame.camera.eye;
         look.y = 0;
-        if (glm::length(look) > 1e-3f) centre += glm::normalize(look) * (height - kAboveGround);
+        if (glm::length(look) > 1e-3f) centre += glm::normalize(look) * (height - kShadowStraightUnder);
     }
     glm::mat4 s(1);
     s[0] = glm::vec4(across.x, 0, across.z, 0);
@@ -308,7 +285,7 @@ void FrameBuilder::addObject(const SceneObject& o, Frame& frame, double time) {
     const Look* look = o.getComponent<Look>();
     if (model && !model->isActiveAndEnabled()) model = nullptr;
     if (model && model->name.empty()) return;  // drawn by another object, or not at all
-    if (model && inPreview(o)) return;
+    if (model && Preview::holds(o)) return;
     if (look && (!look->isActiveAndEnabled() || look->shape == LookShape::Road)) look = nullptr;
     if (!model && !look) return;
     glm::mat4 m = placement(o.transform());
@@ -336,9 +313,11 @@ void FrameBuilder::addObject(const SceneObject& o, Frame& frame, double time) {
         case LookShape::Circle: mesh = cylinder_, m = glm::scale(m, {look->size.x, look->size.x * 0.8f, look->size.x}); break;
         case LookShape::House: mesh = house_; break;
         case LookShape::Arrow: {
-            // Standing over the route, pointing at its goal.
+            // Standing over the route, pointing at its goal, and over the
+            // roof of what the player moves as it passes under.
             mesh = arrow_, shadow = false;
             glm::vec3 at = vec(o.transform().position());
+            at.y = std::max(at.y, followedTop_ + kArrowOverRoof);
             glm::vec3 d(0, 0, 1);
             if (const SceneObject* goal = look->pointsAt.get()) d = vec(goal->transform().position()) - at;
             d.y = 0;
@@ -384,6 +363,7 @@ bool FrameBuilder::findFollowed(Engine& engine, Frame& frame) {
     }
     if (!target) return false;
     followed_ = target;
+    followedTop_ = 0;
     ChaseTarget chase;
     chase.position = vec(target->transform().position());
     chase.forward = vec(target->transform().forward());
@@ -395,9 +375,11 @@ bool FrameBuilder::findFollowed(Engine& engine, Frame& frame) {
         const Bounds& b = models_.entry(mesh).bounds;
         chase.radius = std::max(b.max.x - b.min.x, b.max.z - b.min.z) * 0.5f;
         chase.rear = std::max(0.0f, -b.min.z);
+        chase.top = b.max.y;
     } else if (const Look* l = target->getComponent<Look>()) {
         chase.radius = std::max(l->size.x, l->size.y) * 0.5f;
     }
+    followedTop_ = chase.top;
     const float aspect = frame.camera.aspect;
     // The town's houses round what is followed, that the camera must not
     // look through, and its trees, that it must not sit inside; not a tree
@@ -466,7 +448,7 @@ bool FrameBuilder::findShot(Engine& engine, Frame& frame, double time) {
     // Santa walks away from the vehicle he left, so a shot over his shoulder
     // looks from beside it: it keeps out of a vehicle standing on the ground
     // and clear above its roof (a truck's is higher than his head).
-    if (shot->kind == ShotKind::Walker && followed_ && followed_->transform().position().y < kAboveGround)
+    if (shot->kind == ShotKind::Walker && followed_ && followed_->transform().position().y < TownPlan::kAboveGround)
         if (const Model* m = followed_->getComponent<Model>())
             if (const int mesh = models_.find(m->name); mesh >= 0) {
                 Obstacle vehicle = obstacleOf(placement(followed_->transform()), models_.entry(mesh).bounds);
@@ -476,12 +458,6 @@ bool FrameBuilder::findShot(Engine& engine, Frame& frame, double time) {
     frame.camera = CutSceneCamera::view(scene, frame.camera.aspect, obstacles_);
     obstacles_.resize(town);
     return true;
-}
-
-bool FrameBuilder::inPreview(const SceneObject& o) {
-    for (const SceneObject* p = o.parent(); p; p = p->parent())
-        if (p->getComponent<Preview>()) return true;
-    return false;
 }
 
 void FrameBuilder::buildPreview(const SceneObject& preview, float aspect, double time, Frame& frame) {

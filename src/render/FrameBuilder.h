@@ -18,7 +18,7 @@
 #include "render/DrawList.h"
 #include "render/Effects.h"
 #include "render/ModelLibrary.h"
-#include "render/TownPlan.h"
+#include "platform/kits/TownPlan.h"
 
 namespace yt {
 class Engine;
@@ -48,8 +48,6 @@ public:
     // turned and seen as its Preview says, framed for a rectangle `aspect`
     // wide for its height.
     void buildPreview(const SceneObject& preview, float aspect, double time, Frame& frame);
-    // Whether the object is shown by a Preview above it, not in the world.
-    static bool inPreview(const SceneObject& object);
 
     const TownPlan& town() const { return town_; }
     std::uint64_t townVersion() const { return townVersion_; }
@@ -73,8 +71,7 @@ private:
     };
 
     void updateTown(Engine& engine);
-    void buildTown(const std::vector<RoadSegment>& roads, const std::vector<glm::vec2>& marks,
-                   const std::vector<RoadSegment>& flights);
+    void buildTown(TownPlan town);
     void addObject(const SceneObject& object, Frame& frame, double time);
     void addParts(const SceneObject& object, const Model* model, int mesh, const glm::mat4& placement, glm::vec4 tint,
                   Frame& frame, double time);
@@ -92,6 +89,7 @@ private:
     Effects effects_;
     const SceneObject* followed_ = nullptr;  // this frame's
     const SceneObject* chased_ = nullptr;    // followed by the chase camera, not a cut-scene's
+    float followedTop_ = 0;                  // how high its model reaches, this frame
     TownPlan town_;
     std::uint64_t townVersion_ = 0;
     const void* townScene_ = nullptr;

@@ -10,6 +10,7 @@
 #include "app/desktop/KeyboardInput.h"
 #include "menus/SettingsPanel.h"
 #include "platform/kits/ControlInput.h"
+#include "platform/kits/FollowCamera.h"
 #include "support/GamePlayFixture.h"
 #include "support/SoftwareScreen.h"
 
@@ -131,6 +132,7 @@ TEST_F(GamepadInputTest, TheTriggersStickAndShouldersDriveTheLevelAndALetGoPadGi
     ASSERT_TRUE(pad.attached()) << SDL_GetError();
     frame();
     const Vector3 from = gm.player->transform().position();
+    const Vector3 cameraRight = engine.findFirstObjectOfType<FollowCamera>()->object().transform().right();
     pad.axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 1);
     pad.axis(SDL_CONTROLLER_AXIS_LEFTX, 1);
     pad.button(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, true);
@@ -139,7 +141,9 @@ TEST_F(GamepadInputTest, TheTriggersStickAndShouldersDriveTheLevelAndALetGoPadGi
     EXPECT_FLOAT_EQ(in.throttle, 1);
     EXPECT_FLOAT_EQ(in.steer, 1);
     EXPECT_FLOAT_EQ(in.lift, 1);
-    EXPECT_FLOAT_EQ(in.walk.x, 1);
+    // The stick pushed right walks to the right of the camera as it was when pushed.
+    EXPECT_NEAR(in.walk.x, cameraRight.x, 1e-3f);
+    EXPECT_NEAR(in.walk.y, cameraRight.z, 1e-3f);
     EXPECT_GT((gm.player->transform().position() - from).magnitude(), 5) << "the sledge did not move";
     // A stick resting inside its dead zone gives nothing; the brake is the left trigger.
     pad.axis(SDL_CONTROLLER_AXIS_LEFTX, 0.15f);
@@ -152,6 +156,60 @@ TEST_F(GamepadInputTest, TheTriggersStickAndShouldersDriveTheLevelAndALetGoPadGi
     pad.pullOut();
     frame();
     EXPECT_FLOAT_EQ(in.brake, 0);
+}
+
+TEST_F(GamepadInputTest, OnFootTheStickPushedUpWalksSantaAwayFromTheCameraNotNorth) {
+    GameManager& gm = play(AvailableMode::SLEDGE_MODE, 1);  // its road runs north-north-east
+    runUntil([&] { return gm.GoObjective->activeInHierarchy(); }, 15);
+    gm.HideObjective();
+    VirtualPad pad;
+    ASSERT_TRUE(pad.attached()) << SDL_GetError();
+    playFrames(60);  // the camera settles behind Santa
+    const Transform& camera = engine.findFirstObjectOfType<FollowCamera>()->object().transform();
+    Vector3 ahead = camera.forward();
+    ahead.y = 0;
+    ahead = ahead.normalized();
+    ASSERT_LT(ahead.z, 0.95f) << "the camera must look off north for this to tell";
+    SceneObject& santa = at("Santa");
+    const Vector3 from = santa.transform().position();
+    pad.axis(SDL_CONTROLLER_AXIS_LEFTY, -1);
+    playFrames(30);
+    Vector3 walked = santa.transform().position() - from;
+    walked.y = 0;
+    ASSERT_GT(walked.magnitude(), 1) << "Santa did not walk";
+    EXPECT_GT(Vector3::dot(walked.normalized(), ahead), 0.97f);
+}
+
+TEST_F(GamepadInputTest, OnFootTheStickHeldRightWalksAStraightLineThoughTheCameraSwingsRoundBehindSanta) {
+    GameManager& gm = play(AvailableMode::SLEDGE_MODE, 1);
+    runUntil([&] { return gm.GoObjective->activeInHierarchy(); }, 15);
+    gm.HideObjective();
+    VirtualPad pad;
+    ASSERT_TRUE(pad.attached()) << SDL_GetError();
+    playFrames(60);
+    const Transform& camera = engine.findFirstObjectOfType<FollowCamera>()->object().transform();
+    const Vector3 right = camera.right();
+    SceneObject& santa = at("Santa");
+    const Vector3 from = santa.transform().position();
+    pad.axis(SDL_CONTROLLER_AXIS_LEFTX, 1);
+    playFrames(30);
+    const Vector3 half = santa.transform().position();
+    playFrames(60);
+    Vector3 first = half - from, then = santa.transform().position() - half;
+    first.y = then.y = 0;
+    ASSERT_GT(then.magnitude(), 2) << "Santa did not walk";
+    EXPECT_GT(Vector3::dot(first.normalized(), right), 0.97f) << "to the camera's right";
+    EXPECT_GT(Vector3::dot(then.normalized(), first.normalized()), 0.99f) << "and on the same way, not round";
+    EXPECT_LT(Vector3::dot(camera.right(), right), 0.9f) << "the camera swung round behind him meanwhile";
+    // Let go and pushed again, the walk takes the camera's way afresh.
+    pad.axis(SDL_CONTROLLER_AXIS_LEFTX, 0);
+    playFrames(60);
+    pad.axis(SDL_CONTROLLER_AXIS_LEFTY, -1);
+    playFrames(2);
+    Vector3 ahead = camera.forward();
+    ahead.y = 0;
+    const Vector2 w = ControlInput::of(engine).walk;
+    EXPECT_GT(Vector3::dot(Vector3{w.x, 0, w.y}.normalized(), ahead.normalized()), 0.97f);
 }
 
 TEST_F(GamepadInputTest, StartPausesTheLevelAndBGoesOnWithItAOpensTheSettingsFromThePausePanel) {

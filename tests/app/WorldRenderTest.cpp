@@ -176,7 +176,7 @@ TEST_F(WorldRenderTest, AFlyingLevelIsSeenFromAboveTheRoofs) {
         const glm::vec3 from = placeOf(at(row));
         glm::vec3 along = render::vec(at(row).transform().forward());
         along = glm::normalize(glm::vec3(along.x, 0, along.z));
-        for (const render::RoadSegment& r : builder.town().roads()) {
+        for (const RoadSegment& r : builder.town().roads()) {
             if (std::abs(glm::dot(glm::vec2(along.x, along.z), r.direction)) < 0.95f) continue;
             for (float t = 0; t <= 150; t += 10) {
                 const glm::vec3 p = from + along * t;
@@ -185,8 +185,8 @@ TEST_F(WorldRenderTest, AFlyingLevelIsSeenFromAboveTheRoofs) {
             }
         }
         int houses = 0;
-        for (const render::Placement& p : builder.town().placements())
-            houses += p.prop == render::Prop::House && glm::length(glm::vec2(p.position.x - from.x, p.position.z - from.z)) < 60;
+        for (const Placement& p : builder.town().placements())
+            houses += p.prop == Prop::House && glm::length(glm::vec2(p.position.x - from.x, p.position.z - from.z)) < 60;
         EXPECT_GT(houses, 4) << row;
     }
 }
@@ -238,7 +238,7 @@ TEST_F(WorldRenderTest, FromHighUpTheStreetsBelowAreWholeWithNoSnowShowingThroug
     const render::CameraView view = frameNow().camera;
     draw("flying-streets");
     int road = 0, all = 0;
-    for (const render::RoadSegment& r : builder.town().roads()) {
+    for (const RoadSegment& r : builder.town().roads()) {
         const glm::vec2 side(r.direction.y, -r.direction.x);
         for (float t = 4; t < r.length - 4; t += 2)
             for (const float off : {-0.25f, 0.25f}) {
@@ -286,12 +286,12 @@ TEST_F(WorldRenderTest, TheChaseCameraComesInShortOfATreeBehindTheVehicleButNotF
     ASSERT_NE(followed, nullptr);
     frameNow();  // the town, planned round the level's roads
     // A tree of the town with no house near it.
-    const render::Placement* tree = nullptr;
-    for (const render::Placement& p : builder.town().placements()) {
-        if (p.prop != render::Prop::Tree) continue;
+    const Placement* tree = nullptr;
+    for (const Placement& p : builder.town().placements()) {
+        if (p.prop != Prop::Tree) continue;
         bool alone = true;
-        for (const render::Placement& q : builder.town().placements())
-            alone = alone && (q.prop != render::Prop::House || glm::length(q.position - p.position) > 30);
+        for (const Placement& q : builder.town().placements())
+            alone = alone && (q.prop != Prop::House || glm::length(q.position - p.position) > 30);
         if (alone) {
             tree = &p;
             break;
@@ -467,6 +467,26 @@ TEST_F(WorldRenderTest, TheFlyingEndingIsOnTheGroundWhereSantaLandedTheSleighByT
     builder.build(engine, 9.0f / 16.0f, frame);
     EXPECT_TRUE(seen(frame.camera, placeOf(walker) + glm::vec3(0, 1, 0)));
     EXPECT_TRUE(seen(frame.camera, boy + glm::vec3(0, 0.8f, 0)));
+}
+
+TEST_F(WorldRenderTest, TheRouteArrowStandsClearOverTheRoofOfTheTruckThatPassesUnderIt) {
+    boarded(AvailableMode::TRUCK_MODE, 0);
+    ASSERT_TRUE(active("TruckLevels/Level 0/StartDirection"));
+    const int arrow = models.find("arrow"), truck = models.find("truck");
+    ASSERT_GE(arrow, 0);
+    const float roof = models.entry(truck).bounds.max.y;
+    int arrows = 0;
+    for (double t = 0; t < 2.6; t += 0.3) {  // round its bobbing
+        runSeconds(0.3);
+        const render::Frame& f = frameNow();
+        for (const render::DrawList::Batch& b : f.list.batches())
+            if (b.mesh == arrow)
+                for (std::uint32_t i = b.first; i < b.first + b.count; ++i, ++arrows) {
+                    const glm::mat4& m = f.list.sortedInstances()[i].model;
+                    EXPECT_GT(m[3].y + models.entry(arrow).bounds.min.y * glm::length(glm::vec3(m[1])), roof + 0.2f);
+                }
+    }
+    EXPECT_GT(arrows, 0) << "the arrow was drawn";
 }
 
 TEST_F(WorldRenderTest, TheGiftSantaCarriesIsAParcelInHisArmsAndTheSameSizeAtTheDoor) {

@@ -21,17 +21,18 @@ glm::vec2 onScreen(const CameraView& v, glm::vec3 p) {
 TEST(ChaseCamera, TheRigFollowsWhatIsFollowed) {
     const struct {
         const char* what;
-        float radius, height;
+        float radius, top, height;
         ChaseCamera::Rig rig;
     } cases[] = {
-        {"Santa on foot", 0.6f, 0, ChaseCamera::kOnFoot},
-        {"a sledge with its team", 4.3f, 0, ChaseCamera::kVehicle},
-        {"the truck", 3.2f, 0.5f, ChaseCamera::kVehicle},
-        {"the flying sleigh over the roofs", 5, 80, ChaseCamera::kFlying},
+        {"Santa on foot", 0.6f, 1.8f, 0, ChaseCamera::kOnFoot},
+        {"a sledge with its team", 4.3f, 2.53f, 0, ChaseCamera::kVehicle},
+        {"the truck", 3.2f, 2.92f, 0.5f, ChaseCamera::kTallVehicle},
+        {"the flying sleigh over the roofs", 5, 2.5f, 80, ChaseCamera::kFlying},
     };
     for (const auto& c : cases) {
         ChaseTarget t;
         t.radius = c.radius;
+        t.top = c.top;
         t.position = {0, c.height, 0};
         EXPECT_EQ(ChaseCamera::rigFor(t).behind, c.rig.behind) << c.what;
         EXPECT_EQ(ChaseCamera::rigFor(t).above, c.rig.above) << c.what;
@@ -162,6 +163,28 @@ TEST(ChaseCamera, AHouseBehindTheVehicleBringsTheCameraInShortOfIt) {
               glm::length(in.eye - t.position - glm::vec3(0, 1.2f, 0)) - 1e-3f);
     const Obstacle aside[] = {houseAt(20, -9)};
     EXPECT_EQ(ChaseCamera::view(t, 1, aside).eye, open.eye);
+}
+
+TEST(ChaseCamera, OverATallVehiclesRoofItSeesTheRoadCloseAheadOfIt) {
+    // The truck: 2.9 m high, its back 3.2 m behind its position. The line of
+    // sight over the back edge of its roof meets the ground this far ahead.
+    const struct {
+        const char* what;
+        float top;
+    } cases[] = {{"the sledge", 2.53f}, {"the truck", 2.92f}};
+    for (const auto& c : cases) {
+        ChaseTarget t;
+        t.forward = {0, 0, 1};
+        t.radius = 3.2f;
+        t.rear = 3.2f;
+        t.top = c.top;
+        const CameraView v = ChaseCamera::view(t, 16.0f / 9.0f);
+        const glm::vec3 edge(0, c.top, -t.rear);
+        const glm::vec3 d = edge - v.eye;
+        ASSERT_LT(d.y, 0) << c.what << ": the camera is above the roof";
+        const float ahead = v.eye.z + d.z * (v.eye.y / -d.y);
+        EXPECT_LT(ahead, 12) << c.what << ": the road hidden that far ahead";
+    }
 }
 
 TEST(ChaseCamera, AHouseRightBehindALongVehicleNeverBringsTheCameraIntoTheVehicle) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/kits/SolidMap.h"
 #include "render/GltfReader.h"
 #include "render/ModelLibrary.h"
 
@@ -46,6 +47,21 @@ TEST(ModelLibrary, TheModelsHaveTheSizesOfTheArtDirection) {
         EXPECT_NEAR(b.min.y, 0, 0.05f) << c.name << " stands on the ground";
         EXPECT_GE(b.max.z - b.min.z, c.minLength) << c.name;
         EXPECT_LE(b.max.z - b.min.z, c.maxLength) << c.name;
+    }
+}
+
+TEST(ModelLibrary, TheSolidHousesStandOnTheGroundTheirModelsCover) {
+    // Vehicles stop at the walls the player sees: the ground boxes the kits
+    // know the houses by are the models' own.
+    for (const SolidMap::ModelBox& box : SolidMap::solidModels()) {
+        const std::string name(box.model);
+        const int i = library().find(name);
+        ASSERT_GE(i, 0) << name;
+        const Bounds& b = library().entry(i).bounds;
+        EXPECT_NEAR(box.minX, b.min.x, 0.01f) << name;
+        EXPECT_NEAR(box.maxX, b.max.x, 0.01f) << name;
+        EXPECT_NEAR(box.minZ, b.min.z, 0.01f) << name;
+        EXPECT_NEAR(box.maxZ, b.max.z, 0.01f) << name;
     }
 }
 

@@ -106,21 +106,27 @@ void GamepadInput::stickAsPad(Engine& engine, GameScreen& screen, Pad& pad, SDL_
 }
 
 void GamepadInput::update(Engine& engine, bool modal) {
-    if (modal || pads_.empty()) return;
+    if (modal || pads_.empty()) {
+        walk_ = {};
+        return;
+    }
     ControlInput& in = ControlInput::of(engine);
+    Vector2 walk;  // as the player sees it, every pad's
     for (const Pad& p : pads_) {
         SDL_GameController* c = p.controller;
         const Vector2 s = stick(c);
-        const Vector2 onTheMap{s.x, -s.y};  // the stick's up is north
+        const Vector2 pushed{s.x, -s.y};  // its up: north when flying, away from the camera on foot
         in.steer = std::clamp(in.steer + s.x, -1.0f, 1.0f);
         in.throttle = std::max(in.throttle, std::max(0.0f, axis(c, SDL_CONTROLLER_AXIS_TRIGGERRIGHT)));
         in.brake = std::max(in.brake, std::max(0.0f, axis(c, SDL_CONTROLLER_AXIS_TRIGGERLEFT)));
-        in.walk = clampedToOne(in.walk + onTheMap);
-        in.fly = clampedToOne(in.fly + onTheMap);
+        walk = walk + pushed;
+        in.fly = clampedToOne(in.fly + pushed);
         const float lift = (held(c, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER) ? 1.0f : 0.0f) -
                            (held(c, SDL_CONTROLLER_BUTTON_LEFTSHOULDER) ? 1.0f : 0.0f);
         in.lift = std::clamp(in.lift + lift, -1.0f, 1.0f);
     }
+    // On foot the stick goes as the player sees it: up is away from the camera.
+    in.walk = clampedToOne(in.walk + walk_.toWorld(engine, clampedToOne(walk)));
 }
 
 void GamepadInput::rumble(Engine& engine) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/desktop/RumbleCues.h"
+#include "platform/kits/WalkDirection.h"
 
 namespace yt {
 
@@ -62,6 +63,7 @@ private:
 
     std::vector<Pad> pads_;
     RumbleCues cues_;
+    WalkDirection walk_;
 };
 
 }  // namespace yt

@@ -38,6 +38,7 @@ void KeyboardInput::update(Engine& engine, bool modal) {
     in.release();
     if (modal) {
         steering_.reset();
+        walk_ = {};
         return;
     }
     const Uint8* k = SDL_GetKeyboardState(nullptr);
@@ -50,7 +51,8 @@ void KeyboardInput::update(Engine& engine, bool modal) {
     in.steer = steering_.step(right - left, static_cast<float>(engine.time().unscaledDeltaTime()));
     Vector2 direction{right - left, up - down};
     if (const float length = direction.length(); length > 1) direction = direction * (1 / length);
-    in.walk = direction;
+    // On foot the arrows go as the player sees it: up is away from the camera.
+    in.walk = walk_.toWorld(engine, direction);
     in.fly = direction;
     in.lift = (k[SDL_SCANCODE_E] ? 1.0f : 0.0f) - (k[SDL_SCANCODE_Q] ? 1.0f : 0.0f);
 }

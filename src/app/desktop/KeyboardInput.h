@@ -1,6 +1,7 @@
 // KeyboardInput: the keys a person plays with. Arrows or WASD drive (up and
-// down are throttle and brake, left and right steer), walk and fly (as
-// directions on the map: up is north); space brakes; E and Q climb and dive.
+// down are throttle and brake, left and right steer), walk (as the player
+// sees it: up is away from the camera) and fly (as directions on the map: up
+// is north); space brakes; E and Q climb and dive.
 // In the menus, and in a level while a panel with controls is up, the arrows
 // move the focus instead (left and right nudge a focused slider) and Enter
 // presses the focused control. Escape pauses the level or resumes it, and in
@@ -13,6 +14,7 @@
 #include <SDL.h>
 
 #include "app/desktop/SteeringRamp.h"
+#include "platform/kits/WalkDirection.h"
 
 namespace yt {
 
@@ -28,6 +30,7 @@ public:
 
 private:
     SteeringRamp steering_;
+    WalkDirection walk_;
 };
 
 }  // namespace yt

@@ -9,6 +9,7 @@
 #include "platform/core/Engine.h"
 #include "platform/kits/FollowCamera.h"
 #include "platform/kits/MiniMap.h"
+#include "platform/kits/RoadMap.h"
 #include "platform/ui/Look.h"
 
 namespace yt {
@@ -17,6 +18,7 @@ namespace {
 constexpr Color kSnow{0.91f, 0.94f, 0.97f, 1};
 constexpr Color kGrid{0.82f, 0.87f, 0.93f, 1};
 constexpr float kCaptionText = 22;  // pixels at 720p
+constexpr float kOnFootAcross = 60;  // world units across the map while Santa walks to the vehicle
 
 // Every object with a Look in the loaded scenes that is on screen.
 std::vector<Look*> looks(Engine& engine) {
@@ -41,19 +43,18 @@ const Look* routeMarker(Engine& engine) {
 }
 }  // namespace
 
-bool WorldView::focus(Engine& engine, Vector3& at) {
+const SceneObject* WorldView::focusObject(Engine& engine) {
     for (const FollowCamera* camera : engine.findObjectsOfType<FollowCamera>())
         for (const Ref<SceneObject>& t : camera->targets)
-            if (const SceneObject* o = t.get(); o && o->activeInHierarchy()) {
-                at = o->transform().position();
-                return true;
-            }
-    if (const GameManager* gm = GameManager::instance())
-        if (const SceneObject* p = gm->player.get()) {
-            at = p->transform().position();
-            return true;
-        }
-    return false;
+            if (const SceneObject* o = t.get(); o && o->activeInHierarchy()) return o;
+    if (const GameManager* gm = GameManager::instance()) return gm->player.get();
+    return nullptr;
+}
+
+bool WorldView::focus(Engine& engine, Vector3& at) {
+    const SceneObject* o = focusObject(engine);
+    if (o) at = o->transform().position();
+    return o != nullptr;
 }
 
 void WorldView::draw(Painter& painter, Engine& engine) {
@@ -80,21 +81,66 @@ void WorldView::drawMap(Painter& painter, Engine& engine, const RectF& rect, flo
     if (!focus(engine, centre) || rect.w <= 0) return;
     SDL_Rect clip{static_cast<int>(rect.x), static_cast<int>(rect.y), static_cast<int>(rect.w), static_cast<int>(rect.h)};
     SDL_RenderSetClipRect(painter.renderer(), &clip);
-    const float ppu = rect.w / unitsAcross;
-    drawObjects(painter, engine, centre, rect.center(), ppu, false);
+    // While Santa walks to the vehicle (the map's target is not what it is
+    // centred on), the map comes in closer, so the two show apart.
+    const SceneObject* followed = focusObject(engine);
+    const MiniMap* map = engine.findFirstObjectOfType<MiniMap>();
+    const SceneObject* vehicle = map ? map->target.get() : nullptr;
+    if (vehicle && (vehicle == followed || !vehicle->activeInHierarchy())) vehicle = nullptr;
+    const float ppu = rect.w / (vehicle ? std::min(unitsAcross, kOnFootAcross) : unitsAcross);
+    const Vector2 c = rect.center();
+    const auto toMap = [&](Vector3 p) { return Vector2{c.x + (p.x - centre.x) * ppu, c.y - (p.z - centre.z) * ppu}; };
+    // The level's streets show before the level is switched on (as the town
+    // stands round them): Santa on foot sees where he is going.
+    for (const Look* road : engine.findObjectsOfType<Look>(true)) {
+        if (road->shape != LookShape::Road || !road->enabled() || road->object().activeInHierarchy()) continue;
+        if (const std::optional<Road> r = RoadMap::roadOf(road->object())) {
+            const Vector3 at{r->start.x, 0, r->start.y}, along{r->direction.x, 0, r->direction.y};
+            const Vector3 side = Vector3{along.z, 0, -along.x} * (r->width / 2);
+            painter.fillPolygon({toMap(at - side), toMap(at + side), toMap(at + side + along * r->length),
+                                 toMap(at - side + along * r->length)},
+                                road->color);
+        }
+    }
+    drawObjects(painter, engine, centre, c, ppu, false);
+    const float size = std::max(7.0f, rect.w * 0.05f);
+    const Color ink{0.1f, 0.2f, 0.35f, 0.9f};
+    // The vehicle to board, on the edge when it lies beyond.
+    if (vehicle) {
+        const Vector3 d = vehicle->transform().position() - centre;
+        const MiniMap::Mark mark = MiniMap::markOf({d.x, d.z}, {rect.w / 2 / ppu, rect.h / 2 / ppu}, size * 1.2f / ppu);
+        const Vector2 at{c.x + mark.at.x * ppu, c.y - mark.at.y * ppu};
+        const Look* look = vehicle->getComponent<Look>();
+        painter.fillCircle(at, size * 1.1f, ink);
+        painter.fillRect({at.x - size * 0.45f, at.y - size * 0.7f, size * 0.9f, size * 1.4f},
+                         look ? look->color : Color{0.75f, 0.22f, 0.17f, 1});
+    }
+    // What the player moves, large enough to read, pointing the way it faces.
+    if (followed) {
+        Vector3 f = followed->transform().forward();
+        f.y = 0;
+        if (f.sqrMagnitude() < 1e-6f) f = {0, 0, 1};
+        f = f.normalized();
+        const Vector2 dir{f.x, -f.z}, side{-dir.y, dir.x};
+        const auto arrowOf = [&](float s) {
+            return std::vector<Vector2>{c + dir * (s * 1.2f), c + side * (s * 0.6f) - dir * (s * 0.7f),
+                                        c - side * (s * 0.6f) - dir * (s * 0.7f)};
+        };
+        const Look* look = followed->getComponent<Look>();
+        painter.fillPolygon(arrowOf(size * 1.6f), Color::white());
+        painter.fillPolygon(arrowOf(size * 1.25f), look ? look->color : Color{0.9f, 0.3f, 0.24f, 1});
+    }
     // A goal beyond the map still shows, on the edge the way it lies.
     if (const Look* marker = routeMarker(engine)) {
         const Vector3 d = marker->pointsAt->transform().position() - centre;
-        const float size = std::max(7.0f, rect.w * 0.05f);
         const MiniMap::Mark mark = MiniMap::markOf({d.x, d.z}, {rect.w / 2 / ppu, rect.h / 2 / ppu}, size * 1.3f / ppu);
         if (mark.onEdge) {
-            const Vector2 c = rect.center();
             const Vector2 at{c.x + mark.at.x * ppu, c.y - mark.at.y * ppu};
             const float len = std::hypot(d.x, d.z);
             const Vector2 dir{d.x / len, -d.z / len}, side{-dir.y, dir.x};
             const std::vector<Vector2> tip{at + dir * size, at + side * (size * 0.8f) - dir * (size * 0.6f),
                                            at - side * (size * 0.8f) - dir * (size * 0.6f)};
-            painter.fillCircle(at, size * 0.95f, Color{0.1f, 0.2f, 0.35f, 0.9f});
+            painter.fillCircle(at, size * 0.95f, ink);
             painter.fillPolygon(tip, marker->color);
         }
     }

@@ -1,7 +1,10 @@
 // WorldView: the world seen from above, centred on what the player moves
 // now: the snow, the roads, and every object with a Look as its shape, turned
 // the way the object faces, with its label. It also draws the minimap (the
-// same, smaller, in the map's rectangle) and the caption of a cut-scene.
+// same, smaller, in the map's rectangle, with the level's streets before it
+// is switched on, a mark for what the player moves large enough to read and,
+// while Santa walks, one for the vehicle he is to board) and the caption of a
+// cut-scene.
 #pragma once
 
 #include "app/desktop/Painter.h"
@@ -25,6 +28,7 @@ public:
     // What the view follows: the followed target of the first follow camera,
     // else the level controller's player; false when there is nothing to follow.
     static bool focus(Engine& engine, Vector3& at);
+    static const SceneObject* focusObject(Engine& engine);
 
 private:
     void drawObjects(Painter& painter, Engine& engine, Vector3 centre, Vector2 screenCentre, float pixelsPerUnit,

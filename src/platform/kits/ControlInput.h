@@ -27,6 +27,11 @@ public:
 
     void release() { *this = ControlInput(); }
 
+    // A direction as the player sees it (x right, y away from the camera) in
+    // world directions, for a view looking along `viewHeading` (degrees about
+    // up, 0 north, 90 east).
+    static Vector2 fromView(Vector2 seen, float viewHeading);
+
 private:
     ControlInput() = default;
 };

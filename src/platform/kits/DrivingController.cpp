@@ -37,6 +37,7 @@ void DrivingController::fixedUpdate() {
     }
     if (!roadsRead_) {
         roads_ = RoadMap::of(engine());
+        solids_ = SolidMap::of(engine());
         roadsRead_ = true;
     }
     const auto dt = static_cast<float>(engine().time().deltaTime());
@@ -66,7 +67,17 @@ void DrivingController::fixedUpdate() {
         const float follow = 1 - std::exp(-std::max(grip, 0.0f) * dt);
         travel_ = (travel_ + (heading - travel_) * follow).normalized();
     }
-    own->velocity = travel_ * speed_;
+    Vector3 velocity = travel_ * speed_;
+    if (const std::optional<Footprint> body = SolidMap::bodyOf(object())) {
+        const Vector3 cleared = solids_.clear(*body, velocity, dt);
+        if (cleared != velocity) {
+            // A wall takes the speed that went into it: all of it met head on.
+            const float into = velocity.sqrMagnitude();
+            speed_ *= into > 0 ? std::clamp(Vector3::dot(cleared, velocity) / into, 0.0f, 1.0f) : 0.0f;
+            velocity = cleared;
+        }
+    }
+    own->velocity = velocity;
 }
 
 void DrivingController::onDisable() { stop(); }

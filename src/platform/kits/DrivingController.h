@@ -4,13 +4,16 @@
 // stop by drag. Grip is how fast its travel follows where it points: high
 // holds the line, low slides wide through a turn. Off the roads it is held to
 // a share of its top speed. Held by the game (its body kinematic), it stands
-// still. Each vehicle of a scene sets its own handling.
+// still. It does not pass through the houses (SolidMap): driven into a wall
+// it stops, and scraping along one it slides and slows. Each vehicle of a
+// scene sets its own handling.
 #pragma once
 
 #include "platform/core/Component.h"
 #include "platform/reflect/TypeBuilder.h"
 #include "platform/math/Vector3.h"
 #include "platform/kits/RoadMap.h"
+#include "platform/kits/SolidMap.h"
 
 namespace yt {
 
@@ -42,6 +45,7 @@ private:
     Vector3 travel_;    // the way it moves, unit; zero until it first moves
     bool roadsRead_ = false;
     RoadMap roads_;     // read once: the roads are the scene's and do not move
+    SolidMap solids_;   // read with the roads
 };
 
 }  // namespace yt

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Engine.h"
+#include "platform/kits/Controls.h"
 
 namespace yt {
 
@@ -23,6 +24,21 @@ void FollowCamera::update() {
     Transform& self = object().transform();
     self.setPosition(self.position() + (wanted - self.position()) * blend);
     self.lookAt(target.position());
+}
+
+float FollowCamera::viewHeading(Engine& engine) {
+    float heading = 0;
+    bool found = false;
+    engine.forEachLiveObject([&](SceneObject& o) {
+        if (found || !o.activeInHierarchy()) return;
+        const FollowCamera* c = o.getComponent<FollowCamera>();
+        if (!c || !c->enabled()) return;
+        const Vector3 ahead = o.transform().forward();
+        if (ahead.x * ahead.x + ahead.z * ahead.z < 1e-6f) return;  // straight down: no heading
+        heading = Controls::heading(ahead);
+        found = true;
+    });
+    return heading;
 }
 
 void FollowCamera::describe(TypeBuilder<FollowCamera>& t) {

@@ -20,6 +20,11 @@ public:
 
     void update() override;
 
+    // The way the player looks on the ground: from the first active follow
+    // camera to what it follows, degrees about up (0 north, 90 east); 0 (north)
+    // with none.
+    static float viewHeading(Engine& engine);
+
     static void describe(TypeBuilder<FollowCamera>& t);
 };
 

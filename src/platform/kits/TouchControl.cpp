@@ -15,7 +15,8 @@ void TouchControl::hold(Vector2 at) {
     case TouchRole::Throttle: in.throttle = 1; break;
     case TouchRole::Brake: in.brake = 1; break;
     case TouchRole::Steer: in.steer = stick.x; break;
-    case TouchRole::WalkStick: in.walk = stick; break;
+    // On foot the stick goes as the player sees it: up is away from the camera.
+    case TouchRole::WalkStick: in.walk = walk_.toWorld(engine(), stick); break;
     case TouchRole::FlyStick: in.fly = stick; break;
     case TouchRole::Climb: in.lift = 1; break;
     case TouchRole::Dive: in.lift = -1; break;
@@ -30,7 +31,7 @@ void TouchControl::release() {
     case TouchRole::Throttle: in.throttle = 0; break;
     case TouchRole::Brake: in.brake = 0; break;
     case TouchRole::Steer: in.steer = 0; break;
-    case TouchRole::WalkStick: in.walk = {}; break;
+    case TouchRole::WalkStick: in.walk = walk_.toWorld(engine(), {}); break;
     case TouchRole::FlyStick: in.fly = {}; break;
     case TouchRole::Climb:
     case TouchRole::Dive: in.lift = 0; break;

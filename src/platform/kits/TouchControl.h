@@ -7,6 +7,7 @@
 #include "platform/core/Component.h"
 #include "platform/reflect/TypeBuilder.h"
 #include "platform/math/Vector2.h"
+#include "platform/kits/WalkDirection.h"
 
 namespace yt {
 
@@ -28,6 +29,7 @@ public:
 
 private:
     bool held_ = false;
+    WalkDirection walk_;  // the walk stick's
 };
 
 }  // namespace yt

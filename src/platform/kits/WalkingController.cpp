@@ -22,7 +22,14 @@ void WalkingController::fixedUpdate() {
         return;
     }
     const Vector3 direction{in.x / in.length(), 0, in.y / in.length()};
-    body->velocity = direction * (walkSpeed * length);
+    if (!solidsRead_) {
+        solids_ = SolidMap::of(engine());
+        solidsRead_ = true;
+    }
+    Vector3 velocity = direction * (walkSpeed * length);
+    if (const std::optional<Footprint> feet = SolidMap::bodyOf(object()))
+        velocity = solids_.clear(*feet, velocity, static_cast<float>(engine().time().deltaTime()));
+    body->velocity = velocity;
     object().transform().setRotation(Quaternion::euler({0, Controls::heading(direction), 0}));
 }
 

@@ -1,9 +1,11 @@
 // WalkingController: Santa on foot walks where the walking direction points,
-// turning to face his way, while his controls are on screen.
+// turning to face his way, while his controls are on screen. He does not walk
+// through the houses (SolidMap): he stops at a wall, or slides along it.
 #pragma once
 
 #include "platform/core/Component.h"
 #include "platform/reflect/TypeBuilder.h"
+#include "platform/kits/SolidMap.h"
 
 namespace yt {
 
@@ -16,6 +18,10 @@ public:
     void onDisable() override;
 
     static void describe(TypeBuilder<WalkingController>& t);
+
+private:
+    bool solidsRead_ = false;
+    SolidMap solids_;  // read once: the houses stand where the scene put them
 };
 
 }  // namespace yt

@@ -16,6 +16,10 @@ public:
     float pitch = 18;  // degrees looked down at the models
     float yaw = 35;    // degrees round from their front, to their right
 
+    // Whether `object` stands under a preview, so is drawn by it and is no
+    // part of the world (nor of the town laid out round the world's things).
+    static bool holds(const SceneObject& object);
+
     static void describe(TypeBuilder<Preview>& t);
 };
 

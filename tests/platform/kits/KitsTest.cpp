@@ -96,6 +96,42 @@ INSTANTIATE_TEST_SUITE_P(
                       FrozenCase{"flying", Kind::Flying}),
     [](const auto& p) { return std::string(p.param.name); });
 
+TEST(ControlInput, ADirectionSeenFromTheCameraIsTurnedIntoTheWorld) {
+    const struct {
+        const char* name;
+        Vector2 seen;
+        float viewHeading;
+        Vector2 world;
+    } cases[] = {
+        {"looking north, up is north", {0, 1}, 0, {0, 1}},
+        {"looking east, up is east", {0, 1}, 90, {1, 0}},
+        {"looking east, right is south", {1, 0}, 90, {0, -1}},
+        {"looking south, left is east", {-1, 0}, 180, {1, 0}},
+        {"looking north-west, up is north-west", {0, 1}, -45, {-0.7071f, 0.7071f}},
+    };
+    for (const auto& c : cases) {
+        const Vector2 w = ControlInput::fromView(c.seen, c.viewHeading);
+        EXPECT_NEAR(w.x, c.world.x, 1e-4f) << c.name;
+        EXPECT_NEAR(w.y, c.world.y, 1e-4f) << c.name;
+    }
+}
+
+TEST_F(KitsTest, TheViewHeadingIsTheWayTheActiveFollowCameraLooks) {
+    EXPECT_EQ(FollowCamera::viewHeading(engine), 0) << "no camera: north";
+    SceneObject* camera = nullptr;
+    test::loadScene(engine, "View", [&](Scene& s) {
+        SceneObject& off = s.createObject("Off");  // switched off, it is not the view
+        off.addComponent<FollowCamera>();
+        off.transform().setRotation(Quaternion::euler({0, 45, 0}));
+        off.setActive(false);
+        camera = &s.createObject("Camera");
+        camera->addComponent<FollowCamera>();
+    });
+    camera->transform().setPosition({10, 5, 0});
+    camera->transform().lookAt({0, 0, 0});  // looking west and down
+    EXPECT_NEAR(FollowCamera::viewHeading(engine), -90, 0.01f);
+}
+
 TEST_F(KitsTest, ACarSpeedsUpToItsTopSpeedAndNoFurther) {
     DrivingController& car = make<DrivingController>();
     input.throttle = 1;

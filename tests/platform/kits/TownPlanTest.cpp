@@ -7,9 +7,9 @@
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
 
-#include "render/TownPlan.h"
+#include "platform/kits/TownPlan.h"
 
-namespace yt::render {
+namespace yt {
 namespace {
 
 RoadSegment road(glm::vec2 start, float headingDegrees, float length, float width = 9) {
@@ -172,4 +172,4 @@ TEST(TownPlan, RoadsThatMakeNoSenseAreLeftOut) {
 }
 
 }  // namespace
-}  // namespace yt::render
+}  // namespace yt

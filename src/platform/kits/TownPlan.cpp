@@ -1,4 +1,4 @@
-#include "render/TownPlan.h"
+#include "platform/kits/TownPlan.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,14 @@
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
 
-namespace yt::render {
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/kits/RoadMap.h"
+#include "platform/ui/Look.h"
+#include "platform/ui/Model.h"
+#include "platform/ui/Preview.h"
+
+namespace yt {
 
 namespace {
 constexpr int kCloseHouses = 8;       // round behind where a street begins
@@ -112,6 +119,31 @@ bool TownPlan::fits(glm::vec2 at, float radius, const std::vector<glm::vec2>& ma
     return true;
 }
 
+TownPlan TownPlan::of(Engine& engine) {
+    std::vector<RoadSegment> roads, flights;
+    std::vector<glm::vec2> marks;
+    engine.forEachLiveObject([&](const SceneObject& o) {
+        if (o.getComponent<Model>() && Preview::holds(o)) return;
+        const Look* look = o.getComponent<Look>();
+        const Vector3 at = o.transform().position();
+        if (look && look->shape == LookShape::Road) {
+            // Where the drivers feel road is where the road is laid; a road in
+            // the air is a way flown (a fly level's coins): the town is built
+            // under it, not along it.
+            if (const std::optional<Road> r = RoadMap::roadOf(o))
+                (at.y > kAboveGround ? flights : roads)
+                    .push_back({{r->start.x, r->start.y}, {r->direction.x, r->direction.y}, r->width, r->length});
+        } else if ((look || o.getComponent<Model>()) && at.y < kMarkHeight) {
+            marks.emplace_back(at.x, at.z);
+        }
+    });
+    if (roads.empty()) {
+        roads.push_back({{0, -150}, {0, 1}, 8, 300});
+        roads.push_back({{-150, 0}, {1, 0}, 8, 300});
+    }
+    return generate(roads, marks, flights);
+}
+
 TownPlan TownPlan::generate(const std::vector<RoadSegment>& roads, const std::vector<glm::vec2>& marks,
                             const std::vector<RoadSegment>& flights) {
     TownPlan plan;
@@ -191,4 +223,4 @@ TownPlan TownPlan::generate(const std::vector<RoadSegment>& roads, const std::ve
     return plan;
 }
 
-}  // namespace yt::render
+}  // namespace yt

@@ -16,7 +16,9 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
-namespace yt::render {
+namespace yt {
+
+class Engine;
 
 struct RoadSegment {
     glm::vec2 start{0};      // on the ground: world x and z
@@ -48,6 +50,14 @@ public:
     // flown over, each as the stretch of ground under it.
     static TownPlan generate(const std::vector<RoadSegment>& roads, const std::vector<glm::vec2>& marks,
                              const std::vector<RoadSegment>& flights = {});
+    // The town of the loaded scenes, their objects live or not (a level's
+    // town stands before the level is switched on): the roads are RoadMap's,
+    // a road higher than kAboveGround is a way flown over, and every other
+    // Look or Model lower than kMarkHeight is a place kept clear. A scene
+    // without roads (the menus) stands round a crossroads at the origin.
+    static TownPlan of(Engine& engine);
+    static constexpr float kAboveGround = 3;
+    static constexpr float kMarkHeight = 8;  // what floats higher (a fly level's coins) leaves the ground below to the town
 
     const std::vector<Placement>& placements() const { return placements_; }
     const std::vector<RoadSegment>& roads() const { return roads_; }
@@ -60,4 +70,4 @@ private:
     std::vector<Placement> placements_;
 };
 
-}  // namespace yt::render
+}  // namespace yt

@@ -1,0 +1,68 @@
+// SolidMap: what vehicles and Santa on foot cannot pass through: the houses
+// of the town (TownPlan's, the same the renderer draws) and the scene's own
+// houses (a delivery point's), each as a box on the ground. A body meeting one
+// head on stops at its wall; meeting it at a slant, it slides along it. The
+// houses never stand on the route, so the way through a level stays open.
+#pragma once
+
+#include <optional>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/core/Ref.h"
+#include "platform/math/Vector2.h"
+#include "platform/math/Vector3.h"
+
+namespace yt {
+
+class Engine;
+class SceneObject;
+class Transform;
+
+// A box on the ground, turned about the up axis.
+struct Footprint {
+    Vector2 center;      // world x and z
+    Vector2 axis{1, 0};  // the box's own x on the ground, unit; its z is square to it
+    Vector2 half;        // half sizes along its own x and z
+
+    // The shortest move that takes this box clear of `other`; zero when they
+    // are apart (touching counts as apart).
+    Vector2 separation(const Footprint& other) const;
+};
+
+class SolidMap {
+public:
+    // The ground a house model covers in its own space (min x, min z, max x,
+    // max z), as the model files have it; none for a model that is not solid.
+    struct ModelBox {
+        std::string_view model;
+        float minX, minZ, maxX, maxZ;
+    };
+    static const std::vector<ModelBox>& solidModels();
+    // The footprint of `model` placed by `t`, if the model is solid.
+    static std::optional<Footprint> footprintOf(std::string_view model, const Transform& t);
+    // The footprint of a moving body: its first enabled collider that is not a trigger.
+    static std::optional<Footprint> bodyOf(const SceneObject& body);
+
+    // The loaded scenes' solids: the town's houses and every object whose Model is solid.
+    static SolidMap of(Engine& engine);
+
+    explicit SolidMap(std::vector<Footprint> fixed = {}, std::vector<Ref<SceneObject>> placed = {})
+        : fixed_(std::move(fixed)), placed_(std::move(placed)) {}
+
+    // The velocity that moves `body` on for `step` seconds without entering a
+    // solid: the part that would go into a wall is taken away (and a body
+    // found inside one is led out).
+    Vector3 clear(const Footprint& body, Vector3 velocity, float step) const;
+    // The solids now: the fixed ones, and the placed ones that are active, where they stand.
+    std::vector<Footprint> solids() const;
+
+private:
+    std::vector<Footprint> placedNow() const;
+
+    std::vector<Footprint> fixed_;          // the town's houses
+    std::vector<Ref<SceneObject>> placed_;  // the scene's, solid while active
+};
+
+}  // namespace yt
