@@ -31,6 +31,7 @@ constexpr float kShadowHeight = 0.07f;
 constexpr float kGroundAhead = 20;  // metres from what the camera looks at to the ground's middle
 constexpr float kShadowSpread = 0.08f;  // how much wider a blob shadow each way, a metre up
 constexpr float kArrowOverRoof = 1.3f;  // the bottom of a route arrow, bobbing, clear of a roof
+constexpr float kArrowWhole = 18, kArrowGone = 8;  // metres from the camera: a route arrow whole, and gone
 constexpr float kShadowStraightUnder = 3;  // metres: what is lower casts its shadow straight down
 constexpr float kOverRoof = 1.5f;  // how far above a vehicle's roof a cut-scene shot may look from
 const glm::vec3 kWarm(1.0f, 0.62f, 0.19f);  // #FFCF7A, linear
@@ -322,7 +323,12 @@ void FrameBuilder::addObject(const SceneObject& o, Frame& frame, double time) {
             if (const SceneObject* goal = look->pointsAt.get()) d = vec(goal->transform().position()) - at;
             d.y = 0;
             const float yaw = glm::length(d) > 1e-3f ? glm::degrees(std::atan2(d.x, d.z)) : 0;
-            m = yawed(at + glm::vec3(0, 0.4f * std::sin(static_cast<float>(time) * 2.5f), 0), yaw, look->size.y / 2.5f);
+            // Close to the camera it would fill the view as the player passes
+            // under it: it shrinks away instead, being no guide by then.
+            const glm::vec2 off(at.x - frame.camera.eye.x, at.z - frame.camera.eye.z);
+            const float near = std::clamp((glm::length(off) - kArrowGone) / (kArrowWhole - kArrowGone), 0.0f, 1.0f);
+            if (near <= 0) return;
+            m = yawed(at + glm::vec3(0, 0.4f * std::sin(static_cast<float>(time) * 2.5f), 0), yaw, near * look->size.y / 2.5f);
             tint = glm::vec4(1);
             break;
         }

@@ -489,6 +489,45 @@ TEST_F(WorldRenderTest, TheRouteArrowStandsClearOverTheRoofOfTheTruckThatPassesU
     EXPECT_GT(arrows, 0) << "the arrow was drawn";
 }
 
+// Met up close, as the player drives under it, the arrow would fill the view
+// from the chase camera: it shrinks away as the camera comes to it.
+TEST_F(WorldRenderTest, TheRouteArrowShrinksAwayAsThePlayerPassesUnderIt) {
+    GameManager& gm = boarded(AvailableMode::SLEDGE_MODE, 0);
+    ASSERT_TRUE(active("Levels/Level 0/StartDirection"));
+    const int arrow = models.find("arrow");
+    ASSERT_GE(arrow, 0);
+    const Vector3 marker = at("Levels/Level 0/StartDirection").transform().position();
+    const Vector3 ahead = gm.player->transform().forward();
+    float whole = 0;
+    int between = 0, gone = 0;
+    for (const float behind : {40.0f, 12.0f, 8.0f, 5.0f, 2.0f, 0.0f, -4.0f}) {
+        gm.player->transform().setPosition({marker.x - ahead.x * behind, 0, marker.z - ahead.z * behind});
+        runSeconds(0.5);
+        const render::Frame& f = frameNow();
+        float size = 0;
+        for (const render::DrawList::Batch& b : f.list.batches())
+            if (b.mesh == arrow) size = glm::length(glm::vec3(f.list.sortedInstances()[b.first].model[1]));
+        const float away = glm::length(glm::vec2(marker.x - f.camera.eye.x, marker.z - f.camera.eye.z));
+        SCOPED_TRACE(testing::Message() << "the camera " << away << " m from the arrow");
+        if (away > 18.5f) {
+            EXPECT_GT(size, 0);
+            whole = size;
+        } else if (away < 7.5f) {
+            EXPECT_EQ(size, 0);
+            ++gone;
+        } else if (away > 9 && away < 17.5f) {
+            EXPECT_GT(size, 0);
+            EXPECT_LT(size, whole);
+            ++between;
+        } else {
+            EXPECT_LE(size, whole);
+        }
+    }
+    EXPECT_GT(whole, 0);
+    EXPECT_GT(between, 0);
+    EXPECT_GT(gone, 0);
+}
+
 TEST_F(WorldRenderTest, TheGiftSantaCarriesIsAParcelInHisArmsAndTheSameSizeAtTheDoor) {
     load(AvailableMode::SLEDGE_MODE, 0);
     const int gift = models.find("gift");
