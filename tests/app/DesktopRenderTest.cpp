@@ -455,8 +455,10 @@ TEST_F(DesktopRenderTest, TheFlyingObjectiveIsReadableAndItsPadsStayClearOfItsPa
         ASSERT_NE(text, nullptr) << named(s);
         EXPECT_TRUE(inside(text->box, panel)) << named(s);
         ASSERT_NE(textStarting("03:00"), nullptr) << named(s);
+        // 16 px from 720p up, portrait too; 14 on a smaller window.
+        const float smallest = InterfaceView::smallestText({static_cast<float>(s.w), static_cast<float>(s.h)});
         for (const TextPlacement& t : texts)
-            EXPECT_GE(t.pixelSize, InterfaceView::kSmallestText) << "'" << t.text << "' at " << named(s);
+            EXPECT_GE(t.pixelSize, smallest) << "'" << t.text << "' at " << named(s);
         expectEveryTextInsideItsBox(named(s));
     }
 }

@@ -24,7 +24,7 @@ void AltimeterGauge::draw(Painter& painter, const Altimeter& altimeter, float de
     const float x = screen.x - 70 * u, mid = screen.y / 2 + 30 * u;
     const float length = 150 * u, width = 18 * u;
     const float top = mid - length / 2;
-    const float text = std::max(22 * u, InterfaceView::kSmallestText);
+    const float text = std::max(22 * u, InterfaceView::smallestText(screen));
     const float plateW = std::max(116 * u, text * 4.2f), plateH = text * 1.6f;
     painter.text("Height", {x - plateW / 2, top - plateH - 4 * u, plateW, plateH}, text, Color::white());
     painter.fillRect({x - width / 2, top, width, length}, kPlate);

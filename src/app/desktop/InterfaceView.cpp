@@ -181,7 +181,7 @@ void InterfaceView::drawTree(Painter& painter, SceneObject& object, const Box& p
             // A text straight over the world (a title) gets a shadow, so it reads over a lit window too.
             painter.text(count && count->isActiveAndEnabled() ? count->shown(text->text, realNow_) : text->text,
                          {px.x + 6 * unit, px.y, px.w - 12 * unit, px.h},
-                         std::max(static_cast<float>(text->fontSize) * unit, kSmallestText), text->color,
+                         std::max(static_cast<float>(text->fontSize) * unit, smallestText(painter.size())), text->color,
                          alignOf(text->alignment), !(panel || onPanel));
         }
     }

@@ -11,6 +11,7 @@
 // focus (InterfaceFocus), drawn as a gold rim.
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -32,7 +33,14 @@ class InterfaceView {
 public:
     static constexpr float kReferenceWidth = 1280;
     static constexpr float kReferenceHeight = 720;
-    static constexpr float kSmallestText = 14;  // pixels; smaller only where a box cannot hold it
+    // The smallest text, in pixels: 16 from a screen of 720 on its short side
+    // up (720p, landscape or portrait), 14 on a smaller window; smaller only
+    // where a box cannot hold it.
+    static constexpr float kSmallestText = 14;
+    static constexpr float kSmallestTextAt720 = 16;
+    static float smallestText(Vector2 screen) {
+        return std::min(screen.x, screen.y) >= 720 ? kSmallestTextAt720 : kSmallestText;
+    }
 
     // Canvas units to pixels: the layout made for 1280x720, fitted to `screen`.
     static float layoutScale(Vector2 screen);

@@ -41,7 +41,7 @@ RectF buttonIn(const RectF& d, float s) { return {d.x + d.w / 2 - 110 * s, d.y +
 
 RectF inset(const RectF& r, float by) { return {r.x + by, r.y + by, r.w - 2 * by, r.h - 2 * by}; }
 
-float readable(float pixels) { return std::max(pixels, InterfaceView::kSmallestText); }
+float readable(const Painter& painter, float pixels) { return std::max(pixels, InterfaceView::smallestText(painter.size())); }
 }  // namespace
 
 bool ServiceOverlay::modal(Engine& engine) const {
@@ -73,7 +73,7 @@ void ServiceOverlay::draw(Painter& painter, Engine& engine, float s) {
             painter.outline(r, kStandIn, 2);
             // A label, not a poster: a third of a strip's height, at most a title's size.
             painter.text(fmt::format("Stand-in ad: {}", banner->format() == AdFormat::BigBanner ? "large banner" : "banner"),
-                         inset(r, 6 * s), readable(std::min(r.h * 0.28f, 30 * s)), kStandIn);
+                         inset(r, 6 * s), readable(painter, std::min(r.h * 0.28f, 30 * s)), kStandIn);
         }
     if (ad) {
         painter.fillRect({0, 0, screen.x, screen.y}, Color{0.05f, 0.05f, 0.09f, 0.96f});
@@ -86,19 +86,19 @@ void ServiceOverlay::draw(Painter& painter, Engine& engine, float s) {
                            : ad->format() == AdFormat::RewardedInterstitial ? "rewarded interstitial"
                                                                             : "app-open ad";
         const auto row = [&](float at, float height) { return RectF{margin, screen.y * at, screen.x - 2 * margin, height}; };
-        painter.text(fmt::format("Stand-in {}", what), row(0.3f, 60 * s), readable(44 * s), kStandIn);
-        painter.text("This is where the advertising service would show an ad.", row(0.42f, 64 * s), readable(24 * s),
+        painter.text(fmt::format("Stand-in {}", what), row(0.3f, 60 * s), readable(painter, 44 * s), kStandIn);
+        painter.text("This is where the advertising service would show an ad.", row(0.42f, 64 * s), readable(painter, 24 * s),
                      Color::white());
         const bool rewarded = ad->format() == AdFormat::Rewarded || ad->format() == AdFormat::RewardedInterstitial;
         if (left > 0) {
             painter.text(fmt::format("{}{:.0f}", rewarded ? "Reward in " : "Close in ", std::ceil(left)),
-                         row(0.55f, 40 * s), readable(30 * s), Color::white());
+                         row(0.55f, 40 * s), readable(painter, 30 * s), Color::white());
         } else {
             const RectF r{screen.x - 90 * s, 20 * s, 70 * s, 70 * s};
             painter.fillCircle(r.center(), r.w / 2, Color{0.9f, 0.9f, 0.9f, 1});
-            painter.text("X", r, readable(36 * s), kInk);
+            painter.text("X", r, readable(painter, 36 * s), kInk);
             close_ = r;
-            if (rewarded) painter.text("Reward earned", row(0.55f, 40 * s), readable(30 * s), kStandIn);
+            if (rewarded) painter.text("Reward earned", row(0.55f, 40 * s), readable(painter, 30 * s), kStandIn);
         }
     }
     if (Consent::of(engine).formOnScreen()) {
@@ -107,13 +107,13 @@ void ServiceOverlay::draw(Painter& painter, Engine& engine, float s) {
         painter.shadow(d, 12 * s, 14 * s, 5 * s, 0.6f);
         painter.fillRoundedRect(d, 12 * s, Color::white());
         painter.outlineRounded(d, 12 * s, kStandIn, 3);
-        painter.text("Stand-in consent form", {d.x + margin, d.y + 20 * s, d.w - 2 * margin, 44 * s}, readable(32 * s),
+        painter.text("Stand-in consent form", {d.x + margin, d.y + 20 * s, d.w - 2 * margin, 44 * s}, readable(painter, 32 * s),
                      kInk);
         painter.text("Yuletide and its advertising partners use data to show ads. Your choice is kept on this device.",
-                     {d.x + margin, d.y + 76 * s, d.w - 2 * margin, 130 * s}, readable(22 * s), kInk);
+                     {d.x + margin, d.y + 76 * s, d.w - 2 * margin, 130 * s}, readable(painter, 22 * s), kInk);
         const RectF b = buttonIn(d, s);
         painter.fillRoundedRect(b, 12 * s, Color{0.7f, 0.13f, 0.13f, 1});
-        painter.text("Accept", b, readable(26 * s), Color::white());
+        painter.text("Accept", b, readable(painter, 26 * s), Color::white());
         accept_ = b;
     }
     if (StoreReview::of(engine).sheetOnScreen()) {
@@ -125,12 +125,12 @@ void ServiceOverlay::draw(Painter& painter, Engine& engine, float s) {
         painter.fillRoundedRect(drawn, 12 * s, Color::white());
         painter.outlineRounded(drawn, 12 * s, kStandIn, 3);
         painter.text("Stand-in store review", {sheet.x + margin, sheet.y + 20 * s, sheet.w - 2 * margin, 44 * s},
-                     readable(32 * s), kInk);
+                     readable(painter, 32 * s), kInk);
         painter.text("Rate Yuletide: ★★★★★", {sheet.x + margin, sheet.y + 90 * s, sheet.w - 2 * margin, 60 * s},
-                     readable(30 * s), kInk);
+                     readable(painter, 30 * s), kInk);
         const RectF b = buttonIn(sheet, s);
         painter.fillRoundedRect(b, 12 * s, Color{0.2f, 0.45f, 0.2f, 1});
-        painter.text("Submit", b, readable(26 * s), Color::white());
+        painter.text("Submit", b, readable(painter, 26 * s), Color::white());
         done_ = b;
     }
 }

@@ -232,7 +232,7 @@ void WorldView::drawCutScene(Painter& painter, Engine& engine, float scale) {
         // one line on a wide screen, room for two on a tall one, where a
         // caption does not fit across.
         const Vector2 size = painter.size();
-        const float pixels = std::max(kCaptionText * scale, InterfaceView::kSmallestText);
+        const float pixels = std::max(kCaptionText * scale, InterfaceView::smallestText(size));
         const float lines = size.x < size.y ? 2.0f : 1.0f;
         const float h = lines * pixels * 1.3f + 12 * scale, margin = 10 * scale;
         const RectF band{size.x * 0.06f, size.y - h - margin, size.x * 0.88f, h};
