@@ -99,14 +99,27 @@ void Painter::outlineRounded(const RectF& r, float radius, Color c, float t) {
 }
 
 void Painter::shadow(const RectF& r, float radius, float soft, float drop, float opacity) {
-    // Layers growing outwards, each faint: where they all lie (under the
-    // shape) it is darkest, and it fades over `soft` pixels beyond the edge.
+    // Layers growing outwards, each faint: next to the shape it is darkest,
+    // and it fades over `soft` pixels beyond the edge. Each layer is a band
+    // round the shape, not a fill under it: the shape covers that part, and
+    // blending whole panels five times over cost a software frame more than
+    // the rest of the interface.
     constexpr int kLayers = 5;
     const float each = 1 - std::pow(1 - std::clamp(opacity, 0.0f, 1.0f), 1.0f / kLayers);
+    if (!(r.w > 0) || !(r.h > 0)) return;
     for (int i = kLayers; i >= 1; --i) {
         const float grow = soft * static_cast<float>(i) / kLayers;
-        fillRoundedRect({r.x - grow, r.y - grow + drop, r.w + 2 * grow, r.h + 2 * grow}, radius + grow,
-                        Color{0.01f, 0.02f, 0.06f, each});
+        const RectF outer{r.x - grow, r.y - grow + drop, r.w + 2 * grow, r.h + 2 * grow};
+        // The hole: the part of the shape that this layer lies all round.
+        const float top = std::max(0.0f, drop - grow);
+        const RectF hole{r.x, r.y + top, r.w, r.h - top};
+        const std::vector<Vector2> out = roundedContour(outer, radius + grow);
+        const Color c{0.01f, 0.02f, 0.06f, each};
+        if (!(hole.h > 0)) {
+            fillPolygon(out, c);
+            continue;
+        }
+        ring(out, roundedContour(hole, radius, static_cast<int>(out.size() / 4) - 1), c);
     }
 }
 
