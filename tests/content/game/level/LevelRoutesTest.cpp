@@ -3,7 +3,9 @@
 #include <cmath>
 #include <string>
 
+#include "game/interactions/DeerChange.h"
 #include "game/interactions/Gift_Collect.h"
+#include "platform/kits/AIRacer.h"
 #include "platform/kits/RoadMap.h"
 #include "platform/kits/SolidMap.h"
 #include "platform/physics/Collider.h"
@@ -65,6 +67,60 @@ TEST_F(LevelRoutesTest, EveryTruckPickupWaitsOnTheRoadTowardsTheDeliveryPastItsC
             EXPECT_GT(r.distanceTo(held), r.width / 2 + 2 * body->half.y)
                 << "held in the corner of the road from " << r.start.x << ", " << r.start.y;
         }
+    }
+}
+
+// A rival drives straight from waypoint to waypoint and nothing solid stops
+// it, so its route must keep its whole body clear of every house (the
+// town's and the delivery house at the finish) and, going round a stop, of
+// the stop's volume, which only the player may enter.
+TEST_F(LevelRoutesTest, EveryRacersRouteKeepsItsBodyClearOfTheHousesAndTheStops) {
+    for (int level = 0; level < 10; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        play(AvailableMode::RACING_MODE, level);
+        const std::string root = "RacingLevels/Level " + std::to_string(level);
+        std::vector<Footprint> inTheWay = SolidMap::of(engine).solids();
+        const std::optional<Footprint> delivery = SolidMap::footprintOf("delivery_house", at(root + "/Delivery/House").transform());
+        ASSERT_TRUE(delivery);
+        inTheWay.push_back(*delivery);
+        for (const auto& stage : at(root).children()) {
+            if (!stage->getComponent<DeerChange>()) continue;
+            for (const Collider* c : stage->getComponents<Collider>()) {
+                if (!c->isTrigger) continue;
+                const WorldShape v = c->worldShape();
+                inTheWay.push_back({ground(v.center), unit(ground(v.axes[0])), {v.halfExtents.x, v.halfExtents.z}});
+            }
+        }
+        int racers = 0;
+        for (const auto& rival : at(root + "/Opponents").children()) {
+            const AIRacer* racer = rival->getComponent<AIRacer>();
+            const std::optional<Footprint> body = SolidMap::bodyOf(*rival);
+            ASSERT_TRUE(racer && body) << rival->name();
+            ++racers;
+            Vector2 from = ground(rival->transform().position());
+            for (const Ref<SceneObject>& point : racer->route) {
+                ASSERT_TRUE(point) << rival->name();
+                const Vector2 to = ground(point->transform().position());
+                const float length = (to - from).length();
+                if (length < 1e-3f) continue;
+                const Vector2 along = unit(to - from);
+                Footprint moving = *body;
+                moving.axis = {along.y, -along.x};  // square to the way it drives
+                for (float t = 0; t <= length; t += 0.5f) {
+                    moving.center = from + along * t;
+                    for (const Footprint& house : inTheWay)
+                        if (moving.separation(house).length() > 0) {
+                            ADD_FAILURE() << rival->name() << " on its way to " << point->name() << " drives through the house or stop at "
+                                          << house.center.x << ", " << house.center.y << " (at " << moving.center.x << ", "
+                                          << moving.center.y << ")";
+                            t = length;
+                            break;
+                        }
+                }
+                from = to;
+            }
+        }
+        EXPECT_EQ(racers, 2);
     }
 }
 
