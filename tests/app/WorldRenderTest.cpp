@@ -16,6 +16,7 @@
 #include "menus/PlayerSettings.h"
 #include "platform/kits/ControlInput.h"
 #include "platform/kits/FollowCamera.h"
+#include "platform/physics/Collider.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/CountUp.h"
 #include "platform/ui/Model.h"
@@ -309,6 +310,23 @@ TEST_F(WorldRenderTest, NoRoadsSnowyEdgeLiesOnTheSurfaceOfAnotherRoad) {
         }
     }
     EXPECT_GT(strips, 100) << "the town's roads have their edges";
+}
+
+// The truck stops at a house where its model meets the wall: its box holds
+// the model's ground, bumper to tail, and reaches no further.
+TEST_F(WorldRenderTest, TheTrucksBoxIsTheGroundItsModelCovers) {
+    play(AvailableMode::TRUCK_MODE, 0);
+    const SceneObject& truck = at("Vehicles/Trucks/Gift Truck");
+    const Model* model = truck.getComponent<Model>();
+    const BoxCollider* box = truck.getComponent<BoxCollider>();
+    ASSERT_TRUE(model && box);
+    const int mesh = models.find(model->name);
+    ASSERT_GE(mesh, 0);
+    const render::Bounds& b = models.entry(mesh).bounds;
+    EXPECT_NEAR(box->center.z - box->size.z / 2, b.min.z, 0.05f) << "its tail";
+    EXPECT_NEAR(box->center.z + box->size.z / 2, b.max.z, 0.05f) << "its bumper";
+    EXPECT_NEAR(box->center.x - box->size.x / 2, b.min.x, 0.05f);
+    EXPECT_NEAR(box->center.x + box->size.x / 2, b.max.x, 0.05f);
 }
 
 TEST_F(WorldRenderTest, TheWinPanelIsLaidOverTheWorld) {
