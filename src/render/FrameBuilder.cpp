@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <tuple>
+#include <utility>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -83,6 +85,59 @@ void roadQuad(MeshData& m, glm::vec2 a, glm::vec2 dir, float from, float to, flo
     for (glm::vec2 q : p) m.vertices.push_back({{q.x, y, q.y}, {0, 1, 0}, {c.r, c.g, c.b, 255}, {0, 0, 0, 0}});
     for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) m.indices.push_back(base + i);
 }
+// Where along the line `from + dir * t` (t from 0 to `length`) it lies on the
+// surface of `other` (its round ends too): one stretch, the surface being
+// convex; empty (first > second) when it misses.
+std::pair<float, float> stretchOn(glm::vec2 from, glm::vec2 dir, float length, const RoadSegment& other) {
+    const float radius = other.width / 2;
+    float lo = length, hi = 0;
+    const auto take = [&](float a, float b) {
+        a = std::max(a, 0.0f), b = std::min(b, length);
+        if (a < b) lo = std::min(lo, a), hi = std::max(hi, b);
+    };
+    // The two round ends.
+    for (glm::vec2 c : {other.start, other.end()}) {
+        const glm::vec2 d = from - c;
+        const float b = glm::dot(d, dir), disc = b * b - (glm::dot(d, d) - radius * radius);
+        if (disc > 0) take(-b - std::sqrt(disc), -b + std::sqrt(disc));
+    }
+    // The rectangle between them, clipped in the other road's frame.
+    const glm::vec2 side(other.direction.y, -other.direction.x);
+    float a = -1e9f, b = 1e9f;
+    for (const auto& [axis, min, max] : {std::tuple{other.direction, 0.0f, other.length}, std::tuple{side, -radius, radius}}) {
+        const float p = glm::dot(from - other.start, axis), v = glm::dot(dir, axis);
+        if (std::abs(v) < 1e-6f) {
+            if (p <= min || p >= max) return {lo, hi};
+            continue;
+        }
+        const float t0 = (min - p) / v, t1 = (max - p) / v;
+        a = std::max(a, std::min(t0, t1)), b = std::min(b, std::max(t0, t1));
+    }
+    take(a, b);
+    return {lo, hi};
+}
+
+// A road's snowy edge strip from `inner` to `outer` off its middle, left out
+// where it would lie on another road's surface: a crossing or a turn shows
+// the other road, not a white band over it.
+void edgeStrip(MeshData& m, const RoadSegment& r, float inner, float outer, const std::vector<RoadSegment>& roads, Rgb c) {
+    const glm::vec2 side(r.direction.y, -r.direction.x);
+    std::vector<std::pair<float, float>> cuts;
+    for (const RoadSegment& other : roads) {
+        if (&other == &r) continue;
+        for (const float off : {inner, outer}) {
+            const auto cut = stretchOn(r.start + side * off, r.direction, r.length, other);
+            if (cut.first < cut.second) cuts.push_back(cut);
+        }
+    }
+    std::sort(cuts.begin(), cuts.end());
+    float at = 0;
+    for (const auto& [from, to] : cuts) {
+        if (from > at) roadQuad(m, r.start + r.direction * at, r.direction, inner, outer, from - at, 0.05f, c);
+        at = std::max(at, to);
+    }
+    if (at < r.length) roadQuad(m, r.start + r.direction * at, r.direction, inner, outer, r.length - at, 0.05f, c);
+}
 }  // namespace
 
 FrameBuilder::FrameBuilder(ModelLibrary& models)
@@ -147,8 +202,8 @@ void FrameBuilder::buildTown(TownPlan town) {
         const RoadSegment& r = *byCell[i].second;
         const float h = r.width / 2;
         roadQuad(surfaces, r.start, r.direction, -h, h, r.length, 0.04f, road);
-        roadQuad(surfaces, r.start, r.direction, -h - 0.5f, -h + 0.3f, r.length, 0.05f, edge);
-        roadQuad(surfaces, r.start, r.direction, h - 0.3f, h + 0.5f, r.length, 0.05f, edge);
+        edgeStrip(surfaces, r, -h - 0.5f, -h + 0.3f, town_.roads(), edge);
+        edgeStrip(surfaces, r, h - 0.3f, h + 0.5f, town_.roads(), edge);
         for (glm::vec2 end : {r.start, r.end()}) {
             MeshData cap = shapes::disc(h, 16);
             for (Vertex& v : cap.vertices) {

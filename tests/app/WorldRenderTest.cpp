@@ -16,6 +16,7 @@
 #include "menus/PlayerSettings.h"
 #include "platform/kits/ControlInput.h"
 #include "platform/kits/FollowCamera.h"
+#include "platform/physics/Collider.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/CountUp.h"
 #include "platform/ui/Model.h"
@@ -255,6 +256,77 @@ TEST_F(WorldRenderTest, FromHighUpTheStreetsBelowAreWholeWithNoSnowShowingThroug
     }
     ASSERT_GT(all, 200);
     EXPECT_GT(static_cast<double>(road) / all, 0.97) << road << " of " << all;
+}
+
+// Where the streets of the town under a flight cross, and where a level's
+// roads turn, each road's snowy edge stops at the other's surface: no white
+// band is laid over a road that is not its own.
+TEST_F(WorldRenderTest, NoRoadsSnowyEdgeLiesOnTheSurfaceOfAnotherRoad) {
+    boarded(AvailableMode::FLY_MODE, 0);
+    frameNow();
+    const std::vector<RoadSegment>& roads = builder.town().roads();
+    const auto across = [](const RoadSegment& r, glm::vec2 p) {
+        return std::abs(glm::dot(p - r.start, glm::vec2(r.direction.y, -r.direction.x)));
+    };
+    const auto distance = [](const RoadSegment& r, glm::vec2 p) {
+        const float u = std::clamp(glm::dot(p - r.start, r.direction), 0.0f, r.length);
+        return glm::length(p - (r.start + r.direction * u));
+    };
+    const int first = models.find("@roads/0");
+    int strips = 0;
+    for (int piece = 0; piece < render::ModelLibrary::kRoadPieces; ++piece) {
+        const render::MeshData& mesh = models.entry(first + piece).mesh;
+        for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+            glm::vec2 corner[3];
+            bool edge = true;
+            for (int k = 0; k < 3; ++k) {
+                const render::Vertex& v = mesh.vertices[mesh.indices[i + static_cast<std::size_t>(k)]];
+                edge = edge && v.color[0] == 0xD7 && v.color[1] == 0xE0 && v.color[2] == 0xEE;
+                corner[k] = {v.position[0], v.position[2]};
+            }
+            if (!edge) continue;
+            ++strips;
+            // Its own road: the one it runs along, half a width off the middle.
+            const RoadSegment* own = nullptr;
+            for (const RoadSegment& r : roads)
+                if (std::all_of(std::begin(corner), std::end(corner), [&](glm::vec2 c) {
+                        return across(r, c) > r.width / 2 - 0.35f && across(r, c) < r.width / 2 + 0.55f && distance(r, c) < r.width / 2 + 0.55f;
+                    }))
+                    own = &r;
+            ASSERT_NE(own, nullptr) << "an edge strip beside no road at " << corner[0].x << ", " << corner[0].y;
+            for (int k = 0; k < 3; ++k)
+                for (float f = 0; f <= 1; f += 1.0f / 64) {
+                    const glm::vec2 p = corner[k] + (corner[(k + 1) % 3] - corner[k]) * f;
+                    for (const RoadSegment& r : roads) {
+                        if (&r == own) continue;
+                        if (distance(r, p) < r.width / 2 - 0.05f) {
+                            ADD_FAILURE() << "edge of the road from " << own->start.x << ", " << own->start.y << " on the road from "
+                                          << r.start.x << ", " << r.start.y << " at " << p.x << ", " << p.y;
+                            f = 2, k = 3;
+                            break;
+                        }
+                    }
+                }
+        }
+    }
+    EXPECT_GT(strips, 100) << "the town's roads have their edges";
+}
+
+// The truck stops at a house where its model meets the wall: its box holds
+// the model's ground, bumper to tail, and reaches no further.
+TEST_F(WorldRenderTest, TheTrucksBoxIsTheGroundItsModelCovers) {
+    play(AvailableMode::TRUCK_MODE, 0);
+    const SceneObject& truck = at("Vehicles/Trucks/Gift Truck");
+    const Model* model = truck.getComponent<Model>();
+    const BoxCollider* box = truck.getComponent<BoxCollider>();
+    ASSERT_TRUE(model && box);
+    const int mesh = models.find(model->name);
+    ASSERT_GE(mesh, 0);
+    const render::Bounds& b = models.entry(mesh).bounds;
+    EXPECT_NEAR(box->center.z - box->size.z / 2, b.min.z, 0.05f) << "its tail";
+    EXPECT_NEAR(box->center.z + box->size.z / 2, b.max.z, 0.05f) << "its bumper";
+    EXPECT_NEAR(box->center.x - box->size.x / 2, b.min.x, 0.05f);
+    EXPECT_NEAR(box->center.x + box->size.x / 2, b.max.x, 0.05f);
 }
 
 TEST_F(WorldRenderTest, TheWinPanelIsLaidOverTheWorld) {

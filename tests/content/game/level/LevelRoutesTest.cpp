@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "game/interactions/DeerChange.h"
+#include "game/interactions/Gift_Collect.h"
+#include "platform/kits/AIRacer.h"
+#include "platform/kits/RoadMap.h"
+#include "platform/kits/SolidMap.h"
+#include "platform/physics/Collider.h"
+#include "support/GamePlayFixture.h"
+
+namespace yt {
+namespace {
+
+using test::GamePlayTest;
+
+class LevelRoutesTest : public GamePlayTest {
+protected:
+    static float dot(Vector2 a, Vector2 b) { return a.x * b.x + a.y * b.y; }
+    static Vector2 unit(Vector2 v) { return v * (1 / v.length()); }
+    static Vector2 ground(Vector3 v) { return {v.x, v.z}; }
+};
+
+// The truck is held where it touches the pickup and given back facing as it
+// was: that must be along the road it goes on, so the pickup waits down the
+// next road, far enough past the corner that the truck has turned into it.
+TEST_F(LevelRoutesTest, EveryTruckPickupWaitsOnTheRoadTowardsTheDeliveryPastItsCorner) {
+    for (int level = 0; level < 10; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        GameManager& gm = play(AvailableMode::TRUCK_MODE, level);
+        const RoadMap roads = RoadMap::of(engine);
+        SceneObject& pickup = at("TruckLevels/Level " + std::to_string(level) + "/Pickup");
+        const Gift_Collect* gift = pickup.getComponent<Gift_Collect>();
+        ASSERT_TRUE(gift && gift->giftDeliever);
+        const Vector2 at = ground(pickup.transform().position());
+        const Vector2 towardsGoal = unit(ground(gift->giftDeliever->transform().position()) - at);
+        const auto headsToGoal = [&](const Road& r) { return dot(r.direction, towardsGoal) > std::cos(10 * 3.14159265f / 180); };
+
+        const Road* road = nullptr;
+        for (const Road& r : roads.roads()) {
+            if (r.distanceTo(at) > r.width / 2) continue;
+            EXPECT_TRUE(headsToGoal(r)) << "a road under the pickup turns away from the delivery";
+            if (headsToGoal(r)) road = &r;
+        }
+        if (!road) { ADD_FAILURE() << "the pickup is on no road to the delivery: " << at.x << ", " << at.y; continue; }
+
+        // Where the truck is when its front meets the pickup's volume.
+        const Collider* volume = nullptr;
+        for (const Collider* c : pickup.getComponents<Collider>())
+            if (c->isTrigger) volume = c;
+        ASSERT_TRUE(volume);
+        const WorldShape trigger = volume->worldShape();
+        const float triggerDepth = std::abs(dot(ground(trigger.axes[2]), road->direction)) * trigger.halfExtents.z +
+                                   std::abs(dot(ground(trigger.axes[0]), road->direction)) * trigger.halfExtents.x;
+        const SceneObject& truck = *gm.player.get();
+        const std::optional<Footprint> body = SolidMap::bodyOf(truck);
+        ASSERT_TRUE(body);
+        const Vector2 truckAt = ground(truck.transform().position());
+        const float reach = dot(body->center - truckAt, unit(ground(truck.transform().forward()))) + body->half.y;
+        const Vector2 held = ground(trigger.center) - road->direction * (triggerDepth + reach);
+        EXPECT_LE(road->distanceTo(held), road->width / 2) << "held on its road";
+        // A truck's length past every other road: turned in and straight again.
+        for (const Road& r : roads.roads()) {
+            if (headsToGoal(r)) continue;
+            EXPECT_GT(r.distanceTo(held), r.width / 2 + 2 * body->half.y)
+                << "held in the corner of the road from " << r.start.x << ", " << r.start.y;
+        }
+    }
+}
+
+// A rival drives straight from waypoint to waypoint and nothing solid stops
+// it, so its route must keep its whole body clear of every house (the
+// town's and the delivery house at the finish) and, going round a stop, of
+// the stop's volume, which only the player may enter.
+TEST_F(LevelRoutesTest, EveryRacersRouteKeepsItsBodyClearOfTheHousesAndTheStops) {
+    for (int level = 0; level < 10; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        play(AvailableMode::RACING_MODE, level);
+        const std::string root = "RacingLevels/Level " + std::to_string(level);
+        std::vector<Footprint> inTheWay = SolidMap::of(engine).solids();
+        const std::optional<Footprint> delivery = SolidMap::footprintOf("delivery_house", at(root + "/Delivery/House").transform());
+        ASSERT_TRUE(delivery);
+        inTheWay.push_back(*delivery);
+        for (const auto& stage : at(root).children()) {
+            if (!stage->getComponent<DeerChange>()) continue;
+            for (const Collider* c : stage->getComponents<Collider>()) {
+                if (!c->isTrigger) continue;
+                const WorldShape v = c->worldShape();
+                inTheWay.push_back({ground(v.center), unit(ground(v.axes[0])), {v.halfExtents.x, v.halfExtents.z}});
+            }
+        }
+        int racers = 0;
+        for (const auto& rival : at(root + "/Opponents").children()) {
+            const AIRacer* racer = rival->getComponent<AIRacer>();
+            const std::optional<Footprint> body = SolidMap::bodyOf(*rival);
+            ASSERT_TRUE(racer && body) << rival->name();
+            ++racers;
+            Vector2 from = ground(rival->transform().position());
+            for (const Ref<SceneObject>& point : racer->route) {
+                ASSERT_TRUE(point) << rival->name();
+                const Vector2 to = ground(point->transform().position());
+                const float length = (to - from).length();
+                if (length < 1e-3f) continue;
+                const Vector2 along = unit(to - from);
+                Footprint moving = *body;
+                moving.axis = {along.y, -along.x};  // square to the way it drives
+                for (float t = 0; t <= length; t += 0.5f) {
+                    moving.center = from + along * t;
+                    for (const Footprint& house : inTheWay)
+                        if (moving.separation(house).length() > 0) {
+                            ADD_FAILURE() << rival->name() << " on its way to " << point->name() << " drives through the house or stop at "
+                                          << house.center.x << ", " << house.center.y << " (at " << moving.center.x << ", "
+                                          << moving.center.y << ")";
+                            t = length;
+                            break;
+                        }
+                }
+                from = to;
+            }
+        }
+        EXPECT_EQ(racers, 2);
+    }
+}
+
+}  // namespace
+}  // namespace yt
