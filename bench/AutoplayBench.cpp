@@ -8,8 +8,8 @@
 #include <filesystem>
 
 #include "app/Application.h"
-#include "platform/reflect/TypeRegistry.h"
 #include "app/autoplay/Autoplay.h"
+#include "platform/reflect/TypeRegistry.h"
 
 namespace {
 

@@ -8,13 +8,13 @@
 #include <filesystem>
 
 #include "app/Application.h"
-#include "platform/reflect/TypeRegistry.h"
 #include "app/desktop/DesktopApp.h"
 #include "app/desktop/GameScreen.h"
 #include "game/level/GameManager.h"
 #include "game/level/ModeSelection.h"
 #include "platform/core/Engine.h"
 #include "platform/kits/ControlInput.h"
+#include "platform/reflect/TypeRegistry.h"
 #include "platform/store/SettingsStore.h"
 
 namespace {

@@ -14,8 +14,8 @@
 
 #include "app/Application.h"
 #include "platform/core/Engine.h"
-#include "platform/reflect/TypeRegistry.h"
 #include "platform/physics/PhysicsTypes.h"
+#include "platform/reflect/TypeRegistry.h"
 #include "platform/scenes/SceneBuilder.h"
 #include "platform/scenes/SceneFile.h"
 #include "platform/ui/UiTypes.h"

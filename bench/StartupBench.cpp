@@ -17,9 +17,9 @@
 #include <string>
 
 #include "app/Application.h"
-#include "platform/reflect/TypeRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/reflect/TypeRegistry.h"
 #include "platform/services/ServiceSettings.h"
 
 namespace {

@@ -11,12 +11,12 @@
 #include <sstream>
 
 #include "app/Application.h"
-#include "platform/reflect/TypeRegistry.h"
 #include "game/level/GameManager.h"
 #include "game/level/ModeSelection.h"
 #include "platform/core/Scene.h"
 #include "platform/kits/ControlInput.h"
 #include "platform/physics/PhysicsBody.h"
+#include "platform/reflect/TypeRegistry.h"
 #include "platform/scenes/SceneBuilder.h"
 #include "platform/scenes/SceneFile.h"
 

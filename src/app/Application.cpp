@@ -14,17 +14,17 @@
 #include "game/level/LevelTypes.h"
 #include "game/level/ModeSelection.h"
 #include "menus/MenuTypes.h"
-#include "platform/kits/KitTypes.h"
-#include "presentation/PresentationTypes.h"
 #include "platform/core/Engine.h"
-#include "platform/scenes/JsonValueReader.h"
-#include "platform/reflect/TypeRegistry.h"
+#include "platform/kits/KitTypes.h"
 #include "platform/physics/PhysicsTypes.h"
+#include "platform/reflect/TypeRegistry.h"
+#include "platform/scenes/JsonValueReader.h"
 #include "platform/scenes/SceneLibrary.h"
 #include "platform/services/ServiceSettings.h"
 #include "platform/services/StandInServices.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/UiTypes.h"
+#include "presentation/PresentationTypes.h"
 
 namespace yt {
 

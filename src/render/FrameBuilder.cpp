@@ -22,8 +22,8 @@
 #include "platform/ui/Shot.h"
 #include "render/ChaseCamera.h"
 #include "render/CutSceneCamera.h"
-#include "render/Shaders.h"
 #include "render/SceneMath.h"
+#include "render/Shaders.h"
 
 namespace yt::render {
 

@@ -13,12 +13,12 @@
 
 #include <glm/vec3.hpp>
 
+#include "platform/kits/TownPlan.h"
 #include "render/CameraView.h"
 #include "render/ChaseCamera.h"
 #include "render/DrawList.h"
 #include "render/Effects.h"
 #include "render/ModelLibrary.h"
-#include "platform/kits/TownPlan.h"
 
 namespace yt {
 class Engine;

@@ -5,8 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Application.h"
-#include "platform/reflect/TypeRegistry.h"
 #include "app/autoplay/Autoplay.h"
+#include "platform/reflect/TypeRegistry.h"
 
 namespace yt {
 namespace {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "ads/core/CSGooglePlayReviewManager.h"
 #include "app/desktop/DesktopApp.h"
 #include "app/desktop/GameScreen.h"
-#include "ads/core/CSGooglePlayReviewManager.h"
 #include "platform/kits/TouchControl.h"
 #include "platform/services/AdService.h"
 #include "platform/services/Consent.h"

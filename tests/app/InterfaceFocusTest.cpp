@@ -5,8 +5,8 @@
 
 #include "app/desktop/KeyboardInput.h"
 #include "menus/PlayerSettings.h"
-#include "platform/time/Time.h"
 #include "platform/services/Consent.h"
+#include "platform/time/Time.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Slider.h"
 #include "support/GamePlayFixture.h"

@@ -8,8 +8,8 @@
 #include <sstream>
 
 #include "app/Application.h"
-#include "platform/reflect/TypeRegistry.h"
 #include "app/scenario/ScenarioRunner.h"
+#include "platform/reflect/TypeRegistry.h"
 #include "support/LoopbackServer.h"
 #include "support/TempDir.h"
 

@@ -3,13 +3,13 @@
 #include <fstream>
 
 #include "app/Application.h"
-#include "platform/reflect/TypeRegistry.h"
 #include "app/scenario/ScenarioRunner.h"
 #include "app/scenario/ScenarioScript.h"
 #include "game/level/ModeSelection.h"
 #include "platform/core/Engine.h"
 #include "platform/kits/ControlInput.h"
 #include "platform/physics/PhysicsBody.h"
+#include "platform/reflect/TypeRegistry.h"
 #include "scenarios/fixtures/FixtureTypes.h"
 #include "support/TempDir.h"
 

@@ -19,8 +19,8 @@
 #include "platform/scenes/SceneLibrary.h"
 #include "platform/services/ServiceSettings.h"
 #include "platform/ui/UiTypes.h"
-#include "support/StandInServices.h"
 #include "support/AdLayerRun.h"
+#include "support/StandInServices.h"
 #include "support/TempDir.h"
 
 namespace yt::test {

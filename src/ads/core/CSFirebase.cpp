@@ -14,8 +14,8 @@
 #include "ads/formats/CSBanners.h"
 #include "ads/formats/CSOpenAds.h"
 #include "platform/core/Engine.h"
-#include "platform/text/EngineText.h"
 #include "platform/services/Analytics.h"
+#include "platform/text/EngineText.h"
 
 namespace yt {
 

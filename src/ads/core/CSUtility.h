@@ -18,10 +18,10 @@
 #include "platform/core/Component.h"
 #include "platform/core/Picture.h"
 #include "platform/core/Ref.h"
-#include "platform/time/Time.h"
 #include "platform/reflect/TypeBuilder.h"
 #include "platform/services/AdTypes.h"
 #include "platform/services/RemoteDefaults.h"
+#include "platform/time/Time.h"
 
 namespace yt {
 

@@ -4,8 +4,8 @@
 #include "ads/core/Singleton.h"
 #include "ads/formats/AdTier.h"
 #include "platform/core/Callback.h"
-#include "platform/text/EngineText.h"
 #include "platform/services/AdService.h"
+#include "platform/text/EngineText.h"
 
 namespace yt {
 

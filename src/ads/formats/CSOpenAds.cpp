@@ -9,9 +9,9 @@
 #include "ads/formats/AdTier.h"
 #include "ads/formats/CSBanners.h"
 #include "platform/core/Callback.h"
-#include "platform/text/EngineText.h"
 #include "platform/services/AdService.h"
 #include "platform/services/Screen.h"
+#include "platform/text/EngineText.h"
 
 namespace yt {
 

@@ -9,10 +9,10 @@
 #include <string>
 
 #include "platform/core/Component.h"
-#include "platform/time/Time.h"
 #include "platform/reflect/TypeBuilder.h"
 #include "platform/services/AdTypes.h"
 #include "platform/services/FullScreenAd.h"
+#include "platform/time/Time.h"
 
 namespace yt {
 

@@ -16,8 +16,8 @@
 #include "app/autoplay/AutoplayReport.h"
 #include "game/level/AvailableMode.h"
 #include "platform/core/Ref.h"
-#include "platform/math/Vector3.h"
 #include "platform/kits/RoadMap.h"
+#include "platform/math/Vector3.h"
 
 namespace yt {
 

@@ -12,8 +12,8 @@
 #include "platform/core/Hooks.h"
 #include "platform/core/Object.h"
 #include "platform/core/Ref.h"
-#include "platform/time/Sequence.h"
 #include "platform/core/SmallObjectPool.h"
+#include "platform/time/Sequence.h"
 
 namespace yt {
 

@@ -10,10 +10,10 @@
 #pragma once
 
 #include "platform/core/Component.h"
-#include "platform/reflect/TypeBuilder.h"
-#include "platform/math/Vector3.h"
 #include "platform/kits/RoadMap.h"
 #include "platform/kits/SolidMap.h"
+#include "platform/math/Vector3.h"
+#include "platform/reflect/TypeBuilder.h"
 
 namespace yt {
 

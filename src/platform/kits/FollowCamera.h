@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/core/Component.h"
-#include "platform/reflect/TypeBuilder.h"
 #include "platform/math/Vector3.h"
+#include "platform/reflect/TypeBuilder.h"
 
 namespace yt {
 

@@ -1,6 +1,5 @@
 #include "platform/kits/KitTypes.h"
 
-#include "platform/reflect/TypeRegistry.h"
 #include "platform/kits/AIRacer.h"
 #include "platform/kits/Altimeter.h"
 #include "platform/kits/DrivingController.h"
@@ -11,6 +10,7 @@
 #include "platform/kits/RouteGuide.h"
 #include "platform/kits/TouchControl.h"
 #include "platform/kits/WalkingController.h"
+#include "platform/reflect/TypeRegistry.h"
 
 namespace yt {
 

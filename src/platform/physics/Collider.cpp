@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "platform/core/SceneObject.h"
-#include "platform/reflect/TypeRegistry.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/reflect/TypeRegistry.h"
 
 namespace yt {
 

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "platform/core/Component.h"
-#include "platform/reflect/TypeBuilder.h"
 #include "platform/math/Vector3.h"
+#include "platform/reflect/TypeBuilder.h"
 
 namespace yt {
 

@@ -1,8 +1,8 @@
 #include "platform/physics/PhysicsTypes.h"
 
-#include "platform/reflect/TypeRegistry.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsBody.h"
+#include "platform/reflect/TypeRegistry.h"
 
 namespace yt {
 

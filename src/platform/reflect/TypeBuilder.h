@@ -14,9 +14,9 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/Hooks.h"
 #include "platform/reflect/Binding.h"
 #include "platform/reflect/FieldCodec.h"
-#include "platform/core/Hooks.h"
 #include "platform/reflect/TypeInfo.h"
 
 namespace yt {

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "platform/reflect/Binding.h"
 #include "platform/core/ObjectPath.h"
+#include "platform/reflect/Binding.h"
 #include "platform/reflect/TypeRegistry.h"
 
 namespace yt {

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/reflect/Binding.h"
 #include "platform/core/Scene.h"
+#include "platform/reflect/Binding.h"
 #include "platform/reflect/TypeRegistry.h"
 #include "platform/scenes/SpecPath.h"
 

@@ -16,9 +16,9 @@
 #include <utility>
 #include <vector>
 
+#include "platform/math/Vector3.h"
 #include "platform/reflect/TypeInfo.h"
 #include "platform/reflect/Value.h"
-#include "platform/math/Vector3.h"
 
 namespace yt {
 

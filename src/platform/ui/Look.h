@@ -7,8 +7,8 @@
 #include <string>
 
 #include "platform/core/Component.h"
-#include "platform/reflect/TypeBuilder.h"
 #include "platform/math/Vector2.h"
+#include "platform/reflect/TypeBuilder.h"
 #include "platform/ui/Color.h"
 
 namespace yt {

@@ -9,8 +9,8 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Signal.h"
-#include "platform/reflect/TypeBuilder.h"
 #include "platform/reflect/Binding.h"
+#include "platform/reflect/TypeBuilder.h"
 
 namespace yt {
 

@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/reflect/FieldCodec.h"
-#include "platform/math/Vector2.h"
 #include "platform/core/Picture.h"
+#include "platform/math/Vector2.h"
+#include "platform/reflect/FieldCodec.h"
 
 namespace yt {
 

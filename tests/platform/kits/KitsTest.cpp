@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/math/Quaternion.h"
 #include "platform/kits/AIRacer.h"
 #include "platform/kits/ControlInput.h"
 #include "platform/kits/DrivingController.h"
@@ -11,6 +10,7 @@
 #include "platform/kits/FollowCamera.h"
 #include "platform/kits/RouteGuide.h"
 #include "platform/kits/WalkingController.h"
+#include "platform/math/Quaternion.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/ui/Look.h"
 #include "support/TestScene.h"

@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "platform/math/Quaternion.h"
 #include "platform/kits/ControlInput.h"
 #include "platform/kits/DrivingController.h"
 #include "platform/kits/SolidMap.h"
 #include "platform/kits/TownPlan.h"
 #include "platform/kits/WalkingController.h"
+#include "platform/math/Quaternion.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/ui/Look.h"

@@ -5,8 +5,8 @@
 #include <sstream>
 
 #include "platform/core/Engine.h"
-#include "platform/reflect/TypeRegistry.h"
 #include "platform/physics/PhysicsTypes.h"
+#include "platform/reflect/TypeRegistry.h"
 #include "platform/scenes/SceneBuilder.h"
 #include "platform/scenes/SceneFile.h"
 #include "platform/scenes/SceneLibrary.h"

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <string>
 
-#include "platform/math/Quaternion.h"
 #include "platform/kits/ControlInput.h"
 #include "platform/kits/RoadMap.h"
 #include "platform/kits/SolidMap.h"
+#include "platform/math/Quaternion.h"
 #include "support/GamePlayFixture.h"
 
 namespace yt {
