@@ -2,8 +2,10 @@
 
 #include "app/desktop/GameScreen.h"
 #include "app/desktop/KeyboardInput.h"
+#include "platform/services/AdService.h"
 #include "platform/ui/Button.h"
 #include "support/GamePlayFixture.h"
+#include "support/SoftwareScreen.h"
 
 namespace yt {
 namespace {
@@ -13,8 +15,16 @@ namespace {
 class KeyboardInputTest : public test::GamePlayTest {
 protected:
     KeyboardInput keys;
-    GameScreen screen;
+    test::SoftwareScreen shot;  // an ad's close control is where its last draw put it
+    GameScreen& screen = shot.screen;
     void escape() { keys.keyDown(engine, screen, SDLK_ESCAPE); }
+    void drawnSeconds(double seconds) {
+        const double until = engine.time().realTime() + seconds;
+        while (!Time::reached(engine.time().realTime(), until)) {
+            frames(1);
+            shot.draw(engine);
+        }
+    }
 };
 
 TEST_F(KeyboardInputTest, InTheMenusEscapeGoesBackAPanelAtATimeAndStopsAtTheMainPanel) {
@@ -46,6 +56,29 @@ TEST_F(KeyboardInputTest, InALevelEscapePausesAndResumes) {
     escape();
     EXPECT_FALSE(active("Canvas/Pause_Panel"));
     EXPECT_EQ(engine.time().timeScale(), 1.0);
+}
+
+// A full-screen ad closes on Escape once its cross shows, as it does on
+// Enter; the level under it stays paused.
+TEST_F(KeyboardInputTest, EscapeClosesAFullScreenAdOnceItMayBeClosed) {
+    settleInMainMenu();
+    boarded(AvailableMode::SLEDGE_MODE, 0);
+    service("ads.showDuration", 30.0);  // the pause's ad does not close by itself meanwhile
+    at("Canvas/TopBar/PauseBtn").getComponent<Button>()->click();
+    runUntil([&] { return AdService::of(engine).adOnScreen() != nullptr; }, 3);
+    ASSERT_NE(AdService::of(engine).adOnScreen(), nullptr) << "the pause's interstitial";
+    ASSERT_TRUE(active("Canvas/Pause_Panel"));
+    drawnSeconds(0.5);
+    escape();
+    frames(1);
+    EXPECT_NE(AdService::of(engine).adOnScreen(), nullptr) << "not before its countdown has run";
+    drawnSeconds(ServiceOverlay::kCountdown);
+    ASSERT_NE(AdService::of(engine).adOnScreen(), nullptr);
+    ASSERT_TRUE(active("Canvas/Pause_Panel"));
+    escape();
+    frames(1);
+    EXPECT_EQ(AdService::of(engine).adOnScreen(), nullptr);
+    EXPECT_TRUE(active("Canvas/Pause_Panel"));
 }
 
 }  // namespace

@@ -67,6 +67,7 @@ bool GameScreen::focusing(Engine& engine) const {
 void GameScreen::command(Engine& engine, Command command) {
     if (overlay_.modal(engine)) {
         if (command == Command::Press) overlay_.pressDefault(engine);
+        if (command == Command::Back || command == Command::Pause) overlay_.dismiss(engine);
         return;
     }
     InterfaceFocus& focus = interface_.focus();

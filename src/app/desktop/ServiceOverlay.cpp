@@ -142,6 +142,12 @@ bool ServiceOverlay::pressDefault(Engine& engine) {
     return false;
 }
 
+bool ServiceOverlay::dismiss(Engine& engine) {
+    if (close_) return pointerDown(engine, close_->center());
+    if (done_) return pointerDown(engine, done_->center());
+    return false;
+}
+
 bool ServiceOverlay::pointerDown(Engine& engine, Vector2 at) {
     if (accept_ && accept_->contains(at)) {
         Consent::of(engine).answerForm();

@@ -23,6 +23,10 @@ public:
     // Presses the one control a modal screen shows now (accept, submit, the
     // ad's close cross once it may be closed), as Enter or a pad's A does.
     bool pressDefault(Engine& engine);
+    // Closes what may be closed without an answer (the ad's cross once it
+    // shows, the review sheet), as Escape or a pad's B does; the consent
+    // form waits for its answer.
+    bool dismiss(Engine& engine);
     // Whether something modal is on screen (the game gets no input then).
     bool modal(Engine& engine) const;
 
