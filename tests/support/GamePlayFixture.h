@@ -54,6 +54,8 @@ protected:
         runUntil([&] { return gm.GoObjective->activeInHierarchy(); }, 15);
         gm.HideObjective();
         if (gm.count == 1) gm.HideObjective();  // a two-page truck objective
+        // No player: the level never set up (something held the game, such as an ad left on screen).
+        if (!gm.player) throw std::runtime_error("the level has no player to board");
         if (mode == AvailableMode::SLEDGE_MODE || mode == AvailableMode::TRUCK_MODE)
             stay(gm.player->path() + "/Boarding");
         frames(1);  // the first frame of the level's stages
