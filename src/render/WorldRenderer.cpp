@@ -198,6 +198,13 @@ void WorldRenderer::uploadInstances(const DrawList& list) {
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), all.data());
 }
 
+void WorldRenderer::usePassShader(ShaderProgram& program, const PassUniforms& u, const CameraView& cam, glm::vec2 fogRange) {
+    program.use();
+    glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(cam.viewProjection));
+    glUniform3fv(u.eye, 1, glm::value_ptr(cam.eye));
+    glUniform2f(u.fog, fogRange.x, fogRange.y);
+}
+
 void WorldRenderer::useWorldShader(const Frame& frame, glm::vec2 fogRange) {
     const CameraView& cam = frame.camera;
     world_.use();
@@ -299,24 +306,15 @@ void WorldRenderer::draw(Engine& engine, int width, int height) {
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
     glBlendFunc(GL_ZERO, GL_SRC_COLOR);  // the shadows multiply
-    shadow_.use();
-    glUniformMatrix4fv(shadowU_.viewProjection, 1, GL_FALSE, glm::value_ptr(cam.viewProjection));
-    glUniform3fv(shadowU_.eye, 1, glm::value_ptr(cam.eye));
-    glUniform2f(shadowU_.fog, fogStart, fogEnd);
+    usePassShader(shadow_, shadowU_, cam, {fogStart, fogEnd});
     drawBatches(frame_.list, Pass::Shadow);
 
     glBlendFunc(GL_ONE, GL_ONE);
-    glow_.use();
-    glUniformMatrix4fv(glowU_.viewProjection, 1, GL_FALSE, glm::value_ptr(cam.viewProjection));
-    glUniform3fv(glowU_.eye, 1, glm::value_ptr(cam.eye));
-    glUniform2f(glowU_.fog, fogStart, fogEnd);
+    usePassShader(glow_, glowU_, cam, {fogStart, fogEnd});
     drawBatches(frame_.list, Pass::Glow);
 
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    particle_.use();
-    glUniformMatrix4fv(particleU_.viewProjection, 1, GL_FALSE, glm::value_ptr(cam.viewProjection));
-    glUniform3fv(particleU_.eye, 1, glm::value_ptr(cam.eye));
-    glUniform2f(particleU_.fog, fogStart, fogEnd);
+    usePassShader(particle_, particleU_, cam, {fogStart, fogEnd});
     drawBatches(frame_.list, Pass::Particle);
 
     glDepthMask(GL_TRUE);

@@ -122,6 +122,8 @@ private:
     struct SkyUniforms {
         GLint inverse, eye, zenith, horizon, glow, moon, starSize;
     } skyU_{};
+    // A pass's shader (shadows, glows, particles) seen from `cam`, with its fog.
+    void usePassShader(ShaderProgram& program, const PassUniforms& u, const CameraView& cam, glm::vec2 fog);
 };
 
 }  // namespace yt::render
