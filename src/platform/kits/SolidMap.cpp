@@ -94,20 +94,17 @@ SolidMap SolidMap::of(Engine& engine) {
     return SolidMap(std::move(fixed), std::move(placed));
 }
 
-std::vector<Footprint> SolidMap::placedNow() const {
-    std::vector<Footprint> now;
-    for (const Ref<SceneObject>& ref : placed_) {
-        const SceneObject* o = ref.get();
-        const Model* m = o ? o->getComponent<Model>() : nullptr;
-        if (!m || !o->activeInHierarchy() || !m->enabled()) continue;
-        if (std::optional<Footprint> f = footprintOf(m->name, o->transform())) now.push_back(*f);
-    }
-    return now;
+std::optional<Footprint> SolidMap::placedNow(const Ref<SceneObject>& ref) {
+    const SceneObject* o = ref.get();
+    const Model* m = o ? o->getComponent<Model>() : nullptr;
+    if (!m || !o->activeInHierarchy() || !m->enabled()) return std::nullopt;
+    return footprintOf(m->name, o->transform());
 }
 
 std::vector<Footprint> SolidMap::solids() const {
     std::vector<Footprint> all = fixed_;
-    for (const Footprint& f : placedNow()) all.push_back(f);
+    for (const Ref<SceneObject>& ref : placed_)
+        if (const std::optional<Footprint> f = placedNow(ref)) all.push_back(*f);
     return all;
 }
 
@@ -122,7 +119,8 @@ Vector3 SolidMap::clear(const Footprint& body, Vector3 velocity, float step) con
         if ((s.center - moved.center).length() < near + s.half.length()) met.push_back(s);
     };
     for (const Footprint& s : fixed_) consider(s);
-    for (const Footprint& s : placedNow()) consider(s);
+    for (const Ref<SceneObject>& ref : placed_)
+        if (const std::optional<Footprint> f = placedNow(ref)) consider(*f);
     if (met.empty()) return velocity;
     // A body in a corner between two houses is pushed out of each in turn.
     bool pushed = false;

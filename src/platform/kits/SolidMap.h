@@ -59,7 +59,8 @@ public:
     std::vector<Footprint> solids() const;
 
 private:
-    std::vector<Footprint> placedNow() const;
+    // Where a placed solid stands now; none while it is off.
+    static std::optional<Footprint> placedNow(const Ref<SceneObject>& placed);
 
     std::vector<Footprint> fixed_;          // the town's houses
     std::vector<Ref<SceneObject>> placed_;  // the scene's, solid while active
