@@ -76,7 +76,8 @@ void ServiceOverlay::draw(Painter& painter, Engine& engine, float s) {
                          inset(r, 6 * s), readable(painter, std::min(r.h * 0.28f, 30 * s)), kStandIn);
         }
     if (ad) {
-        painter.fillRect({0, 0, screen.x, screen.y}, Color{0.05f, 0.05f, 0.09f, 0.96f});
+        // Opaque, as an ad is: what is under it must not glimmer through.
+        painter.fillRect({0, 0, screen.x, screen.y}, Color{0.05f, 0.05f, 0.09f, 1});
         double openedAt = engine.time().realTime();
         for (const AdService::Showing& sh : ads.showings())
             if (sh.closedAt < 0) openedAt = sh.openedAt;
