@@ -10,7 +10,7 @@ CMAKE_FLAGS ?=
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX     ?= /usr/local
 
-.PHONY: all deps deps-tools build play test package install test-asan test-tsan memcheck tidy include-graph fuzz bench clean
+.PHONY: all deps deps-tools build play test package package-check install test-asan test-tsan memcheck tidy include-graph fuzz bench clean
 
 all: build
 
@@ -37,8 +37,18 @@ test: build
 package: build
 	cmake --build $(BUILD) --target package
 
-# The game under PREFIX: bin/yuletide, share/yuletide (the content), the
-# desktop entry and the icon; stripped, as the package has it.
+# The package checked as Debian checks one: lintian --pedantic (an error or a
+# warning fails; the infos it prints are explained in packaging/README.md),
+# the AppStream metainfo (without the network: its pictures' host is not up
+# yet) and the desktop entry.
+package-check: deps-tools package
+	lintian --pedantic --fail-on error,warning $(BUILD)/yuletide_*.deb
+	appstreamcli validate --no-net --pedantic packaging/org.example.yuletide.metainfo.xml
+	desktop-file-validate packaging/yuletide.desktop
+
+# The game under PREFIX: games/yuletide, share/games/yuletide (the content),
+# the desktop entry, the icons, the metainfo and the manual page; stripped, as
+# the package has it.
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX) --strip
 

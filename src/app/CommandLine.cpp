@@ -6,6 +6,7 @@
 
 #include <CLI/CLI.hpp>  // for: the option table, its checks and the help texts
 
+#include "app/ManualPage.h"
 #include "app/Version.h"
 
 namespace yt {
@@ -35,7 +36,12 @@ constexpr const char* kExitStatus =
 
 }  // namespace
 
-CommandLine::Parsed CommandLine::parse(const std::vector<std::string>& args) {
+CommandLine::Parsed CommandLine::parse(const std::vector<std::string>& args) { return parseOrDescribe(args, {}); }
+
+std::string CommandLine::manualPage(const std::string& date) { return parseOrDescribe({}, date).output; }
+
+CommandLine::Parsed CommandLine::parseOrDescribe(const std::vector<std::string>& args,
+                                                 const std::optional<std::string>& manualDate) {
     CommandLine line;
     CLI::App app("Yuletide, a Christmas driving and flying game. Without a command it opens the game in a window "
                  "(without a display the built-in player plays sledge level 0 headless).",
@@ -118,6 +124,10 @@ CommandLine::Parsed CommandLine::parse(const std::vector<std::string>& args) {
     check->add_option("files", files, "scene files")->type_name("FILE");
 
     Parsed parsed;
+    if (manualDate) {
+        parsed.output = ManualPage::write(app, YULETIDE_VERSION, *manualDate);
+        return parsed;
+    }
     std::vector<std::string> reversed(args.rbegin(), args.rend());  // CLI11 takes them last first
     try {
         app.parse(reversed);

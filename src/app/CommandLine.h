@@ -39,6 +39,14 @@ struct CommandLine {
     // Reads the arguments after the program's name.
     using Parsed = struct ParsedCommandLine;
     static Parsed parse(const std::vector<std::string>& args);
+    // The manual page, yuletide(6), in roff: the same options and commands
+    // as --help, dated `date` (YYYY-MM-DD).
+    static std::string manualPage(const std::string& date);
+
+private:
+    // Builds the option table, then reads `args` with it, or, given a
+    // `manualDate`, writes the manual page of it to the result's output.
+    static Parsed parseOrDescribe(const std::vector<std::string>& args, const std::optional<std::string>& manualDate);
 };
 
 // The outcome of reading the arguments: either a command line to carry out,

@@ -18,6 +18,7 @@
 #include "app/desktop/KeyboardInput.h"
 #include "app/desktop/SoundPlayer.h"
 #include "app/desktop/WindowFocus.h"
+#include "app/desktop/WindowIcon.h"
 #include "app/desktop/WindowSettings.h"
 #include "platform/core/Engine.h"
 #include "platform/services/AddressOpener.h"
@@ -113,6 +114,7 @@ int DesktopApp::play(Application& app, const DesktopOptions& options) {
         std::fprintf(stderr, "yuletide: cannot open a window: %s\n", SDL_GetError());
         return 2;
     }
+    WindowIcon::setOn(window);
     SDL_Renderer* renderer = nullptr;
     if (!frame) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!frame && !renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
