@@ -40,7 +40,7 @@ void Application::registerTypes(TypeRegistry& r) {
 }
 
 Application::Application(const TypeRegistry& types, Folders folders)
-    : contentFolder_(std::move(folders.content)) {
+    : contentFolder_(std::move(folders.content)), cacheFolder_(folders.cache.value_or(std::filesystem::path())) {
     if (folders.data) {
         dataFolder_ = *folders.data;
     } else {
@@ -55,7 +55,7 @@ Application::Application(const TypeRegistry& types, Folders folders)
 
 Application::~Application() { close(); }
 
-void Application::setUp() { setUp(*engine_, dataFolder_, contentFolder_); }
+void Application::setUp() { setUp(*engine_, dataFolder_, contentFolder_, cacheFolder_); }
 
 bool Application::addScenes() { return addScenes(contentFolder_ / "scenes"); }
 
@@ -80,9 +80,9 @@ void Application::close() {
 }
 
 void Application::setUp(Engine& engine, const std::filesystem::path& dataFolder,
-                        const std::filesystem::path& contentFolder) {
+                        const std::filesystem::path& contentFolder, const std::filesystem::path& cacheFolder) {
     SettingsStore::open(engine, dataFolder);
-    StandInServices::install(engine, dataFolder, contentFolder);
+    StandInServices::install(engine, dataFolder, contentFolder, cacheFolder);
     std::error_code ec;
     if (const auto file = contentFolder / "config" / "services.json"; std::filesystem::exists(file, ec))
         applyServiceSettings(engine, file);

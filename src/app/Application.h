@@ -37,6 +37,8 @@ public:
         // Where saved values are kept; without one, a fresh temporary folder,
         // removed at close, so that the run starts like a fresh install.
         std::optional<std::filesystem::path> data;
+        // Where the remote configuration is cached; without one, the data folder.
+        std::optional<std::filesystem::path> cache = std::nullopt;
     };
 
     Application(const TypeRegistry& types, Folders folders);
@@ -66,9 +68,10 @@ public:
     // The same steps for an engine made elsewhere (tests and benchmarks):
     // Makes `engine` ready for the game: the settings store in `dataFolder`, the
     // stand-in services with their settings from the content's
-    // config/services.json, and their files in the data folder.
+    // config/services.json, and their files in the data folder, the remote
+    // configuration's cache in `cacheFolder` (empty: the data folder).
     static void setUp(Engine& engine, const std::filesystem::path& dataFolder,
-                      const std::filesystem::path& contentFolder);
+                      const std::filesystem::path& contentFolder, const std::filesystem::path& cacheFolder = {});
     // Applies a services.json file: {"section": {"setting": value}} names the
     // setting "section.setting". Problems go to the engine's error log.
     static bool applyServiceSettings(Engine& engine, const std::filesystem::path& file);
@@ -81,6 +84,7 @@ public:
 private:
     std::filesystem::path contentFolder_;
     std::filesystem::path dataFolder_;
+    std::filesystem::path cacheFolder_;  // empty: the data folder
     bool ownsDataFolder_ = false;
     std::unique_ptr<Engine> engine_;
 };

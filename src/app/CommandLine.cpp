@@ -53,7 +53,9 @@ CommandLine::Parsed CommandLine::parseOrDescribe(const std::vector<std::string>&
 
     std::string dataDir, content, size, screenshot;
     double at = 0;
-    app.add_option("--data-dir", dataDir, "keep saved values in DIR (default $XDG_DATA_HOME/yuletide)")
+    app.add_option("--data-dir", dataDir,
+                   "keep saved values and the remote cache in DIR (default $XDG_DATA_HOME/yuletide and "
+                   "$XDG_CACHE_HOME/yuletide)")
         ->type_name("DIR")
         ->check(kFolder);
     app.add_option("--content", content,

@@ -190,7 +190,13 @@ int play(const yt::TypeRegistry& types, const yt::CommandLine& line, const std::
         yt::Application app(types, {content, line.dataFolder});
         return playHeadless(app);
     }
-    yt::Application app(types, {content, yt::DataFolder::resolve(line.dataFolder)});
+    const yt::DataFolder::Resolved folders = yt::DataFolder::resolve(line.dataFolder);
+    for (const std::string& note : folders.notes) std::fprintf(stderr, "yuletide: %s\n", note.c_str());
+    if (!folders.error.empty()) {
+        std::fprintf(stderr, "yuletide: %s\n", folders.error.c_str());
+        return 2;
+    }
+    yt::Application app(types, {.content = content, .data = folders.data, .cache = folders.cache});
     yt::DesktopOptions options;
     options.width = line.width;
     options.height = line.height;

@@ -104,6 +104,8 @@ void RemoteConfig::saveCache(const Values& values) {
     j["fetchedAt"] = *fetchedAt_;
     j["values"] = values;
     const std::filesystem::path temp = cacheFile_.string() + ".tmp";
+    std::error_code made;
+    std::filesystem::create_directories(cacheFile_.parent_path(), made);  // the cache folder is made on first use
     std::ofstream out(temp, std::ios::trunc);
     out << j.dump(2) << "\n";
     out.close();

@@ -26,7 +26,7 @@ std::string intSetter(const Value& v, int minimum, const std::function<void(int)
 }  // namespace
 
 void StandInServices::install(Engine& engine, const std::filesystem::path& dataFolder,
-                              const std::filesystem::path& contentFolder) {
+                              const std::filesystem::path& contentFolder, const std::filesystem::path& cacheFolder) {
     ServiceSettings& settings = ServiceSettings::of(engine);
     Consent& consent = Consent::of(engine);
     consent.registerSettings(settings);
@@ -34,7 +34,7 @@ void StandInServices::install(Engine& engine, const std::filesystem::path& dataF
     AdService::of(engine).registerSettings(settings);
     RemoteConfig& remote = RemoteConfig::of(engine);
     remote.registerSettings(settings);
-    remote.setFolders(contentFolder, dataFolder / "remote-config.json");
+    remote.setFolders(contentFolder, (cacheFolder.empty() ? dataFolder : cacheFolder) / "remote-config.json");
     StoreReview::of(engine).registerSettings(settings);
     WebDownload& web = WebDownload::of(engine);
     web.registerSettings(settings);

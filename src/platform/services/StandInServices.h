@@ -14,8 +14,9 @@ class Engine;
 
 class StandInServices {
 public:
+    // The remote configuration's cache goes to `cacheFolder` (empty: the data folder).
     static void install(Engine& engine, const std::filesystem::path& dataFolder,
-                        const std::filesystem::path& contentFolder);
+                        const std::filesystem::path& contentFolder, const std::filesystem::path& cacheFolder = {});
 };
 
 }  // namespace yt

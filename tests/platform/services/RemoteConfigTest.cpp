@@ -106,6 +106,19 @@ TEST_F(RemoteConfigService, AnHttpFetchAnswersAtItsLatencyInEveryRunWhateverTheS
     EXPECT_EQ(remote.getValue("SDK_adTimerInter").stringValue(), "55");  // the failures kept the values held
 }
 
+TEST_F(RemoteConfigService, TheCacheFolderIsMadeWhenTheFirstFetchedValuesAreKept) {
+    const std::filesystem::path document = data / "remote.json";
+    std::ofstream(document) << R"({"SDK_adTimerInter": 45})";
+    const std::filesystem::path cache = data / "cache" / "yuletide" / "remote-config.json";
+    remote.setFolders(data.path(), cache);
+    service("remote.source", document.string());
+    const auto answer = fetch();
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->status, FetchStatus::Succeeded);
+    EXPECT_TRUE(std::filesystem::is_regular_file(cache));
+    EXPECT_EQ(log.errors(), std::vector<std::string>{});
+}
+
 TEST_F(RemoteConfigService, TheTimeoutIsASettingAboveZero) {
     for (const double bad : {0.0, -1.0, 601.0})
         EXPECT_EQ(ServiceSettings::of(engine).set("remote.timeout", Value(bad)),

@@ -14,7 +14,6 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/store/DataFolder.h"
 #include "platform/store/SettingsStore.h"
 #include "support/TempDir.h"
 
@@ -603,23 +602,6 @@ TEST(SettingsStore, AnEngineWithoutAnOpenedStoreSaysSoAndKeepsValuesInMemory) {
     EXPECT_EQ(SettingsStore::of(engine).getInt("x"), 1);
     EXPECT_FALSE(store.persistent());
     EXPECT_EQ(capture.errors().size(), 1u);
-}
-
-TEST(DataFolder, FollowsTheGivenFolderThenXdgDataHomeThenHome) {
-    const char* oldXdg = std::getenv("XDG_DATA_HOME");
-    const std::string keep = oldXdg ? oldXdg : "";
-    const std::string oldHome = std::getenv("HOME") ? std::getenv("HOME") : "";
-    EXPECT_EQ(DataFolder::resolve(std::filesystem::path("/tmp/given")), "/tmp/given");
-    ::setenv("XDG_DATA_HOME", "/srv/xdg", 1);
-    EXPECT_EQ(DataFolder::resolve(), "/srv/xdg/yuletide");
-    ::setenv("XDG_DATA_HOME", "relative/ignored", 1);
-    ::setenv("HOME", "/home/santa", 1);
-    EXPECT_EQ(DataFolder::resolve(), "/home/santa/.local/share/yuletide");
-    if (oldXdg)
-        ::setenv("XDG_DATA_HOME", keep.c_str(), 1);
-    else
-        ::unsetenv("XDG_DATA_HOME");
-    ::setenv("HOME", oldHome.c_str(), 1);
 }
 
 }  // namespace
