@@ -38,7 +38,7 @@ package: build
 	cmake --build $(BUILD) --target package
 
 # The package checked as Debian checks one: lintian --pedantic (an error or a
-# warning fails; the infos it prints are explained in packaging/README.md),
+# warning fails; packaging/lintian-overrides says why a tag is meant),
 # the AppStream metainfo (without the network: its pictures' host is not up
 # yet) and the desktop entry.
 package-check: deps-tools package

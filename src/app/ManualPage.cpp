@@ -127,7 +127,11 @@ std::string ManualPage::write(const CLI::App& app, const std::string& version, c
         writeOptions(out, *c);
         if (!c->get_footer().empty()) out << ".PP\n" << escape(c->get_footer()) << "\n";
     }
-    out << ".SH EXIT STATUS\n" << escape(app.get_footer()) << "\n"
+    // The footer of --help says "exit status: ..."; under its own heading the words go.
+    std::string exitStatus = app.get_footer();
+    if (exitStatus.rfind("exit status: ", 0) == 0) exitStatus = exitStatus.substr(13);
+    if (!exitStatus.empty()) exitStatus[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(exitStatus[0])));
+    out << ".SH EXIT STATUS\n" << escape(exitStatus) << "\n"
         << ".SH ENVIRONMENT\n" << kEnvironment << ".SH FILES\n" << kFiles;
     return out.str();
 }

@@ -66,7 +66,9 @@ readelf -d "$exe" | grep -q 'FLAGS_1.*PIE' || fail "the executable is not positi
 readelf -lW "$exe" | grep -q GNU_RELRO || fail "the executable has no read-only relocations (relro)"
 readelf -sW --dyn-syms "$exe" | grep -q '__[a-z_]*_chk' || fail "the executable calls no fortified function"
 readelf -SW "$exe" | grep -q -E '\.(symtab|comment) ' && fail "the executable is not stripped of its symbols and .comment"
-if nm -C -D "$exe" | grep -q 'yt::test::'; then fail "the packaged yuletide holds test code"; fi
+# The fixture component types register under names that only test code has.
+grep -q TestTriggerCounter "$build/tests/yuletide-test" || fail "yuletide-test has no fixture type names to look for"
+if grep -q TestTriggerCounter "$exe"; then fail "the packaged yuletide holds test code"; fi
 
 # The manual page names every option and command that --help lists.
 zcat "$tmp/root/usr/share/man/man6/yuletide.6.gz" | sed 's/\\-/-/g' > "$tmp/manual"
