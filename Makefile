@@ -83,9 +83,11 @@ memcheck: deps-tools build
 
 # clang-tidy with the checks of .clang-tidy, on the project's own sources.
 # It reads each source on its own, so its compile commands come from a
-# configuration of its own without unity builds; nothing needs building.
+# configuration of its own without unity builds; only the generated sources
+# need building.
 tidy: deps-tools
 	cmake -S . -B $(BUILD_TIDY) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DYT_UNITY=OFF $(CMAKE_FLAGS) > /dev/null
+	cmake --build $(BUILD_TIDY) --target yt_generated_sources > /dev/null
 	run-clang-tidy -quiet -p $(BUILD_TIDY) -j $(JOBS) -extra-arg=-Wno-error -extra-arg=-Wno-double-promotion \
 		'$(CURDIR)/(src|fuzz)/.*\.cpp$$' > $(BUILD_TIDY)/tidy.log 2>&1 || true
 	@if grep -E '(warning|error):' $(BUILD_TIDY)/tidy.log; then echo "clang-tidy found problems (above)"; exit 1; fi
