@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ads/AdsTypes.h"
+#include "ads/core/PublisherEvents.h"
 #include "game/interactions/InteractionTypes.h"
 #include "game/level/LevelTypes.h"
 #include "game/level/ModeSelection.h"
@@ -83,6 +84,7 @@ void Application::setUp(Engine& engine, const std::filesystem::path& dataFolder,
                         const std::filesystem::path& contentFolder) {
     SettingsStore::open(engine, dataFolder);
     StandInServices::install(engine, dataFolder, contentFolder);
+    PublisherEvents::of(engine).attach();
     std::error_code ec;
     if (const auto file = contentFolder / "config" / "services.json"; std::filesystem::exists(file, ec))
         applyServiceSettings(engine, file);
