@@ -62,9 +62,13 @@ std::string number(double v) {
 
 std::string svg(const Chart& c) {
     const std::size_t groups = c.categories.size(), per = std::max<std::size_t>(1, c.series.size());
+    // Room for each group's label, steeper when there are many.
+    const bool many = groups > 16;
     const double bar = std::clamp(560.0 / static_cast<double>(std::max<std::size_t>(1, groups * per)), 3.0, 18.0);
-    const double group = bar * static_cast<double>(per) + 6;
-    const double left = 48, top = 28, plot = 180, labels = 64;
+    const double group = std::max(bar * static_cast<double>(per) + 6, many ? 16.0 : 30.0);
+    std::size_t longest = 0;
+    for (const std::string& name : c.categories) longest = std::max(longest, name.size());
+    const double left = 48, top = 28, plot = 180, labels = 20 + 6.0 * static_cast<double>(longest) * (many ? 0.9 : 0.65);
     const double width = left + group * static_cast<double>(groups) + 12;
     double most = 0;
     for (const Series& s : c.series)
@@ -74,19 +78,19 @@ std::string svg(const Chart& c) {
         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"{0:.0f}\" height=\"{1:.0f}\" viewBox=\"0 0 {0:.0f} {1:.0f}\" "
         "role=\"img\">",
         std::max(width, 260.0), top + plot + labels);
-    // The legend, then four grid lines with their values.
+    // The legend, then the grid lines with their values.
     double x = left;
     for (const Series& s : c.series) {
         out += fmt::format("<rect x=\"{:.1f}\" y=\"6\" width=\"10\" height=\"10\" fill=\"{}\"/>", x, s.colour);
         out += fmt::format("<text x=\"{:.1f}\" y=\"15\" class=\"l\">{}</text>", x + 14, ReportPage::escape(s.name));
         x += 22 + 7.0 * static_cast<double>(s.name.size());
     }
-    for (int g = 0; g <= 4; ++g) {
-        const double y = top + plot - plot * g / 4.0;
+    for (int g = 0; g <= 5; ++g) {
+        const double y = top + plot - plot * g / 5.0;
         out += fmt::format("<line x1=\"{:.0f}\" x2=\"{:.1f}\" y1=\"{:.1f}\" y2=\"{:.1f}\" class=\"g\"/>", left,
                            width - 8, y, y);
         out += fmt::format("<text x=\"{:.0f}\" y=\"{:.1f}\" class=\"a\">{}</text>", left - 4, y + 4,
-                           number(axis * g / 4.0));
+                           number(axis * g / 5.0));
     }
     for (std::size_t i = 0; i < groups; ++i) {
         const double gx = left + 3 + group * static_cast<double>(i);
@@ -101,8 +105,8 @@ std::string svg(const Chart& c) {
                 ReportPage::escape(c.categories[i]), ReportPage::escape(s.name), number(v));
         }
         const double cx = gx + group / 2 - 3, cy = top + plot + 12;
-        out += fmt::format("<text x=\"{:.1f}\" y=\"{:.1f}\" class=\"c\" transform=\"rotate(-40 {:.1f} {:.1f})\">{}</text>",
-                           cx, cy, cx, cy, ReportPage::escape(c.categories[i]));
+        out += fmt::format("<text x=\"{:.1f}\" y=\"{:.1f}\" class=\"c\" transform=\"rotate({} {:.1f} {:.1f})\">{}</text>",
+                           cx, cy, many ? -65 : -40, cx, cy, ReportPage::escape(c.categories[i]));
     }
     out += "</svg>";
     return out;
@@ -168,12 +172,10 @@ constexpr const char* kFormatQuery =
     "UNION ALL\n"
     "SELECT 'crossPromotion', 0, 0, 0, count(), 0 FROM events WHERE event LIKE 'CP\\\\_Inter\\\\_%\\\\_Shown'";
 constexpr const char* kPlaceQuery =
-    "-- Each ad goes to the level its player was in: the last level_start before it, unless a level_end came "
-    "since.\n"
+    "-- Each ad goes to the level its player last started before it.\n"
     "WITH placed AS (\n"
     "  SELECT event, parameters,\n"
-    "         last_value(multiIf(event = 'level_start', concat(parameters['mode'], ' ', parameters['level']),\n"
-    "                            event = 'level_end', 'menus', NULL))\n"
+    "         last_value(if(event = 'level_start', concat(parameters['mode'], ' ', parameters['level']), NULL))\n"
     "           OVER (PARTITION BY player ORDER BY seq ROWS UNBOUNDED PRECEDING) AS place\n"
     "  FROM events)\n"
     "SELECT ifNull(place, 'menus') AS place, parameters['format'] AS format,\n"
@@ -207,9 +209,9 @@ constexpr const char* kStyle =
     "header p{margin:0;color:#B8C8E8}main{padding:8px 24px}"
     "section{background:#fff;border-radius:12px;margin:16px 0;padding:12px 16px;box-shadow:0 1px 4px #B8C8E8}"
     "h2{font-size:18px;margin:4px 0 8px}p{margin:4px 0 8px}.pair{display:flex;flex-wrap:wrap;gap:16px;"
-    "align-items:flex-start}figure{margin:0}table{border-collapse:collapse;font-size:13px}"
+    "align-items:flex-start}figure{margin:0;max-width:100%;overflow-x:auto}table{border-collapse:collapse;font-size:13px}"
     "th,td{padding:2px 8px;border-bottom:1px solid #D7E0EE;text-align:right}thead th{background:#D7E0EE}"
-    "tbody th{text-align:left;font-weight:normal}pre{font-size:12px;background:#F4F4F4;padding:8px;overflow:auto}"
+    "tbody th{text-align:left;font-weight:normal;white-space:nowrap}pre{font-size:12px;background:#F4F4F4;padding:8px;overflow:auto}"
     "svg text{font-size:11px;fill:#0B1A3A}svg .a{text-anchor:end}svg .c{text-anchor:end}"
     "svg .g{stroke:#D7E0EE;stroke-width:1}summary{cursor:pointer;color:#3A6FD8}";
 
@@ -347,10 +349,11 @@ std::string ReportPage::html(const ReportTally& t, const std::vector<std::string
             numbers.rows.push_back(std::move(row));
         }
         section(out, "Ads per level",
-                "Ads asked for and shown while each level ran, all formats together in the chart, by format in "
-                "the table; the menus are everything outside a level.",
+                "Ads asked for and shown from each level's start to the next level's (its end panels and the way "
+                "back included), all formats together in the chart, by format in the table; the menus are those "
+                "before any level.",
                 svg(places), numbers, kPlaceQuery);
-        section(out, "Paid value per level", "The paid values of the ads shown while each level ran.", svg(paid),
+        section(out, "Paid value per level", "The paid values of the ads shown from each level's start to the next's.", svg(paid),
                 values, kPlaceQuery);
     }
     {

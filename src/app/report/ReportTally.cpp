@@ -101,7 +101,6 @@ void ReportTally::add(const LogEvent& event) {
             current_ = i;
             return;
         }
-        current_ = kMenus;
         const std::string& outcome = event.parameter("outcome");
         if (outcome == "won") {
             ++l.won;

@@ -2,9 +2,10 @@
 // are read, in memory that does not grow with the log: per level (forty, by
 // mode and index), per ad format and tier, per cross-promotion (the first
 // kMaxPromotions identifiers, the rest together) and per event name (the
-// first kMaxNames, the rest together). Ads are put to the level being played
-// when they happened: the one whose "level_start" came last in the same log
-// and has not ended; those outside a level are the menus'.
+// first kMaxNames, the rest together). Ads are put to the level last started
+// in the same log (its play, its end panels and the way to what comes next,
+// where the game asks for most of its interstitials); those before any level
+// are the menus'.
 #pragma once
 
 #include <array>
@@ -22,7 +23,7 @@ public:
     static constexpr int kModes = 4;
     static constexpr int kLevelsPerMode = 10;
     static constexpr int kLevels = kModes * kLevelsPerMode;
-    static constexpr int kMenus = kLevels;  // the place of ads outside any level
+    static constexpr int kMenus = kLevels;  // the place of ads before any level
     static constexpr int kFormats = 7;
     static constexpr int kTiers = 5;  // High, Med, Low, the service's test units, other
     static constexpr std::size_t kMaxPromotions = 64;
