@@ -11,6 +11,7 @@
 
 #include "ads/AdsTypes.h"
 #include "ads/core/PublisherEvents.h"
+#include "app/AdInspector.h"
 #include "game/interactions/InteractionTypes.h"
 #include "game/level/LevelTypes.h"
 #include "game/level/ModeSelection.h"
@@ -85,6 +86,7 @@ void Application::setUp(Engine& engine, const std::filesystem::path& dataFolder,
     SettingsStore::open(engine, dataFolder);
     StandInServices::install(engine, dataFolder, contentFolder);
     PublisherEvents::of(engine).attach();
+    AdInspector::of(engine).attach();
     std::error_code ec;
     if (const auto file = contentFolder / "config" / "services.json"; std::filesystem::exists(file, ec))
         applyServiceSettings(engine, file);

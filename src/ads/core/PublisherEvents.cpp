@@ -20,10 +20,10 @@ void PublisherEvents::attach() {
                               {"tier", tierOf(r.format, r.adUnitId)},
                               {"personalised", r.request.personalised ? "1" : "0"}});
     });
-    ads.loadAnswered.connect([this](const AdService::LoadRequest& r, bool filled) {
+    ads.loadAnswered.connect([this](const AdService::LoadRequest& r, const AdService::LoadAnswer& answer) {
         record("ad_load", {{"format", adFormatKey(r.format)},
                            {"tier", tierOf(r.format, r.adUnitId)},
-                           {"result", filled ? "filled" : "failed"}});
+                           {"result", answer.filled ? "filled" : "failed"}});
     });
     ads.showOpened.connect([this](const AdService::Showing& s) {
         record("ad_shown", {{"format", adFormatKey(s.format)},

@@ -185,7 +185,7 @@ void AdService::loadBanner(BannerView& view, const AdRequest& request) {
     answerLoad([this, weak, fails, error, load] {
         auto v = weak.lock();
         if (!v || v->destroyed_) return;  // a destroyed view reports nothing
-        loadAnswered.emit(load, !fails);
+        loadAnswered.emit(load, LoadAnswer{!fails, fails ? error.message : ""});
         if (fails) {
             v->loadFailed.emit(error);
         } else {
@@ -215,7 +215,7 @@ void AdService::load(AdFormat format, const std::string& adUnitId, const AdReque
     const LoadRequest load{format, adUnitId, request};
     answerLoad([this, format, adUnitId, fails, empty, error, load, done = std::move(done)] {
         if (!done) return;
-        loadAnswered.emit(load, !fails && !empty);
+        loadAnswered.emit(load, LoadAnswer{!fails && !empty, fails ? error.message : empty ? "neither an ad nor an error" : ""});
         if (fails)
             done(nullptr, error);
         else if (empty)

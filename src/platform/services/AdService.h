@@ -95,8 +95,12 @@ public:
     const std::vector<LoadRequest>& loadRequests() const { return loadRequests_; }
     // Told of each load as it is asked for.
     Signal<const LoadRequest&> loadRequested;
-    // Told of each load's answer: whether it came with an ad.
-    Signal<const LoadRequest&, bool> loadAnswered;
+    // Told of each load's answer: with an ad, or why not.
+    struct LoadAnswer {
+        bool filled = false;
+        std::string error;  // the error's message; "" when filled
+    };
+    Signal<const LoadRequest&, const LoadAnswer&> loadAnswered;
     // Every full-screen ad that came on screen, with when (real time) it
     // opened and closed (-1 while still on screen), and the paid value it reported.
     struct Showing {
