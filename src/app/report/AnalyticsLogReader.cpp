@@ -78,7 +78,12 @@ void AnalyticsLogReader::read(std::istream& in, const Handler& handler) {
 
 bool AnalyticsLogReader::readFile(const std::filesystem::path& file, const Handler& handler, std::string& error) {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) {
+    const std::filesystem::file_status status = std::filesystem::status(file, ec);
+    if (!std::filesystem::exists(status)) {
+        error = "there is no analytics log at " + file.string();
+        return false;
+    }
+    if (!std::filesystem::is_regular_file(status)) {
         error = file.string() + " is not a regular file";
         return false;
     }
