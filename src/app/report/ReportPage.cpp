@@ -321,35 +321,37 @@ std::string ReportPage::html(const ReportTally& t, const std::vector<std::string
                 svg(paid), values, kFormatQuery);
     }
     {
-        Chart places{{}, {{"requested", kBlue, {}}, {"shown", kGold, {}}}};
+        Chart places{{}, {{"requested", kBlue, {}}, {"filled", kGreen, {}}, {"shown", kGold, {}}}};
         Table numbers{{"place"}, {}};
         for (int f = 0; f < T::kFormats; ++f)
-            numbers.head.push_back(fmt::format("{} asked/shown", T::kFormatNames[static_cast<std::size_t>(f)]));
+            numbers.head.push_back(fmt::format("{} asked/filled/shown", T::kFormatNames[static_cast<std::size_t>(f)]));
         numbers.head.push_back("paid");
         Chart paid{{}, {{"paid", kGreen, {}}}};
         Table values{{"place", "paid"}, {}};
         for (int p = 0; p <= T::kLevels; ++p) {
-            std::int64_t requested = 0, shown = 0, micros = 0;
+            std::int64_t requested = 0, filled = 0, shown = 0, micros = 0;
             std::vector<std::string> row{T::placeName(p)};
             for (int f = 0; f < T::kFormats; ++f) {
                 const T::Ads& a = t.levelFormat(p, f);
                 requested += a.requested;
+                filled += a.filled;
                 shown += a.shown;
                 micros += a.paidMicros;
-                row.push_back(fmt::format("{}/{}", a.requested, a.shown));
+                row.push_back(fmt::format("{}/{}/{}", a.requested, a.filled, a.shown));
             }
-            if (requested == 0 && shown == 0) continue;
+            if (requested == 0 && filled == 0 && shown == 0) continue;
             row.push_back(money(micros));
             places.categories.push_back(T::placeName(p));
             paid.categories.push_back(T::placeName(p));
             places.series[0].values.push_back(static_cast<double>(requested));
-            places.series[1].values.push_back(static_cast<double>(shown));
+            places.series[1].values.push_back(static_cast<double>(filled));
+            places.series[2].values.push_back(static_cast<double>(shown));
             paid.series[0].values.push_back(static_cast<double>(micros) / 1e6);
             values.rows.push_back({T::placeName(p), money(micros)});
             numbers.rows.push_back(std::move(row));
         }
         section(out, "Ads per level",
-                "Ads asked for and shown from each level's start to the next level's (its end panels and the way "
+                "Ads asked for, filled and shown from each level's start to the next level's (its end panels and the way "
                 "back included), all formats together in the chart, by format in the table; the menus are those "
                 "before any level.",
                 svg(places), numbers, kPlaceQuery);

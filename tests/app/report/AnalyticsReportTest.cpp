@@ -132,9 +132,9 @@ TEST(ReportPage, TheNumbersOfAHandMadeLogAreOnThePage) {
     // The show and the promotion came while sledge 2 ran and the banner after it ended, before
     // the next level; the first loads before any level.
     EXPECT_EQ(row(html, "Ads per level", "sledge 2"),
-              (std::vector<std::string>{"1/0", "0/0", "0/1", "0/0", "0/0", "0/0", "0/1", "0.0120"}));
+              (std::vector<std::string>{"1/0/0", "0/0/0", "0/0/1", "0/0/0", "0/0/0", "0/0/0", "0/0/1", "0.0120"}));
     EXPECT_EQ(row(html, "Ads per level", "menus"),
-              (std::vector<std::string>{"0/0", "0/0", "2/0", "0/0", "0/0", "0/0", "0/0", "0.0000"}));
+              (std::vector<std::string>{"0/0/0", "0/0/0", "2/1/0", "0/0/0", "0/0/0", "0/0/0", "0/0/0", "0.0000"}));
     EXPECT_EQ(row(html, "Fill rate by tier", "interstitial 1"), (std::vector<std::string>{"1", "0", "1", "0.0%"}));
     EXPECT_EQ(row(html, "Fill rate by tier", "interstitial 2"), (std::vector<std::string>{"1", "1", "0", "100.0%"}));
     EXPECT_EQ(row(html, "Cross-promotion", "snow"), (std::vector<std::string>{"1", "1", "0", "0", "100.0%"}));
