@@ -505,6 +505,13 @@ private:
     }
 
     void expectInspector(const std::string& format, const std::string& attribute, const std::string& wanted) {
+        if (format == "remote") {
+            // `expect inspector remote KEY ORIGIN`: where the value in force came from.
+            for (const AdInspector::RemoteEntry& r : AdInspector::of(*engine_).remoteValues())
+                if (r.key == attribute)
+                    return expectation(r.origin == wanted, fmt::format("{} came from the {}", r.key, r.origin));
+            return expectation(false, fmt::format("no remote value '{}' is in force", attribute));
+        }
         const int index = AdInspector::formatIndex(format);
         if (index < 0)
             return expectation(false, fmt::format("'{}' is no format of the inspector (banner, bigBanner, interstitial, "
