@@ -4,6 +4,7 @@
 #include "app/desktop/GameScreen.h"
 #include "app/desktop/KeyboardInput.h"
 #include "platform/services/AdService.h"
+#include "platform/services/Consent.h"
 #include "platform/ui/Button.h"
 #include "support/GamePlayFixture.h"
 #include "support/SoftwareScreen.h"
@@ -52,7 +53,7 @@ TEST_F(KeyboardInputTest, InTheMenusEscapeGoesBackAPanelAtATimeAndStopsAtTheMain
 // F9 puts the ad inspector over a level, which goes on under it; its keys
 // are its own while it is up, and its buttons set what a script's `service`
 // lines set.
-TEST_F(KeyboardInputTest, F9OpensTheAdInspectorWhoseButtonsWorkFromTheKeys) {
+TEST_F(KeyboardInputTest, F9OpensTheAdInspectorWhoseButtonsWorkFromTheKeysAndThePointer) {
     boarded(AvailableMode::SLEDGE_MODE, 0);
     keys.keyDown(engine, screen, SDLK_F9);
     ASSERT_TRUE(AdInspector::of(engine).open());
@@ -68,9 +69,28 @@ TEST_F(KeyboardInputTest, F9OpensTheAdInspectorWhoseButtonsWorkFromTheKeys) {
     const double before = engine.time().time();
     frames(10);
     EXPECT_GT(engine.time().time(), before) << "the level goes on under the panel";
+    // The pointer presses its buttons and reaches nothing under the panel.
+    shot.draw(engine);
+    const std::optional<RectF> reset = screen.inspector().buttonAt(AdInspectorPanel::kRows - 1, 0);
+    ASSERT_TRUE(reset);
+    screen.pointerDown(engine, reset->center());
+    screen.pointerUp();
+    EXPECT_EQ(screen.inspector().said(), "consent reset: the form comes back at the next launch");
+    EXPECT_TRUE(Consent::of(engine).settings().reset);
+    RectF pause;
+    ASSERT_TRUE(screen.interface().rectOf(at("Canvas/TopBar/PauseBtn"), pause));
+    screen.pointerDown(engine, pause.center());
+    screen.pointerUp();
+    frames(1);
+    EXPECT_FALSE(active("Canvas/Pause_Panel"));
     escape();
     EXPECT_FALSE(AdInspector::of(engine).open());
     EXPECT_FALSE(active("Canvas/Pause_Panel")) << "Escape closed the inspector, not the level";
+    // With the panel down the same press pauses.
+    screen.pointerDown(engine, pause.center());
+    screen.pointerUp();
+    frames(1);
+    EXPECT_TRUE(active("Canvas/Pause_Panel"));
 }
 
 TEST_F(KeyboardInputTest, InALevelEscapePausesAndResumes) {

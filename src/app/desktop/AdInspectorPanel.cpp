@@ -62,6 +62,23 @@ bool AdInspectorPanel::command(Engine& engine, Command command) {
     return true;
 }
 
+std::optional<RectF> AdInspectorPanel::buttonAt(int row, int column) const {
+    for (const Place& p : buttons_)
+        if (p.row == row && p.column == column) return p.rect;
+    return std::nullopt;
+}
+
+bool AdInspectorPanel::pointerDown(Engine& engine, Vector2 at) {
+    if (!AdInspector::of(engine).open()) return false;
+    for (const Place& p : buttons_)
+        if (p.rect.contains(at)) {
+            row_ = p.row;
+            column_ = p.column;
+            press(engine);
+        }
+    return true;
+}
+
 void AdInspectorPanel::press(Engine& engine) {
     AdInspector& inspector = AdInspector::of(engine);
     if (row_ == kRows - 1) said_ = inspector.resetConsent();
@@ -75,6 +92,7 @@ void AdInspectorPanel::press(Engine& engine) {
 
 void AdInspectorPanel::draw(Painter& painter, Engine& engine, float scale) {
     const AdInspector& inspector = AdInspector::of(engine);
+    buttons_.clear();
     if (!inspector.open()) return;
     const Vector2 size = painter.size();
     const float margin = 16 * scale, line = 21 * scale, font = 16 * scale;
@@ -90,9 +108,10 @@ void AdInspectorPanel::draw(Painter& painter, Engine& engine, float scale) {
 
     // The formats, a row each, with their two buttons at the right of the left column.
     const float column = width * 0.58f, buttons = 190 * scale;
-    const auto button = [&](const std::string& label, const RectF& r, bool focused) {
+    const auto button = [&](const std::string& label, const RectF& r, int atRow, int atColumn) {
+        buttons_.push_back({r, atRow, atColumn});
         painter.fillRoundedRect(r, 6 * scale, kButton);
-        if (focused) painter.outlineRounded(r, 6 * scale, kFocus, 3 * scale);
+        if (row_ == atRow && column_ == atColumn) painter.outlineRounded(r, 6 * scale, kFocus, 3 * scale);
         painter.text(label, r, 14 * scale, kText);
     };
     const std::vector<AdInspector::Format> formats = inspector.formats();
@@ -111,8 +130,8 @@ void AdInspectorPanel::draw(Painter& painter, Engine& engine, float scale) {
                      {left + 12 * scale, y + line, text, line}, 14 * scale, stateColour(f.state), TextAlign::Left);
         const int row = static_cast<int>(i);
         const float bx = left + column - buttons;
-        button("Fail next load", {bx, y + 4 * scale, 92 * scale, 30 * scale}, row_ == row && column_ == 0);
-        button("Show now", {bx + 98 * scale, y + 4 * scale, 92 * scale, 30 * scale}, row_ == row && column_ == 1);
+        button("Fail next load", {bx, y + 4 * scale, 92 * scale, 30 * scale}, row, 0);
+        button("Show now", {bx + 98 * scale, y + 4 * scale, 92 * scale, 30 * scale}, row, 1);
         y += 2 * line + 6 * scale;
     }
     // The consent, its reset, the pacing clocks.
@@ -120,7 +139,7 @@ void AdInspectorPanel::draw(Painter& painter, Engine& engine, float scale) {
         painter.text(l, {left, y, column - buttons, line}, font, kText, TextAlign::Left);
         y += line;
     }
-    button("Reset consent", {left + column - buttons, y - 2 * line + 4 * scale, buttons, 30 * scale}, row_ == kRows - 1);
+    button("Reset consent", {left + column - buttons, y - 2 * line + 4 * scale, buttons, 30 * scale}, kRows - 1, 0);
     y += 4 * scale;
     for (const std::string& l : inspector.pacing()) {
         painter.text(l, {left, y, column, line}, 14 * scale, kDim, TextAlign::Left);

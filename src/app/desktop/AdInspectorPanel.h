@@ -3,10 +3,13 @@
 // its next load fail, show it now), the pacing clocks, the consent with a
 // button to reset it, and the remote values with where each came from. F9
 // (or a pad's Back with Y) opens and closes it; while it is up the arrows
-// move among its buttons, Enter presses one, Escape closes it.
+// move among its buttons, Enter presses one, Escape closes it, and the
+// pointer presses them too (it reaches nothing under the panel).
 #pragma once
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "app/desktop/Painter.h"
 
@@ -24,17 +27,26 @@ public:
     // Takes the command when the panel is up (true), as its own.
     bool command(Engine& engine, Command command);
     void toggle(Engine& engine);
+    // Presses the button under the pointer; true while the panel is up.
+    bool pointerDown(Engine& engine, Vector2 at);
 
     int row() const { return row_; }
     int column() const { return column_; }
+    // Where the last draw put a button.
+    std::optional<RectF> buttonAt(int row, int column) const;
     // What the last button pressed said: "" when it was done.
     const std::string& said() const { return said_; }
 
 private:
     void press(Engine& engine);
 
+    struct Place {
+        RectF rect;
+        int row, column;
+    };
     int row_ = 0, column_ = 0;
     std::string said_;
+    std::vector<Place> buttons_;  // where the last draw put them
 };
 
 }  // namespace yt

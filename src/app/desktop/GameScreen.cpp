@@ -56,7 +56,7 @@ void GameScreen::draw(Painter& painter, Engine& engine, bool worldBehind) {
 bool GameScreen::modal(Engine& engine) const { return overlay_.modal(engine) || AdInspector::of(engine).open(); }
 
 void GameScreen::pointerDown(Engine& engine, Vector2 at) {
-    if (AdInspector::of(engine).open()) return;  // the inspector is worked from the keys
+    if (inspector_.pointerDown(engine, at)) return;
     if (overlay_.pointerDown(engine, at)) return;
     interface_.pointerDown(at);
 }
