@@ -215,6 +215,185 @@ constexpr const char* kStyle =
     "svg text{font-size:11px;fill:#0B1A3A}svg .a{text-anchor:end}svg .c{text-anchor:end}"
     "svg .g{stroke:#D7E0EE;stroke-width:1}summary{cursor:pointer;color:#3A6FD8}";
 
+// The level funnel of each mode.
+void funnels(std::string& out, const ReportTally& t) {
+    for (int m = 0; m < T::kModes; ++m) {
+        Chart funnel{levelNames(), {{"started", kBlue, {}}, {"won", kGreen, {}}, {"failed", kRed, {}}, {"quit", kGold, {}}}};
+        Table numbers{{"level", "started", "won", "failed", "quit", "won of started"}, {}};
+        for (int k = 0; k < T::kLevelsPerMode; ++k) {
+            const T::Level& l = t.level(m * T::kLevelsPerMode + k);
+            for (auto [s, v] : {std::pair{0, l.started}, {1, l.won}, {2, l.failed}, {3, l.quit}})
+                funnel.series[static_cast<std::size_t>(s)].values.push_back(static_cast<double>(v));
+            numbers.rows.push_back({funnel.categories[static_cast<std::size_t>(k)], count(l.started), count(l.won),
+                                    count(l.failed), count(l.quit), percent(l.won, l.started)});
+        }
+        section(out, fmt::format("Level funnel: {}", T::kModeNames[static_cast<std::size_t>(m)]),
+                "Levels started, and how each ended: won, failed (out of time or beaten by a rival) or left from "
+                "its panels.",
+                svg(funnel), numbers, m == 0 ? kFunnelQuery : "");
+    }
+}
+
+// The time to win per level, the modes side by side.
+void timeToWin(std::string& out, const ReportTally& t) {
+    Chart times{levelNames(), {{"sledge", kBlue, {}}, {"truck", kGreen, {}}, {"fly", kGold, {}}, {"racing", kPurple, {}}}};
+    Table numbers{{"level", "mode", "wins", "mean s", "fastest s", "slowest s"}, {}};
+    for (int m = 0; m < T::kModes; ++m)
+        for (int k = 0; k < T::kLevelsPerMode; ++k) {
+            const T::Level& l = t.level(m * T::kLevelsPerMode + k);
+            const double mean = l.wins > 0 ? l.winSeconds / static_cast<double>(l.wins) : 0;
+            times.series[static_cast<std::size_t>(m)].values.push_back(mean);
+            if (l.wins == 0) continue;
+            numbers.rows.push_back({fmt::format("level {}", k), T::kModeNames[static_cast<std::size_t>(m)],
+                                    count(l.wins), fmt::format("{:.1f}", mean), fmt::format("{:.1f}", l.fastest),
+                                    fmt::format("{:.1f}", l.slowest)});
+        }
+    section(out, "Time to win", "Seconds on the level timer from the objective to the delivery, for won levels.",
+            svg(times), numbers, kWinQuery);
+}
+
+// Coins earned and spent per level.
+void coins(std::string& out, const ReportTally& t) {
+    Chart coins{{}, {{"earned", kGold, {}}, {"spent", kRed, {}}}};
+    Table numbers{{"level", "earned", "spent"}, {}};
+    for (int i = 0; i < T::kLevels; ++i) {
+        const T::Level& l = t.level(i);
+        if (l.coinsEarned == 0 && l.coinsSpent == 0) continue;
+        coins.categories.push_back(T::placeName(i));
+        coins.series[0].values.push_back(static_cast<double>(l.coinsEarned));
+        coins.series[1].values.push_back(static_cast<double>(l.coinsSpent));
+        numbers.rows.push_back({T::placeName(i), count(l.coinsEarned), count(l.coinsSpent)});
+    }
+    section(out, "Coins earned and spent", "Coins picked up and paid (the gift's 50 outside the flying mode) "
+                                           "while a level ran, per level with any.",
+            svg(coins), numbers, kCoinsQuery);
+}
+
+// Ads and their paid value per format.
+void adsPerFormat(std::string& out, const ReportTally& t) {
+    Chart ads{{}, {{"requested", kBlue, {}}, {"filled", kGreen, {}}, {"shown", kGold, {}}}};
+    Chart paid{{}, {{"paid", kGreen, {}}}};
+    Table numbers{{"format", "requested", "filled", "failed", "fill rate", "shown", "paid"}, {}};
+    for (int f = 0; f < T::kFormats; ++f) {
+        const T::Ads& a = t.format(f);
+        const std::string name = T::kFormatNames[static_cast<std::size_t>(f)];
+        ads.categories.push_back(name);
+        paid.categories.push_back(name);
+        ads.series[0].values.push_back(static_cast<double>(a.requested));
+        ads.series[1].values.push_back(static_cast<double>(a.filled));
+        ads.series[2].values.push_back(static_cast<double>(a.shown));
+        paid.series[0].values.push_back(static_cast<double>(a.paidMicros) / 1e6);
+        numbers.rows.push_back({name, count(a.requested), count(a.filled), count(a.failed),
+                                percent(a.filled, a.filled + a.failed), count(a.shown), money(a.paidMicros)});
+    }
+    section(out, "Ads per format",
+            "Loads asked for, answered with an ad, and ads on screen (a banner view shows when it loads; the "
+            "cross-promotion interstitial is the layer's own and is never loaded).",
+            svg(ads), numbers, kFormatQuery);
+    Table values{{"format", "paid"}, {}};
+    for (int f = 0; f < T::kFormats; ++f)
+        values.rows.push_back({T::kFormatNames[static_cast<std::size_t>(f)], money(t.format(f).paidMicros)});
+    section(out, "Paid value per format", "The paid values the ads reported as they showed, in currency units.",
+            svg(paid), values, kFormatQuery);
+}
+
+// Ads and their paid value per level.
+void adsPerLevel(std::string& out, const ReportTally& t) {
+    Chart places{{}, {{"requested", kBlue, {}}, {"filled", kGreen, {}}, {"shown", kGold, {}}}};
+    Table numbers{{"place"}, {}};
+    for (int f = 0; f < T::kFormats; ++f)
+        numbers.head.push_back(fmt::format("{} asked/filled/shown", T::kFormatNames[static_cast<std::size_t>(f)]));
+    numbers.head.push_back("paid");
+    Chart paid{{}, {{"paid", kGreen, {}}}};
+    Table values{{"place", "paid"}, {}};
+    for (int p = 0; p <= T::kLevels; ++p) {
+        std::int64_t requested = 0, filled = 0, shown = 0, micros = 0;
+        std::vector<std::string> row{T::placeName(p)};
+        for (int f = 0; f < T::kFormats; ++f) {
+            const T::Ads& a = t.levelFormat(p, f);
+            requested += a.requested;
+            filled += a.filled;
+            shown += a.shown;
+            micros += a.paidMicros;
+            row.push_back(fmt::format("{}/{}/{}", a.requested, a.filled, a.shown));
+        }
+        if (requested == 0 && filled == 0 && shown == 0) continue;
+        row.push_back(money(micros));
+        places.categories.push_back(T::placeName(p));
+        paid.categories.push_back(T::placeName(p));
+        places.series[0].values.push_back(static_cast<double>(requested));
+        places.series[1].values.push_back(static_cast<double>(filled));
+        places.series[2].values.push_back(static_cast<double>(shown));
+        paid.series[0].values.push_back(static_cast<double>(micros) / 1e6);
+        values.rows.push_back({T::placeName(p), money(micros)});
+        numbers.rows.push_back(std::move(row));
+    }
+    section(out, "Ads per level",
+            "Ads asked for, filled and shown from each level's start to the next level's (its end panels and the way "
+            "back included), all formats together in the chart, by format in the table; the menus are those "
+            "before any level.",
+            svg(places), numbers, kPlaceQuery);
+    section(out, "Paid value per level", "The paid values of the ads shown from each level's start to the next's.", svg(paid),
+            values, kPlaceQuery);
+}
+
+// The fill rate per format and tier.
+void fillByTier(std::string& out, const ReportTally& t) {
+    Chart fill{{}, {{"fill rate %", kTeal, {}}}};
+    Table numbers{{"format, tier", "requested", "filled", "failed", "fill rate"}, {}};
+    for (int f = 0; f < T::kFormats; ++f)
+        for (int k = 0; k < T::kTiers; ++k) {
+            const T::Ads& a = t.tier(f, k);
+            if (a.requested == 0 && a.filled == 0 && a.failed == 0) continue;
+            const std::string name = fmt::format("{} {}", T::kFormatNames[static_cast<std::size_t>(f)],
+                                                 T::kTierNames[static_cast<std::size_t>(k)]);
+            fill.categories.push_back(name);
+            fill.series[0].values.push_back(ratio(a.filled, a.filled + a.failed));
+            numbers.rows.push_back({name, count(a.requested), count(a.filled), count(a.failed),
+                                    percent(a.filled, a.filled + a.failed)});
+        }
+    section(out, "Fill rate by tier",
+            "Loads answered with an ad, of those answered, per format and tier (1 High, 2 Med, 3 Low; test: "
+            "the service's test units).",
+            svg(fill), numbers, kTierQuery);
+}
+
+// Cross-promotion shows and clicks.
+void promotions(std::string& out, const ReportTally& t) {
+    Chart promo{{}, {{"interstitial shown", kBlue, {}}, {"clicked", kGreen, {}}, {"icon shown", kPurple, {}},
+                     {"clicked", kGold, {}}}};
+    Table numbers{{"promotion", "interstitial shown", "clicked", "icon shown", "clicked", "clicks of shows"}, {}};
+    for (const auto& [id, p] : t.promotions()) {
+        promo.categories.push_back(id);
+        for (auto [s, v] : {std::pair{0, p.interShown}, {1, p.interClicked}, {2, p.iconShown}, {3, p.iconClicked}})
+            promo.series[static_cast<std::size_t>(s)].values.push_back(static_cast<double>(v));
+        numbers.rows.push_back({id, count(p.interShown), count(p.interClicked), count(p.iconShown),
+                                count(p.iconClicked),
+                                percent(p.interClicked + p.iconClicked, p.interShown + p.iconShown)});
+    }
+    section(out, "Cross-promotion", "Shows and clicks of each promotion, by its id.", svg(promo), numbers,
+            kPromotionQuery);
+}
+
+// Rating prompts and their answers.
+void ratings(std::string& out, const ReportTally& t) {
+    const T::Ratings& r = t.ratings();
+    Chart rating{{"prompts", "dismissed", "rated", "good (4-5)", "bad (1-3)"}, {{"answers", kGold, {}}}};
+    for (std::int64_t v : {r.prompts, r.dismissed, r.rated, r.good, r.bad})
+        rating.series[0].values.push_back(static_cast<double>(v));
+    Table numbers{{"", "count"},
+                  {{"prompts", count(r.prompts)}, {"dismissed", count(r.dismissed)}, {"rated", count(r.rated)},
+                   {"good (4-5)", count(r.good)}, {"bad (1-3)", count(r.bad)}}};
+    section(out, "Rating prompts and answers", "", svg(rating), numbers, kRatingQuery);
+}
+
+// Every event name.
+void names(std::string& out, const ReportTally& t) {
+    Table numbers{{"event", "count"}, {}};
+    for (const auto& [name, n] : t.names()) numbers.rows.push_back({name, count(n)});
+    section(out, "Events by name", "", "", numbers, kNamesQuery);
+}
+
 }  // namespace
 
 std::string ReportPage::escape(const std::string& text) {
@@ -245,168 +424,15 @@ std::string ReportPage::html(const ReportTally& t, const std::vector<std::string
                               t.damaged() == 1 ? "" : "s", t.unplaced(), t.unplaced() == 1 ? "" : "s"));
     out += "</p></header><main>\n";
 
-    // The level funnel and the time to win, per mode.
-    for (int m = 0; m < T::kModes; ++m) {
-        Chart funnel{levelNames(), {{"started", kBlue, {}}, {"won", kGreen, {}}, {"failed", kRed, {}}, {"quit", kGold, {}}}};
-        Table numbers{{"level", "started", "won", "failed", "quit", "won of started"}, {}};
-        for (int k = 0; k < T::kLevelsPerMode; ++k) {
-            const T::Level& l = t.level(m * T::kLevelsPerMode + k);
-            for (auto [s, v] : {std::pair{0, l.started}, {1, l.won}, {2, l.failed}, {3, l.quit}})
-                funnel.series[static_cast<std::size_t>(s)].values.push_back(static_cast<double>(v));
-            numbers.rows.push_back({funnel.categories[static_cast<std::size_t>(k)], count(l.started), count(l.won),
-                                    count(l.failed), count(l.quit), percent(l.won, l.started)});
-        }
-        section(out, fmt::format("Level funnel: {}", T::kModeNames[static_cast<std::size_t>(m)]),
-                "Levels started, and how each ended: won, failed (out of time or beaten by a rival) or left from "
-                "its panels.",
-                svg(funnel), numbers, m == 0 ? kFunnelQuery : "");
-    }
-    {
-        Chart times{levelNames(), {{"sledge", kBlue, {}}, {"truck", kGreen, {}}, {"fly", kGold, {}}, {"racing", kPurple, {}}}};
-        Table numbers{{"level", "mode", "wins", "mean s", "fastest s", "slowest s"}, {}};
-        for (int m = 0; m < T::kModes; ++m)
-            for (int k = 0; k < T::kLevelsPerMode; ++k) {
-                const T::Level& l = t.level(m * T::kLevelsPerMode + k);
-                const double mean = l.wins > 0 ? l.winSeconds / static_cast<double>(l.wins) : 0;
-                times.series[static_cast<std::size_t>(m)].values.push_back(mean);
-                if (l.wins == 0) continue;
-                numbers.rows.push_back({fmt::format("level {}", k), T::kModeNames[static_cast<std::size_t>(m)],
-                                        count(l.wins), fmt::format("{:.1f}", mean), fmt::format("{:.1f}", l.fastest),
-                                        fmt::format("{:.1f}", l.slowest)});
-            }
-        section(out, "Time to win", "Seconds on the level timer from the objective to the delivery, for won levels.",
-                svg(times), numbers, kWinQuery);
-    }
-    {
-        Chart coins{{}, {{"earned", kGold, {}}, {"spent", kRed, {}}}};
-        Table numbers{{"level", "earned", "spent"}, {}};
-        for (int i = 0; i < T::kLevels; ++i) {
-            const T::Level& l = t.level(i);
-            if (l.coinsEarned == 0 && l.coinsSpent == 0) continue;
-            coins.categories.push_back(T::placeName(i));
-            coins.series[0].values.push_back(static_cast<double>(l.coinsEarned));
-            coins.series[1].values.push_back(static_cast<double>(l.coinsSpent));
-            numbers.rows.push_back({T::placeName(i), count(l.coinsEarned), count(l.coinsSpent)});
-        }
-        section(out, "Coins earned and spent", "Coins picked up and paid (the gift's 50 outside the flying mode) "
-                                               "while a level ran, per level with any.",
-                svg(coins), numbers, kCoinsQuery);
-    }
-
-    // Ads: per format, per level, paid value, fill by tier.
-    {
-        Chart ads{{}, {{"requested", kBlue, {}}, {"filled", kGreen, {}}, {"shown", kGold, {}}}};
-        Chart paid{{}, {{"paid", kGreen, {}}}};
-        Table numbers{{"format", "requested", "filled", "failed", "fill rate", "shown", "paid"}, {}};
-        for (int f = 0; f < T::kFormats; ++f) {
-            const T::Ads& a = t.format(f);
-            const std::string name = T::kFormatNames[static_cast<std::size_t>(f)];
-            ads.categories.push_back(name);
-            paid.categories.push_back(name);
-            ads.series[0].values.push_back(static_cast<double>(a.requested));
-            ads.series[1].values.push_back(static_cast<double>(a.filled));
-            ads.series[2].values.push_back(static_cast<double>(a.shown));
-            paid.series[0].values.push_back(static_cast<double>(a.paidMicros) / 1e6);
-            numbers.rows.push_back({name, count(a.requested), count(a.filled), count(a.failed),
-                                    percent(a.filled, a.filled + a.failed), count(a.shown), money(a.paidMicros)});
-        }
-        section(out, "Ads per format",
-                "Loads asked for, answered with an ad, and ads on screen (a banner view shows when it loads; the "
-                "cross-promotion interstitial is the layer's own and is never loaded).",
-                svg(ads), numbers, kFormatQuery);
-        Table values{{"format", "paid"}, {}};
-        for (int f = 0; f < T::kFormats; ++f)
-            values.rows.push_back({T::kFormatNames[static_cast<std::size_t>(f)], money(t.format(f).paidMicros)});
-        section(out, "Paid value per format", "The paid values the ads reported as they showed, in currency units.",
-                svg(paid), values, kFormatQuery);
-    }
-    {
-        Chart places{{}, {{"requested", kBlue, {}}, {"filled", kGreen, {}}, {"shown", kGold, {}}}};
-        Table numbers{{"place"}, {}};
-        for (int f = 0; f < T::kFormats; ++f)
-            numbers.head.push_back(fmt::format("{} asked/filled/shown", T::kFormatNames[static_cast<std::size_t>(f)]));
-        numbers.head.push_back("paid");
-        Chart paid{{}, {{"paid", kGreen, {}}}};
-        Table values{{"place", "paid"}, {}};
-        for (int p = 0; p <= T::kLevels; ++p) {
-            std::int64_t requested = 0, filled = 0, shown = 0, micros = 0;
-            std::vector<std::string> row{T::placeName(p)};
-            for (int f = 0; f < T::kFormats; ++f) {
-                const T::Ads& a = t.levelFormat(p, f);
-                requested += a.requested;
-                filled += a.filled;
-                shown += a.shown;
-                micros += a.paidMicros;
-                row.push_back(fmt::format("{}/{}/{}", a.requested, a.filled, a.shown));
-            }
-            if (requested == 0 && filled == 0 && shown == 0) continue;
-            row.push_back(money(micros));
-            places.categories.push_back(T::placeName(p));
-            paid.categories.push_back(T::placeName(p));
-            places.series[0].values.push_back(static_cast<double>(requested));
-            places.series[1].values.push_back(static_cast<double>(filled));
-            places.series[2].values.push_back(static_cast<double>(shown));
-            paid.series[0].values.push_back(static_cast<double>(micros) / 1e6);
-            values.rows.push_back({T::placeName(p), money(micros)});
-            numbers.rows.push_back(std::move(row));
-        }
-        section(out, "Ads per level",
-                "Ads asked for, filled and shown from each level's start to the next level's (its end panels and the way "
-                "back included), all formats together in the chart, by format in the table; the menus are those "
-                "before any level.",
-                svg(places), numbers, kPlaceQuery);
-        section(out, "Paid value per level", "The paid values of the ads shown from each level's start to the next's.", svg(paid),
-                values, kPlaceQuery);
-    }
-    {
-        Chart fill{{}, {{"fill rate %", kTeal, {}}}};
-        Table numbers{{"format, tier", "requested", "filled", "failed", "fill rate"}, {}};
-        for (int f = 0; f < T::kFormats; ++f)
-            for (int k = 0; k < T::kTiers; ++k) {
-                const T::Ads& a = t.tier(f, k);
-                if (a.requested == 0 && a.filled == 0 && a.failed == 0) continue;
-                const std::string name = fmt::format("{} {}", T::kFormatNames[static_cast<std::size_t>(f)],
-                                                     T::kTierNames[static_cast<std::size_t>(k)]);
-                fill.categories.push_back(name);
-                fill.series[0].values.push_back(ratio(a.filled, a.filled + a.failed));
-                numbers.rows.push_back({name, count(a.requested), count(a.filled), count(a.failed),
-                                        percent(a.filled, a.filled + a.failed)});
-            }
-        section(out, "Fill rate by tier",
-                "Loads answered with an ad, of those answered, per format and tier (1 High, 2 Med, 3 Low; test: "
-                "the service's test units).",
-                svg(fill), numbers, kTierQuery);
-    }
-    {
-        Chart promo{{}, {{"interstitial shown", kBlue, {}}, {"clicked", kGreen, {}}, {"icon shown", kPurple, {}},
-                         {"clicked", kGold, {}}}};
-        Table numbers{{"promotion", "interstitial shown", "clicked", "icon shown", "clicked", "clicks of shows"}, {}};
-        for (const auto& [id, p] : t.promotions()) {
-            promo.categories.push_back(id);
-            for (auto [s, v] : {std::pair{0, p.interShown}, {1, p.interClicked}, {2, p.iconShown}, {3, p.iconClicked}})
-                promo.series[static_cast<std::size_t>(s)].values.push_back(static_cast<double>(v));
-            numbers.rows.push_back({id, count(p.interShown), count(p.interClicked), count(p.iconShown),
-                                    count(p.iconClicked),
-                                    percent(p.interClicked + p.iconClicked, p.interShown + p.iconShown)});
-        }
-        section(out, "Cross-promotion", "Shows and clicks of each promotion, by its id.", svg(promo), numbers,
-                kPromotionQuery);
-    }
-    {
-        const T::Ratings& r = t.ratings();
-        Chart rating{{"prompts", "dismissed", "rated", "good (4-5)", "bad (1-3)"}, {{"answers", kGold, {}}}};
-        for (std::int64_t v : {r.prompts, r.dismissed, r.rated, r.good, r.bad})
-            rating.series[0].values.push_back(static_cast<double>(v));
-        Table numbers{{"", "count"},
-                      {{"prompts", count(r.prompts)}, {"dismissed", count(r.dismissed)}, {"rated", count(r.rated)},
-                       {"good (4-5)", count(r.good)}, {"bad (1-3)", count(r.bad)}}};
-        section(out, "Rating prompts and answers", "", svg(rating), numbers, kRatingQuery);
-    }
-    {
-        Table numbers{{"event", "count"}, {}};
-        for (const auto& [name, n] : t.names()) numbers.rows.push_back({name, count(n)});
-        section(out, "Events by name", "", "", numbers, kNamesQuery);
-    }
+    funnels(out, t);
+    timeToWin(out, t);
+    coins(out, t);
+    adsPerFormat(out, t);
+    adsPerLevel(out, t);
+    fillByTier(out, t);
+    promotions(out, t);
+    ratings(out, t);
+    names(out, t);
     out += "</main></body></html>\n";
     return out;
 }
