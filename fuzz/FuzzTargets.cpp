@@ -1,12 +1,16 @@
 #include "fuzz/FuzzTargets.h"
 
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "ads/core/CPData.h"
 #include "ads/core/CPTexture.h"
 #include "app/Application.h"
+#include "app/report/AnalyticsLogReader.h"
+#include "app/report/ReportPage.h"
+#include "app/report/ReportTally.h"
 #include "app/scenario/ScenarioScript.h"
 #include "platform/core/Engine.h"
 #include "platform/reflect/TypeRegistry.h"
@@ -70,12 +74,23 @@ void picture(const std::uint8_t* data, std::size_t size) {
     (void)WebDownload::decode(text(data, size), "fuzz", error);
 }
 
+void analyticsLog(const std::uint8_t* data, std::size_t size) {
+    std::istringstream in(text(data, size));
+    report::AnalyticsLogReader reader;
+    report::ReportTally tally;
+    tally.startLog();
+    reader.read(in, [&](const report::LogEvent& e) { tally.add(e); });
+    tally.addDamaged(reader.damaged());
+    (void)report::ReportPage::html(tally, {"fuzz"});
+}
+
 Target target(std::string_view name) {
     if (name == "sceneFile") return &sceneFile;
     if (name == "scenarioScript") return &scenarioScript;
     if (name == "remoteDocument") return &remoteDocument;
     if (name == "crossPromotionData") return &crossPromotionData;
     if (name == "picture") return &picture;
+    if (name == "analyticsLog") return &analyticsLog;
     return nullptr;
 }
 

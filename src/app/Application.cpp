@@ -10,6 +10,8 @@
 #include <nlohmann/json.hpp>
 
 #include "ads/AdsTypes.h"
+#include "ads/core/PublisherEvents.h"
+#include "app/AdInspector.h"
 #include "game/interactions/InteractionTypes.h"
 #include "game/level/LevelTypes.h"
 #include "game/level/ModeSelection.h"
@@ -83,6 +85,8 @@ void Application::setUp(Engine& engine, const std::filesystem::path& dataFolder,
                         const std::filesystem::path& contentFolder, const std::filesystem::path& cacheFolder) {
     SettingsStore::open(engine, dataFolder);
     StandInServices::install(engine, dataFolder, contentFolder, cacheFolder);
+    PublisherEvents::of(engine).attach();
+    AdInspector::of(engine).attach();
     std::error_code ec;
     if (const auto file = contentFolder / "config" / "services.json"; std::filesystem::exists(file, ec))
         applyServiceSettings(engine, file);

@@ -125,6 +125,20 @@ CommandLine::Parsed CommandLine::parseOrDescribe(const std::vector<std::string>&
     std::vector<std::string> files;
     check->add_option("files", files, "scene files")->type_name("FILE");
 
+    CLI::App* report = app.add_subcommand("report", "write a page of charts of the analytics logs");
+    report->footer("Reads analytics logs (JSON lines; the data folder's analytics.jsonl unless FILEs are given, "
+                   "each one player's) in one pass, skipping and counting damaged lines, and writes one "
+                   "self-contained HTML page: the level funnel, time to win, coins, ads per format, level and "
+                   "tier, paid values, cross-promotion and ratings (docs/analytics.md). Exit status: 0 when the "
+                   "page was written, 2 when a log cannot be read or the page cannot be written.");
+    std::vector<std::string> logs;
+    std::string reportFile;
+    report->add_option("logs", logs, "analytics logs")->type_name("FILE");
+    report->add_option("-o,--output", reportFile, "the page to write (default report.html)")
+        ->type_name("FILE")
+        ->check(CLI::Validator(
+            [](const std::string& v) { return v.empty() ? std::string("needs a file") : std::string(); }, ""));
+
     Parsed parsed;
     if (manualDate) {
         parsed.output = ManualPage::write(app, YULETIDE_VERSION, *manualDate);
@@ -159,6 +173,10 @@ CommandLine::Parsed CommandLine::parseOrDescribe(const std::vector<std::string>&
         line.plan = modeOption->empty()
                         ? LevelPlan::everyLevel()
                         : std::vector<LevelPlan>{{*modeFromShortName(mode), level}};
+    } else if (report->parsed()) {
+        line.command = Command::Report;
+        line.logs.assign(logs.begin(), logs.end());
+        if (!reportFile.empty()) line.reportFile = reportFile;
     } else if (check->parsed()) {
         line.command = Command::CheckScenes;
         line.sceneFiles.assign(files.begin(), files.end());

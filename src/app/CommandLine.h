@@ -13,7 +13,7 @@
 namespace yt {
 
 struct CommandLine {
-    enum class Command { Play, Screenshot, Run, Autoplay, CheckScenes };
+    enum class Command { Play, Screenshot, Run, Autoplay, CheckScenes, Report };
 
     // What was asked for.
     Command command = Command::Play;
@@ -35,6 +35,10 @@ struct CommandLine {
     std::optional<std::filesystem::path> json;   // --json FILE
     bool log = false;                            // --log
     bool traceWrites = false;                    // --trace-writes
+
+    // report: the logs read (none: the data folder's), the page written
+    std::vector<std::filesystem::path> logs;
+    std::filesystem::path reportFile = "report.html";  // --output FILE
 
     // Reads the arguments after the program's name.
     using Parsed = struct ParsedCommandLine;

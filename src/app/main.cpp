@@ -5,6 +5,7 @@
 //   yuletide run SCRIPT...       scripted runs, headless
 //   yuletide autoplay ...        the built-in player plays levels, headless
 //   yuletide check-scenes [FILE...]
+//   yuletide report [--data-dir DIR | FILE...] [--output FILE]
 //
 // The composition root: it registers the game's component types, reads the
 // command line, and hands an Application (one run: its engine, its services,
@@ -32,6 +33,7 @@
 #include "app/ContentFolder.h"
 #include "app/Version.h"
 #include "app/autoplay/Autoplay.h"
+#include "app/report/AnalyticsReport.h"
 #include "app/desktop/DesktopApp.h"
 #include "app/scenario/ScenarioRunner.h"
 #include "platform/core/Engine.h"
@@ -148,6 +150,19 @@ int checkScenes(const yt::TypeRegistry& types, const yt::CommandLine& line) {
     return bad ? 2 : 0;
 }
 
+// The logs named, else the data folder's (the one given, else the player's).
+int report(const yt::CommandLine& line) {
+    std::vector<std::filesystem::path> logs = line.logs;
+    if (logs.empty()) logs.push_back(yt::report::AnalyticsReport::logOf(yt::DataFolder::resolve(line.dataFolder)));
+    const yt::report::AnalyticsReport::Result r = yt::report::AnalyticsReport::write(logs, line.reportFile);
+    if (!r.ok) {
+        std::fprintf(stderr, "yuletide: %s\n", r.error.c_str());
+        return 2;
+    }
+    std::printf("%s\n", r.summary.c_str());
+    return 0;
+}
+
 int screenshot(const yt::TypeRegistry& types, const yt::CommandLine& line, const std::filesystem::path& content) {
     yt::DesktopOptions options;
     options.width = line.width;
@@ -225,6 +240,7 @@ int main(int argc, char** argv) {
     if (!parsed.line) return parsed.exitStatus;
     const yt::CommandLine& line = *parsed.line;
     if (line.command == yt::CommandLine::Command::CheckScenes) return checkScenes(types, line);
+    if (line.command == yt::CommandLine::Command::Report) return report(line);
 
     const std::optional<std::filesystem::path> content = findContent(line.contentFolder);
     if (!content) return 2;
@@ -236,7 +252,8 @@ int main(int argc, char** argv) {
     }
     case yt::CommandLine::Command::Screenshot: return screenshot(types, line, *content);
     case yt::CommandLine::Command::Play:
-    case yt::CommandLine::Command::CheckScenes: break;
+    case yt::CommandLine::Command::CheckScenes:
+    case yt::CommandLine::Command::Report: break;
     }
     return play(types, line, *content);
 }

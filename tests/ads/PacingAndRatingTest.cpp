@@ -89,10 +89,11 @@ TEST_F(RatingTest, TheDialogIsOfferedOnlyAtTheConfiguredLevelToUsersWhoHaveNotRa
     EXPECT_FALSE(dialog()->activeSelf());
 }
 
-TEST_F(RatingTest, NotNowWithoutAStarRecordsNothingAndTheOfferStands) {
+TEST_F(RatingTest, NotNowWithoutAStarRecordsNoRatingAndTheOfferStands) {
     press("NotNow");
     EXPECT_FALSE(dialog()->activeSelf());
-    EXPECT_TRUE(events().empty());
+    // Only the game's own events of the prompt, none of the layer's.
+    EXPECT_THAT(events(), ElementsAre("rating_prompt", "rating_dismissed"));
     EXPECT_FALSE(SettingsStore::of(engine).hasKey("userhasreviewed"));
 }
 
@@ -105,7 +106,7 @@ TEST_F(RatingTest, ThreeStarsRecordABadRatingForGoodAndSendNobodyToTheStore) {
     EXPECT_THAT(filled, ElementsAre(true, true, true, false, false));
     press("NotNow");
     frames(2);
-    EXPECT_THAT(events(), ElementsAre("UserRatedInGame", "BadRatingGiven"));
+    EXPECT_THAT(events(), ElementsAre("rating_prompt", "UserRatedInGame", "BadRatingGiven"));
     EXPECT_EQ(SettingsStore::of(engine).getInt("userhasreviewed"), 1);
     EXPECT_EQ(StoreReview::of(engine).launches(), 0);
     f->ShowRateUsDialog(5);
@@ -116,7 +117,7 @@ TEST_F(RatingTest, ThreeThenFiveStarsLaunchTheStoreFlowOnTheNextFrame) {
     press("Stars/Star 3");
     press("Stars/Star 5");
     press("NotNow");
-    EXPECT_THAT(events(), ElementsAre("UserRatedInGame", "GoodRatingGiven"));
+    EXPECT_THAT(events(), ElementsAre("rating_prompt", "UserRatedInGame", "GoodRatingGiven"));
     EXPECT_FALSE(logged("inAppReviewDialog: Tyring to launch Review Dialog."));
     frames(1);
     EXPECT_TRUE(logged("inAppReviewDialog: Tyring to launch Review Dialog."));

@@ -57,6 +57,17 @@ TEST(CommandLine, AutoplayPlaysOneLevelOrAll) {
     EXPECT_EQ(parsed({"--data-dir", "D", "autoplay", "--all"}).plan.size(), 40u);
 }
 
+TEST(CommandLine, ReportReadsTheLogsNamedOrTheDataFoldersAndWritesThePageAsked) {
+    const CommandLine named = parsed({"report", "a.jsonl", "b.jsonl", "-o", "page.html"});
+    EXPECT_EQ(named.command, CommandLine::Command::Report);
+    EXPECT_EQ(named.logs, (std::vector<std::filesystem::path>{"a.jsonl", "b.jsonl"}));
+    EXPECT_EQ(named.reportFile, std::filesystem::path("page.html"));
+    const CommandLine folder = parsed({"report", "--data-dir", "D"});
+    EXPECT_TRUE(folder.logs.empty());
+    EXPECT_EQ(folder.dataFolder, std::filesystem::path("D"));
+    EXPECT_EQ(folder.reportFile, std::filesystem::path("report.html"));
+}
+
 TEST(CommandLine, BadUsageExitsWithTwoAndOneLineThatNamesTheOption) {
     const struct {
         std::vector<std::string> args;
@@ -77,6 +88,7 @@ TEST(CommandLine, BadUsageExitsWithTwoAndOneLineThatNamesTheOption) {
         {{"--screenshot", "x.png"}, "--screenshot requires --at"},
         {{"--at", "-1", "--screenshot", "x.png"}, "--at"},
         {{"run"}, "scripts"},
+        {{"report", "--output", ""}, "--output: needs a file"},
         {{"jump"}, "unknown command 'jump'"},
     };
     for (const auto& c : cases) {
@@ -92,7 +104,8 @@ TEST(CommandLine, BadUsageExitsWithTwoAndOneLineThatNamesTheOption) {
 
 TEST(CommandLine, EveryCommandHasHelpAndTheProgramItsVersion) {
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-             {"--help"}, {"run", "--help"}, {"autoplay", "--help"}, {"check-scenes", "--help"}}) {
+             {"--help"}, {"run", "--help"}, {"autoplay", "--help"}, {"check-scenes", "--help"},
+             {"report", "--help"}}) {
         SCOPED_TRACE(args.front());
         const CommandLine::Parsed p = CommandLine::parse(args);
         EXPECT_FALSE(p.line.has_value());

@@ -1,6 +1,7 @@
 #include "ads/core/RateUSManager.h"
 
 #include "ads/core/CSUtility.h"
+#include "ads/core/PublisherEvents.h"
 #include "platform/core/Callback.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Button.h"
@@ -13,6 +14,7 @@ void RateUSManager::onEnable() {
         if (SceneObject* s = star.get()) s->setActive(false);
     if (Button* b = NotNowBtn.get()) b->addListener(bindMethod(this, &RateUSManager::closeButtonPressed));
     if (Text* t = NotNowButtonTxt.get()) t->text = "Not Now";
+    PublisherEvents::of(engine()).record("rating_prompt", {});
 }
 
 void RateUSManager::onDisable() {
@@ -30,7 +32,10 @@ void RateUSManager::closeButtonPressed() {
     object().setActive(false);
     if (SceneObject* p = parentObj.get()) p->setActive(false);
     const Text* t = NotNowButtonTxt.get();
-    if (!t || t->text != "Submit") return;
+    if (!t || t->text != "Submit") {
+        PublisherEvents::of(engine()).record("rating_dismissed", {});
+        return;
+    }
     CSUtility* facade = CSUtility::Instance();
     if (!facade) return;
     facade->logSimpleEvent("UserRatedInGame");

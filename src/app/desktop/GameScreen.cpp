@@ -1,5 +1,6 @@
 #include "app/desktop/GameScreen.h"
 
+#include "app/AdInspector.h"
 #include "app/desktop/AltimeterGauge.h"
 
 #include "game/level/GameManager.h"
@@ -49,9 +50,13 @@ void GameScreen::draw(Painter& painter, Engine& engine, bool worldBehind) {
         },
         focusing(engine));
     overlay_.draw(painter, engine, deviceScale);
+    inspector_.draw(painter, engine, deviceScale);
 }
 
+bool GameScreen::modal(Engine& engine) const { return overlay_.modal(engine) || AdInspector::of(engine).open(); }
+
 void GameScreen::pointerDown(Engine& engine, Vector2 at) {
+    if (inspector_.pointerDown(engine, at)) return;
     if (overlay_.pointerDown(engine, at)) return;
     interface_.pointerDown(at);
 }
@@ -65,6 +70,8 @@ bool GameScreen::focusing(Engine& engine) const {
 }
 
 void GameScreen::command(Engine& engine, Command command) {
+    // The inspector over everything: it takes the keys while it is up.
+    if (inspector_.command(engine, command)) return;
     if (overlay_.modal(engine)) {
         if (command == Command::Press) overlay_.pressDefault(engine);
         if (command == Command::Back || command == Command::Pause) overlay_.dismiss(engine);
@@ -82,7 +89,8 @@ void GameScreen::command(Engine& engine, Command command) {
         return;
     case Command::Press: focus.press(); return;
     case Command::Back:
-    case Command::Pause: break;
+    case Command::Pause:
+    case Command::Inspector: break;
     }
     // A settings panel closes first, wherever it was opened from.
     if (SettingsPanel* settings = SettingsPanel::openIn(engine)) {

@@ -8,6 +8,7 @@
 // draws on a transparent picture that is laid over it.
 #pragma once
 
+#include "app/desktop/AdInspectorPanel.h"
 #include "app/desktop/InterfaceView.h"
 #include "app/desktop/Painter.h"
 #include "app/desktop/ServiceOverlay.h"
@@ -23,6 +24,7 @@ enum class Command {
     Press,                  // the focused control, or a modal screen's control
     Back,                   // a settings panel closes, a paused level goes on, a menu panel goes back
     Pause,                  // in a level: pause, or go on when paused (a settings panel closes first)
+    Inspector,              // the ad inspector opens or closes
 };
 
 class GameScreen {
@@ -41,12 +43,16 @@ public:
     bool focusing(Engine& engine) const;
 
     const InterfaceView& interface() const { return interface_; }
-    bool modal(Engine& engine) const { return overlay_.modal(engine); }
+    // Something takes the input from the game: a modal screen of the
+    // services, or the ad inspector.
+    bool modal(Engine& engine) const;
+    const AdInspectorPanel& inspector() const { return inspector_; }
 
 private:
     WorldView world_;
     InterfaceView interface_;
     ServiceOverlay overlay_;
+    AdInspectorPanel inspector_;
 };
 
 }  // namespace yt

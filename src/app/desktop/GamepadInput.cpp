@@ -80,6 +80,12 @@ bool GamepadInput::handle(Engine& engine, GameScreen& screen, const SDL_Event& e
         case SDL_CONTROLLER_BUTTON_DPAD_DOWN: screen.command(engine, Command::Down); break;
         case SDL_CONTROLLER_BUTTON_DPAD_LEFT: screen.command(engine, Command::Left); break;
         case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: screen.command(engine, Command::Right); break;
+        // Back held with Y: the ad inspector.
+        case SDL_CONTROLLER_BUTTON_Y:
+            for (const Pad& p : pads_)
+                if (p.id == event.cbutton.which && SDL_GameControllerGetButton(p.controller, SDL_CONTROLLER_BUTTON_BACK))
+                    screen.command(engine, Command::Inspector);
+            break;
         default: break;
         }
         return true;

@@ -24,6 +24,7 @@ void KeyboardInput::keyDown(Engine& engine, GameScreen& screen, SDL_Keycode key,
     case SDLK_KP_ENTER: return screen.command(engine, Command::Press);
     // In a level Escape is the pause key; in the menus it goes back.
     case SDLK_ESCAPE: return screen.command(engine, GameManager::instance() ? Command::Pause : Command::Back);
+    case SDLK_F9: return screen.command(engine, Command::Inspector);
     case SDLK_F11: {
         PlayerSettings& settings = PlayerSettings::of(engine);
         settings.set(PlayerSettings::kFullscreen, settings.fullscreen() ? 0 : 1);

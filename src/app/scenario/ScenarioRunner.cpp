@@ -11,6 +11,7 @@
 #include <sstream>
 #include <vector>
 
+#include "app/AdInspector.h"
 #include "app/Application.h"
 #include "app/scenario/ScenarioScript.h"
 #include "app/scenario/TargetResolver.h"
@@ -206,10 +207,12 @@ private:
         } else if (v == "wait") {
             const double seconds = std::stod(a[0]);
             const double until = engine_->time().realTime() + seconds;
-            while (!Time::reached(engine_->time().realTime(), until)) engine_->runFrame(frameTime_);
+            while (!Time::reached(engine_->time().realTime(), until)) frame();
         } else if (v == "frames") {
             const long n = std::stol(a[0]);
-            for (long i = 0; i < n; ++i) engine_->runFrame(frameTime_);
+            for (long i = 0; i < n; ++i) frame();
+        } else if (v == "inspector") {
+            inspector(a[0]);
         } else if (v == "timescale") {
             engine_->time().setTimeScale(std::stod(a[0]));
         } else if (v == "focus") {
@@ -484,10 +487,56 @@ private:
         return n;
     }
 
+    // One frame; with the inspector open, read as the window's panel reads it each frame.
+    void frame() {
+        engine_->runFrame(frameTime_);
+        if (AdInspector& inspector = AdInspector::of(*engine_); inspector.open()) (void)inspector.lines();
+    }
+
+    void inspector(const std::string& what) {
+        AdInspector& inspector = AdInspector::of(*engine_);
+        if (what == "open" || what == "close") {
+            inspector.setOpen(what == "open");
+        } else if (what == "print") {
+            for (const std::string& line : inspector.lines()) out_ << stamp() << " inspector " << line << "\n";
+        } else {
+            fail("inspector takes open, close or print");
+        }
+    }
+
+    void expectInspector(const std::string& format, const std::string& attribute, const std::string& wanted) {
+        if (format == "remote") {
+            // `expect inspector remote KEY ORIGIN`: where the value in force came from.
+            for (const AdInspector::RemoteEntry& r : AdInspector::of(*engine_).remoteValues())
+                if (r.key == attribute)
+                    return expectation(r.origin == wanted, fmt::format("{} came from the {}", r.key, r.origin));
+            return expectation(false, fmt::format("no remote value '{}' is in force", attribute));
+        }
+        const int index = AdInspector::formatIndex(format);
+        if (index < 0)
+            return expectation(false, fmt::format("'{}' is no format of the inspector (banner, bigBanner, interstitial, "
+                                                  "appOpen, rewarded, rewardedInterstitial, crossPromotion)",
+                                                  format));
+        const AdInspector::Format f = AdInspector::of(*engine_).formats()[static_cast<std::size_t>(index)];
+        std::string actual;
+        if (attribute == "state") actual = AdInspector::stateName(f.state);
+        else if (attribute == "tier") actual = f.tier;
+        else if (attribute == "unit") actual = f.unitId;
+        else if (attribute == "requests") actual = std::to_string(f.requests);
+        else if (attribute == "fills") actual = std::to_string(f.fills);
+        else if (attribute == "shows") actual = std::to_string(f.shows);
+        else if (attribute == "failures") actual = std::to_string(f.failuresInARow);
+        else
+            return expectation(false, "the inspector shows state, tier, unit, requests, fills, shows or failures");
+        expectation(actual == wanted, fmt::format("the {} of {} is '{}'", attribute, format, actual));
+    }
+
     void expect(const ScenarioCommand& c) {
         const std::string& v = c.verb;
         const auto& a = c.args;
-        if (v == "expect active" || v == "expect inactive") {
+        if (v == "expect inspector") {
+            expectInspector(a[0], a[1], a[2]);
+        } else if (v == "expect active" || v == "expect inactive") {
             TargetResult t = target(a[0]);
             if (!t.object) return expectation(false, t.error);
             const bool wanted = v == "expect active";

@@ -136,6 +136,8 @@ const std::map<std::string, Grammar>& grammars() {
         {"timescale", {{Arg::Number}}},
         {"control", {{Arg::Word, Arg::Number}}},
         {"mark", {{}}},
+        {"inspector", {{Arg::Word}}},
+        {"expect inspector", {{Arg::Word, Arg::Word, Arg::Word}}},
         {"expect active", {{Arg::Word}}},
         {"expect inactive", {{Arg::Word}}},
         {"expect field", {{Arg::Word, Arg::Word, Arg::Value}}},

@@ -142,12 +142,15 @@ void GameManager::setPlayerFrozen(bool frozen) {
 }
 
 void GameManager::reportDelivery() {
-    if (outcome_ == LevelOutcome::Undecided) outcome_ = LevelOutcome::Delivered;
+    if (outcome_ != LevelOutcome::Undecided) return;
+    outcome_ = LevelOutcome::Delivered;
+    events_.ended(engine(), "won", LevelTime);
 }
 
 void GameManager::loseLevel(LevelOutcome how) {
     if (outcome_ != LevelOutcome::Undecided) return;
     outcome_ = how;
+    events_.ended(engine(), "failed", LevelTime);
     if (Text* title = failTitle.get()) title->text = how == LevelOutcome::RivalFirst ? rivalFirstTitle : outOfTimeTitle;
     setPlayerFrozen(true);
     for (const Ref<SceneObject>* o : {&ControlPanel, &FlyControlPanel, &SantaControl, &objectivePanel, &Map})
@@ -180,6 +183,7 @@ void GameManager::start() {
     setActive(obj, false);
     setActive(obj1, false);
     setActive(GoObjective, false);
+    events_.started(engine(), ModeSelection::selected(), k, store().getInt(keys::currency), LevelTime);
     if (CSUtility* facade = CSUtility::Instance()) facade->initCSUtility(AdSize::banner(), AdPosition::Top, false);
 }
 
@@ -375,6 +379,7 @@ void GameManager::SkipButton() {
 
 void GameManager::update() {
     gainCoins = store().getInt(keys::currency);
+    events_.coinsNow(gainCoins);
     const std::string shown = std::to_string(gainCoins);
     for (const Ref<Text>& counter : Coins)
         if (Text* t = counter.get()) t->text = shown;
@@ -417,6 +422,7 @@ void GameManager::Resume_Game() {
 }
 
 void GameManager::Replay_Level() {
+    events_.ended(engine(), "quit", LevelTime);
     engine().time().setTimeScale(1);
     askForInterstitial();
     setActive(LoadingToGameplay_Panel, true);
@@ -424,6 +430,7 @@ void GameManager::Replay_Level() {
 }
 
 void GameManager::Home() {
+    events_.ended(engine(), "quit", LevelTime);
     engine().time().setTimeScale(1);
     askForInterstitial();
     setActive(LoadingToMain_Panel, true);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/level/AvailableMode.h"
+#include "game/level/LevelEvents.h"
 #include "game/level/Switches.h"
 #include "platform/core/Component.h"
 #include "platform/core/RunStatic.h"
@@ -222,6 +223,7 @@ private:
 
     float LevelTime = 180;
     bool reportedLevelKey_ = false;
+    LevelEvents events_;
     LevelOutcome outcome_ = LevelOutcome::Undecided;
 
     static RunStatic<Ref<GameManager>> instance_;

@@ -181,14 +181,18 @@ void AdService::loadBanner(BannerView& view, const AdRequest& request) {
     const bool fails = takeFailure(f) || byId;
     const AdError error{3, f.errorMessage};
     std::weak_ptr<BannerView> weak = view.shared_from_this();
-    answerLoad([this, weak, fails, error] {
+    const LoadRequest load{view.format(), view.adUnitId(), request};
+    answerLoad([this, weak, fails, error, load] {
         auto v = weak.lock();
         if (!v || v->destroyed_) return;  // a destroyed view reports nothing
+        loadAnswered.emit(load, LoadAnswer{!fails, fails ? error.message : ""});
         if (fails) {
             v->loadFailed.emit(error);
         } else {
             ++(v->format() == AdFormat::BigBanner ? bigBannersLoaded_ : bannersLoaded_);
             v->loaded_ = true;
+            // A loaded banner view is on screen.
+            showOpened.emit(Showing{v->format(), v->adUnitId(), engine_.time().realTime(), -1, 0});
             v->loaded.emit();
         }
     });
@@ -208,8 +212,10 @@ void AdService::load(AdFormat format, const std::string& adUnitId, const AdReque
     const bool fails = takeFailure(f) || (!testId && matchesAny(adUnitId, settings_.failIds));
     const bool empty = !fails && (f.emptyAnswer || (!testId && matchesAny(adUnitId, settings_.emptyIds)));
     const AdError error{3, f.errorMessage};
-    answerLoad([this, format, adUnitId, fails, empty, error, done = std::move(done)] {
+    const LoadRequest load{format, adUnitId, request};
+    answerLoad([this, format, adUnitId, fails, empty, error, load, done = std::move(done)] {
         if (!done) return;
+        loadAnswered.emit(load, LoadAnswer{!fails && !empty, fails ? error.message : empty ? "neither an ad nor an error" : ""});
         if (fails)
             done(nullptr, error);
         else if (empty)
@@ -260,6 +266,8 @@ void AdService::show(FullScreenAd& ad, std::function<void(const AdReward&)> onRe
         self->showing_ = showings_.size();
         const AdValue value{"USD", 12000};
         showings_.push_back({self->format(), self->adUnitId(), engine_.time().realTime(), -1, value.valueMicros});
+        const Showing opened = showings_.back();  // a handler may show another ad
+        showOpened.emit(opened);
         // The ad's screen is in front of the game, which stands still behind it.
         engine_.setBackgrounded(kAdOnScreen, true);
         self->opened.emit();

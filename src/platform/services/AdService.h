@@ -95,6 +95,12 @@ public:
     const std::vector<LoadRequest>& loadRequests() const { return loadRequests_; }
     // Told of each load as it is asked for.
     Signal<const LoadRequest&> loadRequested;
+    // Told of each load's answer: with an ad, or why not.
+    struct LoadAnswer {
+        bool filled = false;
+        std::string error;  // the error's message; "" when filled
+    };
+    Signal<const LoadRequest&, const LoadAnswer&> loadAnswered;
     // Every full-screen ad that came on screen, with when (real time) it
     // opened and closed (-1 while still on screen), and the paid value it reported.
     struct Showing {
@@ -105,6 +111,8 @@ public:
         std::int64_t paidMicros = 0;
     };
     const std::vector<Showing>& showings() const { return showings_; }
+    // Told as a full-screen ad comes on screen, or a banner view loads (and so shows).
+    Signal<const Showing&> showOpened;
     // Banner loads answered with an ad, standard and large banners apart.
     int bannersLoaded(AdFormat format) const { return format == AdFormat::BigBanner ? bigBannersLoaded_ : bannersLoaded_; }
     std::vector<std::shared_ptr<BannerView>> visibleBanners() const;

@@ -21,6 +21,10 @@ void Analytics::logEvent(std::string name, std::string parameter, std::string va
     record({std::move(name), {{std::move(parameter), std::move(value)}}});
 }
 
+void Analytics::logEvent(std::string name, std::vector<std::pair<std::string, std::string>> parameters) {
+    record({std::move(name), std::move(parameters)});
+}
+
 void Analytics::record(AnalyticsEvent event) {
     events_.push_back(std::move(event));
     append(events_.back());

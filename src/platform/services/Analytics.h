@@ -31,6 +31,7 @@ public:
 
     void logEvent(std::string name);
     void logEvent(std::string name, std::string parameter, std::string value);
+    void logEvent(std::string name, std::vector<std::pair<std::string, std::string>> parameters);
 
     const std::vector<AnalyticsEvent>& events() const { return events_; }
     Signal<const AnalyticsEvent&> recorded;

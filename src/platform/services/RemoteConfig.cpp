@@ -92,6 +92,7 @@ void RemoteConfig::loadCache() {
         // What was fetched last is what the service holds at start, as a real one would.
         active_ = fetched_ = std::move(values);
         hasFetched_ = true;
+        fetchedFromCache_ = activeFromCache_ = true;
     } catch (const std::exception& e) {
         engine_.log().error(fmt::format("Remote configuration: the cache {} cannot be read ({}); starting without it",
                                         cacheFile_.string(), HttpClient::printable(e.what())));
@@ -149,6 +150,7 @@ void RemoteConfig::fetch(std::chrono::seconds cacheExpiration, std::function<voi
         requests_.push_back("fetch answered from the cache");
         engine_.mainThread().post(settings_.fetchLatency, [this, done = std::move(done)] {
             hasFetched_ = true;
+            fetchedFromCache_ = true;
             if (done) done(FetchTask{FetchStatus::Succeeded, true, true});
         });
         return;
@@ -260,6 +262,7 @@ void RemoteConfig::finishFetch(const std::string& where, bool read, const std::s
     }
     fetched_ = std::move(values);
     hasFetched_ = true;
+    fetchedFromCache_ = false;
     fetchedAt_ = utcSeconds(engine_.time());
     saveCache(fetched_);
     if (done) done(FetchTask{FetchStatus::Succeeded, true, false});
@@ -274,6 +277,7 @@ void RemoteConfig::activate(std::function<void(bool, std::optional<std::string>)
         if (!error && hasFetched_) {
             changed = active_ != fetched_;
             active_ = fetched_;
+            activeFromCache_ = fetchedFromCache_;
         }
         if (done) done(changed, error);
     });

@@ -81,6 +81,9 @@ public:
     RemoteValue getValue(const std::string& key) const;
 
     const std::vector<std::string>& requests() const { return requests_; }
+    // Whether the fetched values in force are those of the cache (an earlier
+    // run's fetch) rather than of a document read in this run.
+    bool activeFromCache() const { return activeFromCache_; }
 
     using Values = std::map<std::string, std::string>;
     // Reads a remote configuration document (a JSON object of keys and
@@ -104,6 +107,8 @@ private:
     Values fetched_;
     Values active_;
     bool hasFetched_ = false;
+    bool fetchedFromCache_ = false;
+    bool activeFromCache_ = false;
     std::optional<std::int64_t> fetchedAt_;  // UTC seconds of the values in the cache
     std::vector<std::string> requests_;
     HttpWorkers workers_;  // last: joined before anything they were started for goes
