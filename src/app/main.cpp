@@ -153,7 +153,14 @@ int checkScenes(const yt::TypeRegistry& types, const yt::CommandLine& line) {
 // The logs named, else the data folder's (the one given, else the player's).
 int report(const yt::CommandLine& line) {
     std::vector<std::filesystem::path> logs = line.logs;
-    if (logs.empty()) logs.push_back(yt::report::AnalyticsReport::logOf(yt::DataFolder::resolve(line.dataFolder)));
+    if (logs.empty()) {
+        const yt::DataFolder::Resolved folders = yt::DataFolder::resolve(line.dataFolder);
+        if (!folders.error.empty()) {
+            std::fprintf(stderr, "yuletide: %s\n", folders.error.c_str());
+            return 2;
+        }
+        logs.push_back(yt::report::AnalyticsReport::logOf(folders.data));
+    }
     const yt::report::AnalyticsReport::Result r = yt::report::AnalyticsReport::write(logs, line.reportFile);
     if (!r.ok) {
         std::fprintf(stderr, "yuletide: %s\n", r.error.c_str());
