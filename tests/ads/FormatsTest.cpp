@@ -433,9 +433,14 @@ TEST_P(OneAtATimeTest, NoOtherFullScreenAdOpensOverIt) {
     frames(1);  // past the moment the ad stamped, so the time gate (interval 0) is open
     ASSERT_TRUE(f->isFullScreenAdOnScreen());
     const std::size_t shows = requests("show ").size();
+    const std::size_t loads = requests("load ").size();
+    const auto heldInterstitial = CSInterestitials::Instance()->held();
+    const bool crossPromotionWasUp = f->CPisBeingShown;
     const std::size_t from = mark();
 
     EXPECT_FALSE(f->ShowInterestitial());
+    EXPECT_FALSE(f->internalShowCPAd());
+    EXPECT_EQ(f->CPisBeingShown, crossPromotionWasUp);
     int paid = 0, failed = 0;
     f->showRewardedVideoAds([&] { ++paid; }, [&] { ++failed; });
     f->showRewardedIntertitial([&] { ++paid; }, [&] { ++paid; }, [&] { ++failed; });
@@ -445,9 +450,14 @@ TEST_P(OneAtATimeTest, NoOtherFullScreenAdOpensOverIt) {
     const std::vector<std::string> refusals{"Cannot Show Ads, another full-screen Ad is on screen.",
                                             "Cannot Show Rewarded Video, another full-screen Ad is on screen.",
                                             "Cannot Show Rewarded Intertitial, another full-screen Ad is on screen.",
+                                            "Cannot Show CP Ad, another full-screen Ad is on screen.",
                                             c.appOpenLine};
     EXPECT_THAT(layerLines(from), ::testing::IsSupersetOf(refusals));
     EXPECT_EQ(requests("show ").size(), shows);
+    // Nothing held is used up, destroyed or reloaded by a refusal.
+    EXPECT_EQ(requests("load ").size(), loads);
+    EXPECT_EQ(CSInterestitials::Instance()->held(), heldInterstitial);
+    EXPECT_FALSE(f->cpHasFailed);
     // The callers hear that nothing was shown, and nobody is paid.
     EXPECT_EQ(failed, 2);
     EXPECT_EQ(paid, 0);
@@ -462,11 +472,53 @@ INSTANTIATE_TEST_SUITE_P(
                          while (!f.AdShowingAtTheMoment) f.engine().runFrame(1.0 / 60.0);
                      },
                      "Open Ad Not Shown, another full-screen Ad is on screen. Returning."},
+        // In the service's presentation time: asked for, not opened yet.
+        OnScreenCase{"interstitialAskedFor", [](CSUtility& f) { ASSERT_TRUE(f.ShowInterestitial()); },
+                     "Open Ad Not Shown, another full-screen Ad is on screen. Returning."},
+        OnScreenCase{"rewardedAskedFor", [](CSUtility& f) { f.showRewardedVideoAds(nullptr, nullptr); },
+                     "Open Ad Not Shown, another full-screen Ad is on screen. Returning."},
+        OnScreenCase{"rewardedInterstitialAskedFor",
+                     [](CSUtility& f) { f.showRewardedIntertitial(nullptr, nullptr, nullptr); },
+                     "Open Ad Not Shown, another full-screen Ad is on screen. Returning."},
         OnScreenCase{"crossPromotion", [](CSUtility& f) { ASSERT_TRUE(f.internalShowCPAd()); },
                      "Open Ad Not Shown, another full-screen Ad is on screen. Returning."},
         // From the moment its show is asked for, before the service puts it up.
         OnScreenCase{"appOpen", [](CSUtility&) { CSOpenAds::Instance()->showOpenAds(); },
                      "Open Ad Not Available, Already Showing. Returning."}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+// A show the service accepts and then fails ends the wait for it: the layer
+// takes requests again.
+struct FailedShowCase {
+    const char* name;
+    const char* showSetting;  // ads.<format>.show
+    std::function<void(CSUtility&)> ask;
+};
+void PrintTo(const FailedShowCase& c, std::ostream* os) { *os << c.name; }
+
+class FailedShowTest : public FormatsTest, public ::testing::WithParamInterface<FailedShowCase> {};
+
+TEST_P(FailedShowTest, AFailureToShowEndsThePendingShow) {
+    const FailedShowCase& c = GetParam();
+    settle();
+    service(c.showSetting, "fail");
+    c.ask(*f);
+    ASSERT_TRUE(f->pendingShow());
+    EXPECT_TRUE(f->isFullScreenAdOnScreen());
+    runSeconds(0.5);
+    EXPECT_FALSE(f->pendingShow());
+    EXPECT_FALSE(f->isFullScreenAdOnScreen());
+    EXPECT_FALSE(f->AdShowingAtTheMoment);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, FailedShowTest,
+    ::testing::Values(FailedShowCase{"interstitial", "ads.interstitial.show",
+                                     [](CSUtility& f) { ASSERT_TRUE(f.ShowInterestitial()); }},
+                      FailedShowCase{"rewarded", "ads.rewarded.show",
+                                     [](CSUtility& f) { f.showRewardedVideoAds(nullptr, nullptr); }},
+                      FailedShowCase{"rewardedInterstitial", "ads.rewardedInterstitial.show",
+                                     [](CSUtility& f) { f.showRewardedIntertitial(nullptr, nullptr, nullptr); }}),
     [](const auto& p) { return std::string(p.param.name); });
 
 // A reward granted to a show that stored no completion callback must not pay

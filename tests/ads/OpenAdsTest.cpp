@@ -220,19 +220,20 @@ INSTANTIATE_TEST_SUITE_P(
                    "Cannot Show Open Ads on State Changed.True : True : True : False"}),
     [](const auto& p) { return std::string(p.param.name); });
 
-TEST_F(OpenAdsTest, AnInterstitialThatOpensDuringTheShortDelayKeepsTheAppOpenAdOff) {
+TEST_F(OpenAdsTest, AnAppOpenAdAskedForWhileAnInterstitialShowIsPendingStaysOff) {
     CSUtility& f = settleInMainMenu();
     ASSERT_TRUE(CSOpenAds::Instance()->held());
     const auto& requests = AdService::of(engine).requests();
     const std::size_t from = requests.size();
-    // The interstitial's show is asked for first; it comes on screen while the
-    // app-open ad waits its 0.2 seconds behind the backdrop.
+    // The interstitial's show is asked for first and has not opened yet: it
+    // counts as on screen, so the app-open ad puts up no backdrop at all.
     ASSERT_TRUE(f.ShowInterestitial());
+    EXPECT_FALSE(f.AdShowingAtTheMoment);
     CSOpenAds::Instance()->showOpenAds();
-    EXPECT_TRUE(f.OpenAdBG->activeSelf());
+    EXPECT_TRUE(logged("Open Ad Not Shown, another full-screen Ad is on screen. Returning."));
+    EXPECT_FALSE(f.OpenAdBG->activeSelf());
     runSeconds(0.5);
     EXPECT_TRUE(f.AdShowingAtTheMoment);
-    EXPECT_TRUE(logged("Open Ad Not Shown, another full-screen Ad is on screen. Returning."));
     EXPECT_FALSE(f.OpenAdBG->activeSelf());
     EXPECT_FALSE(CSOpenAds::Instance()->isOpenAdOnScreen());
     EXPECT_TRUE(CSOpenAds::Instance()->held());  // kept for a later turn

@@ -314,7 +314,7 @@ void CSUtility::stampLastAdShownTime() {
 
 bool CSUtility::isFullScreenAdOnScreen() const {
     const CSOpenAds* openAds = CSOpenAds::Instance();
-    return AdShowingAtTheMoment || CPisBeingShown || (openAds && openAds->isOpenAdOnScreen());
+    return AdShowingAtTheMoment || pendingShow_ || CPisBeingShown || (openAds && openAds->isOpenAdOnScreen());
 }
 
 std::int32_t CSUtility::getUserReviewValue() { return SettingsStore::of(engine()).getInt("userhasreviewed"); }
@@ -404,6 +404,12 @@ const CPTexture* CSUtility::currentCPRecord() {
 
 bool CSUtility::internalShowCPAd() {
     log("Trying to Show CP Ad.");
+    // Refused outright: not a failure of the cross-promotion, so the next
+    // interstitial request still gives it its turn.
+    if (isFullScreenAdOnScreen()) {
+        log("Cannot Show CP Ad, another full-screen Ad is on screen.");
+        return false;
+    }
     if (!interCPFinalData.empty() && EnableCrossPromo && CPDataReady) {
         const CPTexture& record = *currentCPRecord();
         if (!record.mTexture) {

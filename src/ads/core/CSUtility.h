@@ -131,10 +131,17 @@ public:
     // ad has been on screen in this run.
     void stampLastAdShownTime();
     bool fullScreenAdShownThisRun() const { return fullScreenAdShown_; }
-    // A full-screen ad of the layer is on screen: an interstitial or a
-    // rewarded format (AdShowingAtTheMoment), the cross-promotion interstitial,
-    // or an app-open ad. No second full-screen ad opens over it.
+    // A full-screen ad of the layer is on screen, counted from its show
+    // request: an interstitial or a rewarded format (from the request to the
+    // service until its close or failed-to-show answer), the cross-promotion
+    // interstitial, or an app-open ad. No second full-screen ad opens over it,
+    // and a request in that time uses up nothing that is held.
     bool isFullScreenAdOnScreen() const;
+    // The interstitial or rewarded format whose show was asked of the service
+    // and has not answered yet with a close or a failure to show.
+    void fullScreenShowAsked(AdFormat format) { pendingShow_ = format; }
+    void fullScreenShowOver() { pendingShow_.reset(); }
+    std::optional<AdFormat> pendingShow() const { return pendingShow_; }
     void ShowRateUsDialog(std::int32_t currentGameLevel);
     void setUserReviewValue(std::int32_t value);
     void openReviewDialogByGoogle() { flg_openGoogleReviewDialog = true; }
@@ -198,6 +205,7 @@ private:
     int sceneLoadedConnection_ = 0;
     bool adsStartPending_ = false;   // one start of the advertising service at a time
     bool fullScreenAdShown_ = false;
+    std::optional<AdFormat> pendingShow_;
     int closeListener_ = 0;
     int clickListener_ = 0;
 };

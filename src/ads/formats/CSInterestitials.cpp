@@ -78,8 +78,9 @@ bool CSInterestitials::ShowInterestitial(std::function<void()> InterestitialAdCl
         log("Cannot Show Ads because of time.");
         return false;
     }
-    // An app-open ad on screen moves neither the time gate nor
-    // AdShowingAtTheMoment; one full-screen ad at a time, whatever its format.
+    // One full-screen ad at a time, whatever its format, from its show
+    // request on: in the service's presentation time the held ad is already
+    // used, and reloading then would destroy the ad about to open.
     if (facade->isFullScreenAdOnScreen()) {
         log("Cannot Show Ads, another full-screen Ad is on screen.");
         return false;
@@ -115,6 +116,7 @@ bool CSInterestitials::ShowInterestitial(std::function<void()> InterestitialAdCl
             return facade->internalShowCPAd();
         }
     }
+    facade->fullScreenShowAsked(AdFormat::Interstitial);
     interstitial->show();
     ++adCounter;
     return true;
@@ -135,7 +137,10 @@ void CSInterestitials::onClosed() {
     if (f) f->stampLastAdShownTime();
     currrentInterID = 1;
     loadInterestitials();
-    if (f) f->AdShowingAtTheMoment = false;
+    if (f) {
+        f->AdShowingAtTheMoment = false;
+        f->fullScreenShowOver();
+    }
     if (InterAdClosedCallBack) CallInterAdClosedEvent = true;
 }
 
@@ -148,6 +153,7 @@ void CSInterestitials::onClicked() {
 
 void CSInterestitials::onFailedToShow(const AdError& error) {
     log("InterHandleAdFailedToShowAd event received with error: " + error.message);
+    if (CSUtility* f = CSUtility::Instance()) f->fullScreenShowOver();
 }
 
 void CSInterestitials::onPaid(const AdValue& value) {

@@ -62,10 +62,11 @@ void CSOpenAds::loadMainMenu() {
     engine().scenes().loadAsync(f->MainMenuSceneName);
 }
 
-// An interstitial, a rewarded format or the cross-promotion interstitial.
+// An interstitial, a rewarded format (from its show request on) or the
+// cross-promotion interstitial.
 bool CSOpenAds::otherFullScreenAdOnScreen() const {
     const CSUtility* f = CSUtility::Instance();
-    return f && (f->AdShowingAtTheMoment || f->CPisBeingShown);
+    return f && (f->AdShowingAtTheMoment || f->pendingShow() || f->CPisBeingShown);
 }
 
 void CSOpenAds::update() {
@@ -275,9 +276,13 @@ void CSOpenAds::HandleAdDidDismissFullScreenContent() {
 
 void CSOpenAds::HandleAdFailedToPresentFullScreenContent(const AdError& args) {
     log(fmt::format("Failed to present the ad (reason: {}) ", args.message));
-    Openad.reset();
     openAdUp_ = false;
-    flg_LoadOpenAd = true;
+    // An ad the service refused without using it up (another ad's show was
+    // under way) is still good: keep it for the next return.
+    if (!Openad || !Openad->canShow()) {
+        Openad.reset();
+        flg_LoadOpenAd = true;
+    }
     restoreBanners();
     OpenAdDismissed = true;
 }

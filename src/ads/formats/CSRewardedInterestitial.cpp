@@ -87,6 +87,7 @@ void CSRewardedInterestitial::showRewardedIntertitial(std::function<void()> rewa
         // A reward left over from a close without a completed callback must
         // not pay for this show.
         rewardedInterAdCompleted = false;
+        facade->fullScreenShowAsked(AdFormat::RewardedInterstitial);
         rewardedInterstitialAd->show(bindMethod(this, &CSRewardedInterestitial::onReward));
         return;
     }
@@ -101,6 +102,7 @@ void CSRewardedInterestitial::onReward(const AdReward&) { rewardedInterAdComplet
 
 void CSRewardedInterestitial::RewardedInterHandleAdFailedToPresent(const AdError& args) {
     log("Rewarded interstitial ad has failed to present. " + args.message);
+    if (CSUtility* f = CSUtility::Instance()) f->fullScreenShowOver();
 }
 
 void CSRewardedInterestitial::RewardedInterHandleAdDidPresent() {
@@ -118,7 +120,10 @@ void CSRewardedInterestitial::RewardedInterHandleAdDidDismiss() {
     CSUtility* f = CSUtility::Instance();
     if (f) f->stampLastAdShownTime();
     loadRewardedInterestitial();
-    if (f) f->AdShowingAtTheMoment = false;
+    if (f) {
+        f->AdShowingAtTheMoment = false;
+        f->fullScreenShowOver();
+    }
     rewardedInterAdClosed = true;
 }
 

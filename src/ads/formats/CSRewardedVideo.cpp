@@ -97,6 +97,7 @@ void CSRewardedVideo::showRewardedVideoAds(std::function<void()> rewardedAdCompl
     // A reward left over from a show without a completion callback must not
     // pay for this one.
     rewardedVideoAdisCompleted = false;
+    facade->fullScreenShowAsked(AdFormat::Rewarded);
     rewardedVideoAd->show(bindMethod(this, &CSRewardedVideo::onReward));
     rewardedVideoAdCallbackAction = std::move(rewardedAdCompleted);
 }
@@ -118,7 +119,10 @@ void CSRewardedVideo::onClosed() {
     if (f) f->stampLastAdShownTime();
     currentRewardedAdID = 1;
     loadRewardedVideoAds();
-    if (f) f->AdShowingAtTheMoment = false;
+    if (f) {
+        f->AdShowingAtTheMoment = false;
+        f->fullScreenShowOver();
+    }
     rewardedVideoAdClosed = true;
 }
 
@@ -131,6 +135,7 @@ void CSRewardedVideo::onClicked() {
 
 void CSRewardedVideo::onFailedToShow(const AdError& error) {
     log("HandleRewardedAdFailedToShow event received with message: " + error.message);
+    if (CSUtility* f = CSUtility::Instance()) f->fullScreenShowOver();
 }
 
 void CSRewardedVideo::onPaid(const AdValue& value) {
