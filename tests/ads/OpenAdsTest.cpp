@@ -126,15 +126,17 @@ TEST_F(OpenAdsTest, WhenTheWaitEndsFirstTheMenuLoadsAndALateAdIsOnlyHeld) {
 }
 
 TEST_F(OpenAdsTest, RemoteValuesThatArriveWhileTheGivenUpSplashLoadsTheMenuFindTheSplashLeft) {
-    // The splash gives up at seven seconds, before the remote values; they and
-    // an app-open ad arrive while the main menu is still loading.
-    service("remote.fetchLatency", 6.7);
+    // The splash gives up seven seconds after the consent step, before the
+    // remote values; they and an app-open ad arrive while the main menu is
+    // still loading.
+    service("remote.fetchLatency", 7.2);
     service("scenes.backgroundLoadTime", 1.0);
     int menus = 0;
     engine.scenes().sceneLoaded.connect([&](Scene& s) { menus += s.name() == "MainMenu"; });
     loadSplash();
-    runSeconds(7.05);
+    runUntil([&] { return logged("Scene Switched after Waiting for Ad."); }, 7.5);
     ASSERT_TRUE(logged("Scene Switched after Waiting for Ad."));
+    ASSERT_FALSE(logged("Call sent to load OpenAds."));
     ASSERT_EQ(menus, 0);
     runUntil([&] { return logged("Open Ad ID: 1 Loaded."); }, 1);
     ASSERT_EQ(menus, 0) << "the ad must come while the menu is still loading";
@@ -238,6 +240,24 @@ TEST_F(OpenAdsTest, AnAppOpenAdAskedForWhileAnInterstitialShowIsPendingStaysOff)
     EXPECT_FALSE(CSOpenAds::Instance()->isOpenAdOnScreen());
     EXPECT_TRUE(CSOpenAds::Instance()->held());  // kept for a later turn
     for (std::size_t i = from; i < requests.size(); ++i) EXPECT_NE(requests[i].rfind("show AppOpen", 0), 0u) << requests[i];
+}
+
+// Nothing starts the app-open flow (no fetch wanted): the splash's own wait
+// still ends it, counted from the answer to the consent form, not from the
+// start of the run.
+TEST_F(OpenAdsTest, TheSplashGiveUpWaitCountsFromTheEndOfTheConsentStep) {
+    service("consent.showLatency", 20.0);
+    CSUtility& f = loadSplash();
+    f.GetValuesFromFirebase = false;
+    runSeconds(20);
+    EXPECT_FALSE(logged("No Error in OnShowForm "));
+    EXPECT_FALSE(logged("Scene Switched after Waiting for Ad."));
+    runSeconds(6);  // the form was answered at about 20.3 s
+    EXPECT_TRUE(logged("No Error in OnShowForm "));
+    EXPECT_EQ(engine.scenes().activeSceneName(), "Splash");
+    runSeconds(3);
+    EXPECT_TRUE(logged("Scene Switched after Waiting for Ad."));
+    EXPECT_EQ(engine.scenes().activeSceneName(), "MainMenu");
 }
 
 TEST_F(OpenAdsTest, TheBackdropComesDownWhenTheHeldAdCannotBeShown) {

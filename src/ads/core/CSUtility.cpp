@@ -124,6 +124,7 @@ AdRequest CSUtility::newAdRequest() const {
 void CSUtility::update() {
     if (StartFirebaseInitialization) {
         StartFirebaseInitialization = false;
+        if (CSOpenAds* o = CSOpenAds::Instance()) o->consentStepOver();
         CSFirebase::of(engine()).InitializeFirebase();
     }
     if (flg_openGoogleReviewDialog) {

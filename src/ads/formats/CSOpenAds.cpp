@@ -40,7 +40,11 @@ void CSOpenAds::awake() {
     Instance();
 }
 
-void CSOpenAds::start() { startSequence(giveUpOnSplash()); }
+void CSOpenAds::consentStepOver() {
+    if (giveUpStarted_) return;
+    giveUpStarted_ = true;
+    startSequence(giveUpOnSplash());
+}
 
 void CSOpenAds::log(const std::string& msg) {
     if (CSUtility* f = CSUtility::Instance()) f->log(msg);
@@ -127,7 +131,9 @@ Sequence CSOpenAds::MaxWaitToSwitchScenes() {
 // The splash scene is left only through this component. When the remote
 // configuration never starts the app-open flow (no fetch wanted, or an
 // activation that failed), the splash still moves on within its wait, as it
-// would had the flow started and no ad come.
+// would had the flow started and no ad come. The wait counts from the end of
+// the consent step: a person reading the form on a first launch does not use
+// it up, or the start-up ad would be lost behind the form.
 Sequence CSOpenAds::giveUpOnSplash() {
     co_await WaitSeconds{maxWaitToShowOpenAd};
     if (!flowStarted_ && splashIsActive()) {
