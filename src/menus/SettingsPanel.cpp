@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "ads/core/CSUtility.h"
 #include "game/level/SFXmanager.h"
 #include "game/level/Switches.h"
 #include "menus/PlayerSettings.h"
@@ -48,6 +49,8 @@ void SettingsPanel::show() {
     say(effectsVolumeText, percent(effects));
     say(fullscreenText, onOff("Full screen", settings.fullscreen()));
     say(vsyncText, onOff("Vsync", settings.vsync()));
+    const CSUtility* facade = CSUtility::Instance();
+    if (privacyOptions) setActive(privacyOptions, facade && facade->privacyOptionsRequired());
 }
 
 void SettingsPanel::Open() {
@@ -86,6 +89,11 @@ void SettingsPanel::ToggleVsync() {
     SFXmanager::playClick();
 }
 
+void SettingsPanel::PrivacyOptions() {
+    SFXmanager::playClick();
+    if (CSUtility* facade = CSUtility::Instance()) facade->showPrivacyOptionsForm();
+}
+
 void SettingsPanel::describe(TypeBuilder<SettingsPanel>& t) {
     using S = SettingsPanel;
     t.field("panel", &S::panel)
@@ -95,12 +103,14 @@ void SettingsPanel::describe(TypeBuilder<SettingsPanel>& t) {
         .field("effectsVolumeText", &S::effectsVolumeText)
         .field("fullscreenText", &S::fullscreenText)
         .field("vsyncText", &S::vsyncText)
+        .field("privacyOptions", &S::privacyOptions)
         .operation("Open", &S::Open)
         .operation("Close", &S::Close)
         .operation("SetMusicVolume", &S::SetMusicVolume)
         .operation("SetEffectsVolume", &S::SetEffectsVolume)
         .operation("ToggleFullscreen", &S::ToggleFullscreen)
-        .operation("ToggleVsync", &S::ToggleVsync);
+        .operation("ToggleVsync", &S::ToggleVsync)
+        .operation("PrivacyOptions", &S::PrivacyOptions);
 }
 
 }  // namespace yt

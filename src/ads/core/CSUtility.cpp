@@ -114,11 +114,47 @@ void CSUtility::OnShowForm(const std::optional<FormError>& error) {
 }
 
 AdRequest CSUtility::newAdRequest() const {
-    // Until the person has answered (or was never asked because consent is not
-    // required) nothing may be personalised: not while the form waits, not
-    // after a consent error.
-    const int status = Consent::of(engine()).consentStatus();
-    return AdRequest{status, status == 1 || status == 3};
+    // Personalised only where consent is not required, or once the person
+    // answered "Consent": an answered form (status 3) may be a refusal, and
+    // nothing is personalised while the form waits or after a consent error.
+    const Consent& consent = Consent::of(engine());
+    const int status = consent.consentStatus();
+    return AdRequest{status, status == 1 || consent.consentGiven()};
+}
+
+bool CSUtility::privacyOptionsRequired() const { return Consent::of(engine()).privacyOptionsRequired(); }
+
+void CSUtility::showPrivacyOptionsForm() {
+    if (!privacyOptionsRequired()) {
+        log("Privacy options are not required here.");
+        return;
+    }
+    if (privacyFormPending_) return;  // the form is on its way or on screen
+    privacyFormPending_ = true;
+    log("Showing the consent form for the privacy options.");
+    Consent::of(engine()).loadConsentForm([self = Ref<CSUtility>(this)](std::shared_ptr<ConsentForm> form,
+                                                                        std::optional<FormError> error) {
+        CSUtility* c = self.get();
+        if (!c) return;
+        if (error || !form) {
+            c->privacyFormPending_ = false;
+            c->log("Error in the privacy options form " + (error ? error->message : std::string()));
+            return;
+        }
+        c->_consentForm = std::move(form);
+        c->_consentForm->show([self](std::optional<FormError> e) {
+            CSUtility* u = self.get();
+            if (!u) return;
+            u->privacyFormPending_ = false;
+            if (e) {
+                u->log("Error in the privacy options form " + e->message);
+                return;
+            }
+            // The answer applies from the next ad request on.
+            u->log(std::string("Privacy options answered: ") +
+                   (Consent::of(u->engine()).consentGiven() ? "personalised ads" : "non-personalised ads"));
+        });
+    });
 }
 
 void CSUtility::update() {
@@ -559,6 +595,7 @@ void CSUtility::describe(TypeBuilder<CSUtility>& t) {
         .operation("ShowRateUsDialog", &CSUtility::ShowRateUsDialogAt)
         .operation("setUserReviewValue", &CSUtility::setUserReviewValue)
         .operation("openReviewDialogByGoogle", &CSUtility::openReviewDialogByGoogle)
+        .operation("showPrivacyOptionsForm", &CSUtility::showPrivacyOptionsForm)
         .operation("fetchCPData", &CSUtility::fetchCPData)
         .operation("onCPAdClosed", &CSUtility::onCPAdClosed)
         .operation("onAdCPClicked", &CSUtility::onAdCPClicked)

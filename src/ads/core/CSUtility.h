@@ -96,9 +96,13 @@ public:
     bool isSDKInitialized() const { return AdsSDKInitialized; }
     bool getTestMode() const { return EnableTestMode; }
     // Every format's load request: it carries the consent status the consent
-    // service reports now and asks for personalised ads only once consent is
-    // obtained or not required.
+    // service reports now and asks for personalised ads only where consent is
+    // not required or the person answered the form with "Consent".
     AdRequest newAdRequest() const;
+    // Consent applies here: the settings panel offers "Privacy options", which
+    // shows the consent form again; a changed answer applies to the next request.
+    bool privacyOptionsRequired() const;
+    void showPrivacyOptionsForm();
 
     // Banners.
     bool canShowDoubleBanners() const { return DoubleBannerAds; }
@@ -206,6 +210,7 @@ private:
     bool adsStartPending_ = false;   // one start of the advertising service at a time
     bool fullScreenAdShown_ = false;
     std::optional<AdFormat> pendingShow_;
+    bool privacyFormPending_ = false;
     int closeListener_ = 0;
     int clickListener_ = 0;
 };
