@@ -483,7 +483,10 @@ void CSUtility::onAdCPShown() {
     timer = 3;
     showTimer();
     if (SceneObject* holder = CrossAdTimer.get()) holder->setActive(true);
-    startSequence(startAdCloseTimer());
+    // One countdown per panel on screen: a countdown left from a panel closed
+    // early would tick this one's digits too.
+    stopSequence(cpCountdown_);
+    cpCountdown_ = startSequence(startAdCloseTimer());
     CPisBeingShown = true;
     if (const CPTexture* record = currentCPRecord()) logSimpleEvent("CP_Inter_" + record->id + "_Shown");
     AudioSystem::of(engine()).setPaused(true);
@@ -505,6 +508,11 @@ void CSUtility::onCPAdClosed() {
     ++CpInterIndex;
     if (static_cast<std::size_t>(CpInterIndex) >= interCPFinalData.size()) CpInterIndex = 0;
     CPisBeingShown = false;
+    stopSequence(cpCountdown_);
+    cpCountdown_ = {};
+    // The time gate counts from the close too: a panel left open longer than
+    // the interval is not followed at once by an interstitial.
+    stampLastAdShownTime();
     if (CSBanners* b = CSBanners::Instance()) {
         if (CpClosedBannerWasBeingShown) {
             ShowBanner(b->CurrentSimpleBannerSize, b->CurrentSimpleBannerPosition, false);

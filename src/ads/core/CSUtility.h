@@ -205,6 +205,7 @@ private:
     CPTexture interTexture;
     CPTexture IconTexture;
     std::int32_t timer = 0;
+    SequenceHandle cpCountdown_;
 
     int sceneLoadedConnection_ = 0;
     bool adsStartPending_ = false;   // one start of the advertising service at a time
