@@ -57,11 +57,19 @@ void SettingsPanel::Open() {
     // What the window or another scene's panel changed since shows as it is now.
     show();
     setActive(panel, true);
+    if (CSUtility* facade = CSUtility::Instance(); facade && facade->bigBannerWanted()) {
+        bigBannerPutAway_ = true;
+        facade->hideBigBanner();
+    }
     SFXmanager::playClick();
 }
 
 void SettingsPanel::Close() {
     setActive(panel, false);
+    if (bigBannerPutAway_) {
+        bigBannerPutAway_ = false;
+        if (CSUtility* facade = CSUtility::Instance()) facade->showBigBanner(facade->bigBannerPosition());
+    }
     SFXmanager::playClick();
 }
 

@@ -2,7 +2,9 @@
 // from the pause panel. Its controls call these operations by name: the music
 // and effects volume sliders (0 to 100), the full-screen and vsync switches,
 // the way back, and "Privacy options" where consent applies (the consent form
-// again). Each change is written at once (PlayerSettings); the window
+// again). A large banner up when the panel opens (the pause panel's) is put
+// away while it is open, so no control lies under it, and comes back when it
+// closes. Each change is written at once (PlayerSettings); the window
 // applies what is stored. The music switch of the main menu ("sound") stays
 // where it is: with the music off no slider brings it back.
 #pragma once
@@ -48,6 +50,8 @@ public:
 private:
     // Puts the stored values on the controls, without calling them back.
     void show();
+
+    bool bigBannerPutAway_ = false;
 };
 
 }  // namespace yt

@@ -274,12 +274,26 @@ void CSUtility::showBigBanner(AdPosition bigBannerPosition) {
     if (CSBanners* b = CSBanners::Instance()) b->showBigBanner(bigBannerPosition);
 }
 
+// A hide asked for while a full-screen ad of the layer has put a banner away
+// wins: the banner does not come back when that ad closes.
 void CSUtility::hideBanner() {
+    CpClosedBannerWasBeingShown = false;
     if (CSBanners* b = CSBanners::Instance()) b->hideBanner();
 }
 
 void CSUtility::hideBigBanner() {
+    CpClosedBigBannerWasBeingShown = false;
     if (CSBanners* b = CSBanners::Instance()) b->hideBigBanner();
+}
+
+bool CSUtility::bigBannerWanted() const {
+    const CSBanners* b = CSBanners::Instance();
+    return b && b->BigbannerBeingShown;
+}
+
+AdPosition CSUtility::bigBannerPosition() const {
+    const CSBanners* b = CSBanners::Instance();
+    return b ? b->CurrentBigBannerPosition : AdPosition::BottomLeft;
 }
 
 bool CSUtility::ShowInterestitial(Callback interAdClosed) {
@@ -454,12 +468,12 @@ bool CSUtility::internalShowCPAd() {
         } else {
             if (CSBanners* b = CSBanners::Instance()) {
                 if (b->bannerBeingShown) {
-                    CpClosedBannerWasBeingShown = true;
                     hideBanner();
+                    CpClosedBannerWasBeingShown = true;
                 }
                 if (b->BigbannerBeingShown) {
-                    CpClosedBigBannerWasBeingShown = true;
                     hideBigBanner();
+                    CpClosedBigBannerWasBeingShown = true;
                 }
             }
             if (Image* image = CPImage.get()) image->sprite = Sprite::fromPicture(record.mTexture);

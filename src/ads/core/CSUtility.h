@@ -110,6 +110,9 @@ public:
     void showBigBanner(AdPosition bigBannerPosition);
     void hideBanner();
     void hideBigBanner();
+    // The large banner is wanted on screen now, and where.
+    bool bigBannerWanted() const;
+    AdPosition bigBannerPosition() const;
 
     // Full-screen formats.
     bool ShowInterestitial(Callback interAdClosed = nullptr);

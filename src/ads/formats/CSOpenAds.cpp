@@ -256,12 +256,12 @@ void CSOpenAds::HandleAdDidPresentFullScreenContent() {
     CSBanners* b = CSBanners::Instance();
     if (f && b) {
         if (b->bannerBeingShown) {
-            f->CpClosedBannerWasBeingShown = true;
             f->hideBanner();
+            f->CpClosedBannerWasBeingShown = true;
         }
         if (b->BigbannerBeingShown) {
-            f->CpClosedBigBannerWasBeingShown = true;
             f->hideBigBanner();
+            f->CpClosedBigBannerWasBeingShown = true;
         }
     }
     isShowingOpenAd = true;

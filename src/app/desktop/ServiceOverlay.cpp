@@ -73,7 +73,7 @@ void ServiceOverlay::draw(Painter& painter, Engine& engine, float s) {
     // the game's layout does: on a 4:3 or square screen the layout shrinks to
     // the width, and a banner scaled by the height would reach over the
     // centred controls (the pause panel's).
-    const float bannerScale = std::min(s, InterfaceView::layoutScale(screen)) * 1.6f;
+    const float bannerScale = InterfaceView::bannerScale(screen);
     if (!ad)
         for (const auto& banner : ads.visibleBanners()) {
             const RectF r = bannerRect(banner->position(), static_cast<float>(banner->size().width) * bannerScale,
