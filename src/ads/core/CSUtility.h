@@ -1,8 +1,9 @@
 // CSUtility: the facade of the advertising and analytics layer. Game code
 // reaches the layer only through `Instance()` and the public operations below,
 // which forward to the component that serves them. The facade also owns the
-// layer's settings (switches, the fifteen ad-unit identifiers, the interstitial
-// interval, the cross-promotion data, scene names, its own panels), starts the
+// layer's settings (switches, the eighteen ad-unit identifiers: three tiers of
+// six formats, the interstitial interval, the cross-promotion data, scene
+// names, its own panels), starts the
 // layer (consent, the advertising service, the remote configuration) and runs
 // the cross-promotion interstitial.
 #pragma once

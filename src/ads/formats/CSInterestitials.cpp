@@ -41,6 +41,7 @@ void CSInterestitials::loadInterestitials() {
     const std::string id = AdTier::choose(currrentInterID, facade->UseTrippleIDs, facade->InterestitialIdHigh,
                                           facade->InterestitialIdMed, facade->InterestitialIdLow);
     Interrequest = facade->newAdRequest();
+    loading_ = true;
     Ref<CSInterestitials> self(this);
     AdService::of(engine()).loadInterstitial(id, Interrequest,
                                              [self](std::shared_ptr<FullScreenAd> ad, std::optional<AdError> error) {
@@ -51,12 +52,19 @@ void CSInterestitials::loadInterestitials() {
 void CSInterestitials::onLoaded(std::shared_ptr<FullScreenAd> ad, const std::optional<AdError>& error) {
     CSUtility* facade = CSUtility::Instance();
     const bool triple = facade && facade->UseTrippleIDs;
+    loading_ = false;
     if (error || !ad) {
-        AdTier::onLoadFailed(currrentInterID, triple, kInterTier,
-                             error ? std::optional<std::string>(error->message) : std::nullopt,
-                             [this] { loadInterestitials(); });
+        const auto outcome = AdTier::onLoadFailed(currrentInterID, triple, kInterTier,
+                                                  error ? std::optional<std::string>(error->message) : std::nullopt,
+                                                  [this] { loadInterestitials(); });
+        // Every identifier failed: try again later rather than never in this run.
+        if (outcome != AdTier::Outcome::Retried)
+            retry_.schedule(*this, [this] {
+                if (!loading_) loadInterestitials();
+            });
         return;
     }
+    retry_.loaded();
     interstitial = std::move(ad);
     log("InterHandleAdLoaded event received");
     interstitial->opened.connect(bindMethod(this, &CSInterestitials::onOpened));

@@ -39,6 +39,7 @@ void CSRewardedInterestitial::loadRewardedInterestitial() {
     const std::string id =
         AdTier::choose(currentRewardedInterID, facade->UseTrippleIDs, facade->RewardedInterestitialIdHigh,
                        facade->RewardedInterestitialIdMed, facade->RewardedInterestitialIdLow);
+    loading_ = true;
     Ref<CSRewardedInterestitial> self(this);
     AdService::of(engine()).loadRewardedInterstitial(
         id, RewardedInterRequest, [self](std::shared_ptr<FullScreenAd> ad, std::optional<AdError> error) {
@@ -48,11 +49,19 @@ void CSRewardedInterestitial::loadRewardedInterestitial() {
 
 void CSRewardedInterestitial::adLoadCallback(std::shared_ptr<FullScreenAd> ad, const std::optional<AdError>& error) {
     CSUtility* facade = CSUtility::Instance();
+    loading_ = false;
     if (error || !ad) {
-        AdTier::onLoadFailed(currentRewardedInterID, facade && facade->UseTrippleIDs, kRewardedInterTier,
-                             error ? error->message : std::string(), [this] { loadRewardedInterestitial(); });
+        const auto outcome =
+            AdTier::onLoadFailed(currentRewardedInterID, facade && facade->UseTrippleIDs, kRewardedInterTier,
+                                 error ? error->message : std::string(), [this] { loadRewardedInterestitial(); });
+        // Every identifier failed: try again later rather than never in this run.
+        if (outcome != AdTier::Outcome::Retried)
+            retry_.schedule(*this, [this] {
+                if (!loading_) loadRewardedInterestitial();
+            });
         return;
     }
+    retry_.loaded();
     rewardedInterstitialAd = std::move(ad);
     rewardedInterstitialAd->failedToShow.connect(
         bindMethod(this, &CSRewardedInterestitial::RewardedInterHandleAdFailedToPresent));
@@ -83,11 +92,15 @@ void CSRewardedInterestitial::showRewardedIntertitial(std::function<void()> rewa
         AdFailedtoShow = true;
         return;
     }
-    if (rewardedInterstitialAd) {
+    // A used ad (shown once, or kept from before a failed reload) is no ad to
+    // hand to the service: it would only fail, and nothing would reload it.
+    if (rewardedInterstitialAd && rewardedInterstitialAd->canShow()) {
         // A reward left over from a close without a completed callback must
         // not pay for this show.
         rewardedInterAdCompleted = false;
         facade->fullScreenShowAsked(AdFormat::RewardedInterstitial);
+        // Kept for a failure to show, which the caller hears of too.
+        mrewardedInterFailedCallback = std::move(rewardedInterFailedCallback);
         rewardedInterstitialAd->show(bindMethod(this, &CSRewardedInterestitial::onReward));
         return;
     }
@@ -95,7 +108,7 @@ void CSRewardedInterestitial::showRewardedIntertitial(std::function<void()> rewa
     AdFailedtoShow = true;
     log("rewardedInterstitialAd is Null");
     currentRewardedInterID = 1;
-    loadRewardedInterestitial();
+    if (!loading_) loadRewardedInterestitial();
 }
 
 void CSRewardedInterestitial::onReward(const AdReward&) { rewardedInterAdCompleted = true; }
@@ -103,6 +116,10 @@ void CSRewardedInterestitial::onReward(const AdReward&) { rewardedInterAdComplet
 void CSRewardedInterestitial::RewardedInterHandleAdFailedToPresent(const AdError& args) {
     log("Rewarded interstitial ad has failed to present. " + args.message);
     if (CSUtility* f = CSUtility::Instance()) f->fullScreenShowOver();
+    // The caller hears that nothing was shown; the used ad is replaced.
+    if (mrewardedInterFailedCallback) AdFailedtoShow = true;
+    currentRewardedInterID = 1;
+    if (!loading_) loadRewardedInterestitial();
 }
 
 void CSRewardedInterestitial::RewardedInterHandleAdDidPresent() {
@@ -124,6 +141,7 @@ void CSRewardedInterestitial::RewardedInterHandleAdDidDismiss() {
         f->AdShowingAtTheMoment = false;
         f->fullScreenShowOver();
     }
+    mrewardedInterFailedCallback = nullptr;  // it was shown
     rewardedInterAdClosed = true;
 }
 
