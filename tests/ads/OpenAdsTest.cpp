@@ -242,6 +242,29 @@ TEST_F(OpenAdsTest, AnAppOpenAdAskedForWhileAnInterstitialShowIsPendingStaysOff)
     for (std::size_t i = from; i < requests.size(); ++i) EXPECT_NE(requests[i].rfind("show AppOpen", 0), 0u) << requests[i];
 }
 
+// The service refuses an app-open show because another ad of its own is on
+// screen (one the layer did not ask for): that ad was not used up, so it is
+// kept for a later turn, not thrown away and reloaded.
+TEST_F(OpenAdsTest, AnAppOpenAdTheServiceRefusedWithoutUsingItIsKept) {
+    settleInMainMenu();
+    const auto kept = CSOpenAds::Instance()->held();
+    ASSERT_TRUE(kept);
+    std::shared_ptr<FullScreenAd> other;
+    AdService::of(engine).loadInterstitial("ca-app-pub-7352912345678901/elsewhere", AdRequest{},
+                                           [&](std::shared_ptr<FullScreenAd> ad, std::optional<AdError>) { other = ad; });
+    runUntil([&] { return other != nullptr; }, 2);
+    ASSERT_TRUE(other);
+    other->show();
+    const std::size_t loads = AdService::of(engine).loadRequests().size();
+    CSOpenAds::Instance()->showOpenAds();
+    runSeconds(0.5);
+    EXPECT_TRUE(logged("Failed to present the ad (reason: Another full-screen ad is being shown) "));
+    EXPECT_EQ(CSOpenAds::Instance()->held(), kept);
+    EXPECT_FALSE(CSOpenAds::Instance()->isOpenAdOnScreen());
+    frames(2);
+    EXPECT_EQ(AdService::of(engine).loadRequests().size(), loads);  // no reload
+}
+
 // Nothing starts the app-open flow (no fetch wanted): the splash's own wait
 // still ends it, counted from the answer to the consent form, not from the
 // start of the run.
