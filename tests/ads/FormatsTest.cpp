@@ -510,8 +510,11 @@ TEST_P(OneAtATimeTest, NoOtherFullScreenAdOpensOverIt) {
     EXPECT_EQ(requests("load ").size(), loads);
     EXPECT_EQ(CSInterestitials::Instance()->held(), heldInterstitial);
     EXPECT_FALSE(f->cpHasFailed);
-    // The callers hear that nothing was shown, and nobody is paid.
+    // The callers hear that nothing was shown, and nobody is paid, not even
+    // when the ad that was on screen pays its own reward and closes.
     EXPECT_EQ(failed, 2);
+    runUntil([&] { return !f->isFullScreenAdOnScreen(); }, 10);
+    frames(2);
     EXPECT_EQ(paid, 0);
 }
 

@@ -79,6 +79,15 @@ void CSRewardedInterestitial::showRewardedIntertitial(std::function<void()> rewa
         log("SDK is not Initialized. Make sure you have called init funtion.");
         return;
     }
+    if (facade->EnableRewardedInterestitial && facade->isFullScreenAdOnScreen()) {
+        log("Calling Rewarded Intertitial.");
+        // The callbacks stored stay those of the show under way (this format's
+        // own, perhaps): a refused request must not be paid by its reward.
+        log("Cannot Show Rewarded Intertitial, another full-screen Ad is on screen.");
+        mrewardedInterFailedCallback = std::move(rewardedInterFailedCallback);
+        AdFailedtoShow = true;
+        return;
+    }
     rewardedInterNotCompletedCallBack = std::move(rewardedInterestitalNotCompleted);
     rewardedInterCompletedCallBack = std::move(rewardedInterestitalCompleted);
     if (!facade->EnableRewardedInterestitial) {
@@ -86,12 +95,6 @@ void CSRewardedInterestitial::showRewardedIntertitial(std::function<void()> rewa
         return;
     }
     log("Calling Rewarded Intertitial.");
-    if (facade->isFullScreenAdOnScreen()) {
-        log("Cannot Show Rewarded Intertitial, another full-screen Ad is on screen.");
-        mrewardedInterFailedCallback = std::move(rewardedInterFailedCallback);
-        AdFailedtoShow = true;
-        return;
-    }
     // A used ad (shown once, or kept from before a failed reload) is no ad to
     // hand to the service: it would only fail, and nothing would reload it.
     if (rewardedInterstitialAd && rewardedInterstitialAd->canShow()) {
