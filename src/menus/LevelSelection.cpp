@@ -25,7 +25,10 @@ std::int32_t LevelSelection::progress() const {
     return SettingsStore::of(engine()).getInt(SavedProgress::of(ModeSelection::selected()).progress);
 }
 
-void LevelSelection::onEnable() { Levels_Locking_Function(); }
+void LevelSelection::onEnable() {
+    setActive(noVideoNote, false);
+    Levels_Locking_Function();
+}
 
 void LevelSelection::start() {
     for (const Ref<Button>& b : levelButtons)
@@ -63,9 +66,23 @@ void LevelSelection::WatchAd_To_Unlock(int v) {
     if (CSUtility* facade = CSUtility::Instance())
         facade->showRewardedVideoAds(bindMethod(this, &LevelSelection::Reward_WinVideo), whileAlive(this, [this] {
                                          engine().log().info("NO Rewarded video Available");
+                                         sayNoVideo();
                                      }));
     // The level to open is remembered at once, whatever the video does.
     SettingsStore::of(engine()).setInt(SavedProgress::of(ModeSelection::selected()).currentLevel, v);
+}
+
+// The press did something: the person reads why no video came.
+void LevelSelection::sayNoVideo() {
+    if (!noVideoNote) return;
+    setActive(noVideoNote, true);
+    stopSequence(noteHiding_);
+    noteHiding_ = startSequence(hideNoteLater());
+}
+
+Sequence LevelSelection::hideNoteLater() {
+    co_await WaitSeconds{noVideoNoteSeconds};
+    setActive(noVideoNote, false);
 }
 
 void LevelSelection::Reward_WinVideo() {
@@ -75,6 +92,8 @@ void LevelSelection::Reward_WinVideo() {
 void LevelSelection::describe(TypeBuilder<LevelSelection>& t) {
     t.field("levelButtons", &LevelSelection::levelButtons)
         .field("locks", &LevelSelection::locks)
+        .field("noVideoNote", &LevelSelection::noVideoNote)
+        .field("noVideoNoteSeconds", &LevelSelection::noVideoNoteSeconds)
         .operation("Levels_Locking_Function", &LevelSelection::Levels_Locking_Function)
         .operation("SelectLevel", &LevelSelection::SelectLevel)
         .operation("WatchAd_To_Unlock", &LevelSelection::WatchAd_To_Unlock)

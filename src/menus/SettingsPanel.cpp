@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "ads/core/CSUtility.h"
 #include "game/level/SFXmanager.h"
 #include "game/level/Switches.h"
 #include "menus/PlayerSettings.h"
@@ -48,17 +49,27 @@ void SettingsPanel::show() {
     say(effectsVolumeText, percent(effects));
     say(fullscreenText, onOff("Full screen", settings.fullscreen()));
     say(vsyncText, onOff("Vsync", settings.vsync()));
+    const CSUtility* facade = CSUtility::Instance();
+    if (privacyOptions) setActive(privacyOptions, facade && facade->privacyOptionsRequired());
 }
 
 void SettingsPanel::Open() {
     // What the window or another scene's panel changed since shows as it is now.
     show();
     setActive(panel, true);
+    if (CSUtility* facade = CSUtility::Instance(); facade && facade->bigBannerWanted()) {
+        bigBannerPutAway_ = true;
+        facade->hideBigBanner();
+    }
     SFXmanager::playClick();
 }
 
 void SettingsPanel::Close() {
     setActive(panel, false);
+    if (bigBannerPutAway_) {
+        bigBannerPutAway_ = false;
+        if (CSUtility* facade = CSUtility::Instance()) facade->showBigBanner(facade->bigBannerPosition());
+    }
     SFXmanager::playClick();
 }
 
@@ -86,6 +97,11 @@ void SettingsPanel::ToggleVsync() {
     SFXmanager::playClick();
 }
 
+void SettingsPanel::PrivacyOptions() {
+    SFXmanager::playClick();
+    if (CSUtility* facade = CSUtility::Instance()) facade->showPrivacyOptionsForm();
+}
+
 void SettingsPanel::describe(TypeBuilder<SettingsPanel>& t) {
     using S = SettingsPanel;
     t.field("panel", &S::panel)
@@ -95,12 +111,14 @@ void SettingsPanel::describe(TypeBuilder<SettingsPanel>& t) {
         .field("effectsVolumeText", &S::effectsVolumeText)
         .field("fullscreenText", &S::fullscreenText)
         .field("vsyncText", &S::vsyncText)
+        .field("privacyOptions", &S::privacyOptions)
         .operation("Open", &S::Open)
         .operation("Close", &S::Close)
         .operation("SetMusicVolume", &S::SetMusicVolume)
         .operation("SetEffectsVolume", &S::SetEffectsVolume)
         .operation("ToggleFullscreen", &S::ToggleFullscreen)
-        .operation("ToggleVsync", &S::ToggleVsync);
+        .operation("ToggleVsync", &S::ToggleVsync)
+        .operation("PrivacyOptions", &S::PrivacyOptions);
 }
 
 }  // namespace yt

@@ -78,6 +78,7 @@ struct ConsentCase {
     const char* line;  // the layer's line about it, or ""
     int statusAfter;    // the consent status the layer finds afterwards
     bool personalised;  // whether loads afterwards ask for personalised ads
+    const char* answer = "consent";  // what the person presses on the form
 };
 
 class ConsentPathTest : public test::AdLayerTest, public ::testing::WithParamInterface<ConsentCase> {};
@@ -114,6 +115,7 @@ TEST_P(ConsentPathTest, LoadsCarryTheConsentStatusAndArePersonalisedOnlyWhenItAl
     service("consent.status", c.status);
     service("consent.showError", c.showError);
     service("consent.showLatency", 3.0);
+    service("consent.answer", c.answer);
     loadSplash();
     runSeconds(2);
     const auto& loads = AdService::of(engine).loadRequests();
@@ -144,6 +146,11 @@ INSTANTIATE_TEST_SUITE_P(
         ConsentCase{"obtained already", "", true, "", 3, "", {"update underAge=false", "load form"}, "", 3, true},
         ConsentCase{"required and shown", "", true, "", 2, "", {"update underAge=false", "load form", "show form"},
                     "No Error in OnShowForm ", 3, true},
+        // "Do not consent" completes the form as well: obtained, yet never personalised.
+        ConsentCase{"required and refused", "", true, "", 2, "", {"update underAge=false", "load form", "show form"},
+                    "No Error in OnShowForm ", 3, false, "refuse"},
+        ConsentCase{"refused already", "", true, "", 3, "", {"update underAge=false", "load form"}, "", 3, false,
+                    "refuse"},
         ConsentCase{"required, show fails", "", true, "", 2, "dismissed",
                     {"update underAge=false", "load form", "show form"}, "Error in OnShowForm dismissed", 2, false}),
     [](const auto& param) {

@@ -3,6 +3,7 @@
 
 #include <functional>
 
+#include "ads/formats/AdRetry.h"
 #include "ads/formats/CSBanners.h"
 #include "ads/formats/CSInterestitials.h"
 #include "ads/formats/CSOpenAds.h"
@@ -140,7 +141,7 @@ TEST_P(TierRuleTest, InTripleModeTheThreeTiersAreTriedInOrderThenTheFormatStops)
     service(std::string("ads.") + c.settingsKey + ".failLoads", 3);
     const std::size_t from = mark();
     c.trigger();
-    runSeconds(3);
+    runSeconds(1.5);  // one cycle; the later try of a full-screen format comes 2 s after its stop
     const std::string base = kPublisher + std::string(c.idPart);
     EXPECT_THAT(requests(c.loadPrefix), ElementsAre(HasSubstr(base + "-high"), HasSubstr(base + "-med"),
                                                     HasSubstr(base + "-low")));
@@ -156,7 +157,7 @@ TEST_P(TierRuleTest, WithoutTripleModeTheLowIdentifierIsAskedForOnceAndNothingIs
     service(std::string("ads.") + c.settingsKey + ".failLoads", 1);
     const std::size_t from = mark();
     c.trigger();
-    runSeconds(3);
+    runSeconds(1.5);  // before the later try of a full-screen format
     EXPECT_THAT(requests(c.loadPrefix), ElementsAre(HasSubstr(kPublisher + std::string(c.idPart) + "-low")));
     EXPECT_THAT(relevant(from, c.offLines()), ElementsAreArray(c.offLines()));
     if (c.singleEvent) {
@@ -398,19 +399,70 @@ TEST_F(FormatsTest, ARewardedVideoAskedForRightAfterACloseFailsAndLoadsAgain) {
     EXPECT_EQ(requests("load Rewarded ").size(), loads + 1);
 }
 
-TEST_F(FormatsTest, ARewardedVideoBeforeReadyOrNeverLoadedRunsNeitherCallback) {
+// Before the service is ready a request is refused outright; once ready, a
+// request that finds nothing loaded runs its failure callback (the watch
+// control says so) and starts a load.
+TEST_F(FormatsTest, ARewardedVideoNeverLoadedRunsItsFailureCallbackAndStartsALoad) {
     service("ads.rewarded.failLoads", -1);
     f = &loadSplash();
-    int calls = 0;
-    f->showRewardedVideoAds([&] { ++calls; }, [&] { ++calls; });
+    int paid = 0, failed = 0;
+    f->showRewardedVideoAds([&] { ++paid; }, [&] { ++failed; });
     EXPECT_TRUE(logged("SDK is not Initialized. Make sure you have called init function."));
+    frames(2);
+    EXPECT_EQ(failed, 0);
     runSeconds(8);
-    const std::size_t loads = AdService::of(engine).requests().size();
-    f->showRewardedVideoAds([&] { ++calls; }, [&] { ++calls; });
+    runUntil([&] { return !CSRewardedVideo::Instance()->loading(); }, 5);
+    const std::size_t loads = AdService::of(engine).loadRequests().size();
+    f->showRewardedVideoAds([&] { ++paid; }, [&] { ++failed; });
     frames(3);
     EXPECT_TRUE(logged("Rewarded Ad is Null or SDK Not Initialized, Returning."));
-    EXPECT_EQ(calls, 0);
-    EXPECT_EQ(AdService::of(engine).requests().size(), loads);  // no load started
+    EXPECT_EQ(failed, 1);
+    EXPECT_EQ(paid, 0);
+    ASSERT_GT(AdService::of(engine).loadRequests().size(), loads);  // a load started
+    EXPECT_EQ(AdService::of(engine).loadRequests()[loads].format, AdFormat::Rewarded);
+}
+
+// A format whose loads all failed tries again later: the wait doubles up to
+// 64 s and starts over at 2 s once a load succeeds.
+TEST_F(FormatsTest, AFormatWhoseLoadsAllFailedTriesAgainWithAGrowingWait) {
+    service("ads.interstitial.failLoads", -1);
+    settle();
+    const AdRetry& retry = CSInterestitials::Instance()->retry();
+    std::vector<double> waits;
+    for (int cycle = 0; cycle < 7; ++cycle) {
+        runUntil([&] { return retry.waiting(); }, 70);
+        ASSERT_TRUE(retry.waiting());
+        waits.push_back(retry.nextWait());
+        runUntil([&] { return !retry.waiting(); }, 70);
+    }
+    // Each try doubles the wait of the next, to 64 s at most.
+    for (std::size_t i = 1; i < waits.size(); ++i) EXPECT_EQ(waits[i], std::min(waits[i - 1] * 2, 64.0)) << i;
+    EXPECT_EQ(waits.back(), 64.0);
+    // The network comes back: the next try loads, and the wait starts over.
+    service("ads.interstitial.failLoads", 0);
+    runUntil([&] { return CSInterestitials::Instance()->held() != nullptr; }, 70);
+    ASSERT_NE(CSInterestitials::Instance()->held(), nullptr);
+    EXPECT_EQ(retry.nextWait(), AdRetry::kFirstWait);
+    EXPECT_FALSE(retry.waiting());
+}
+
+// A rewarded interstitial once shown is used: a later request does not hand
+// it to the service again but tells the caller and loads a new one.
+TEST_F(FormatsTest, ARewardedInterstitialUsedUpIsNotShownAgainButReloaded) {
+    settle();
+    service("ads.rewardedInterstitial.failLoads", -1);  // the reload after the close fails for good
+    int failed = 0;
+    f->showRewardedIntertitial(nullptr, nullptr, nullptr);
+    runSeconds(4);  // shown and closed; its reloads fail
+    ASSERT_FALSE(CSRewardedInterestitial::Instance()->isRewardedIntertitialAvailable());
+    const std::size_t shows = requests("show RewardedInterstitial").size();
+    const std::size_t loads = requests("load RewardedInterstitial").size();
+    runUntil([&] { return !CSRewardedInterestitial::Instance()->loading(); }, 5);
+    f->showRewardedIntertitial(nullptr, nullptr, [&] { ++failed; });
+    frames(2);
+    EXPECT_EQ(failed, 1);
+    EXPECT_EQ(requests("show RewardedInterstitial").size(), shows);
+    EXPECT_GT(requests("load RewardedInterstitial").size(), loads);
 }
 
 // ---------------------------------------------------------------------------
@@ -433,9 +485,14 @@ TEST_P(OneAtATimeTest, NoOtherFullScreenAdOpensOverIt) {
     frames(1);  // past the moment the ad stamped, so the time gate (interval 0) is open
     ASSERT_TRUE(f->isFullScreenAdOnScreen());
     const std::size_t shows = requests("show ").size();
+    const std::size_t loads = requests("load ").size();
+    const auto heldInterstitial = CSInterestitials::Instance()->held();
+    const bool crossPromotionWasUp = f->CPisBeingShown;
     const std::size_t from = mark();
 
     EXPECT_FALSE(f->ShowInterestitial());
+    EXPECT_FALSE(f->internalShowCPAd());
+    EXPECT_EQ(f->CPisBeingShown, crossPromotionWasUp);
     int paid = 0, failed = 0;
     f->showRewardedVideoAds([&] { ++paid; }, [&] { ++failed; });
     f->showRewardedIntertitial([&] { ++paid; }, [&] { ++paid; }, [&] { ++failed; });
@@ -445,11 +502,19 @@ TEST_P(OneAtATimeTest, NoOtherFullScreenAdOpensOverIt) {
     const std::vector<std::string> refusals{"Cannot Show Ads, another full-screen Ad is on screen.",
                                             "Cannot Show Rewarded Video, another full-screen Ad is on screen.",
                                             "Cannot Show Rewarded Intertitial, another full-screen Ad is on screen.",
+                                            "Cannot Show CP Ad, another full-screen Ad is on screen.",
                                             c.appOpenLine};
     EXPECT_THAT(layerLines(from), ::testing::IsSupersetOf(refusals));
     EXPECT_EQ(requests("show ").size(), shows);
-    // The callers hear that nothing was shown, and nobody is paid.
+    // Nothing held is used up, destroyed or reloaded by a refusal.
+    EXPECT_EQ(requests("load ").size(), loads);
+    EXPECT_EQ(CSInterestitials::Instance()->held(), heldInterstitial);
+    EXPECT_FALSE(f->cpHasFailed);
+    // The callers hear that nothing was shown, and nobody is paid, not even
+    // when the ad that was on screen pays its own reward and closes.
     EXPECT_EQ(failed, 2);
+    runUntil([&] { return !f->isFullScreenAdOnScreen(); }, 10);
+    frames(2);
     EXPECT_EQ(paid, 0);
 }
 
@@ -462,11 +527,53 @@ INSTANTIATE_TEST_SUITE_P(
                          while (!f.AdShowingAtTheMoment) f.engine().runFrame(1.0 / 60.0);
                      },
                      "Open Ad Not Shown, another full-screen Ad is on screen. Returning."},
+        // In the service's presentation time: asked for, not opened yet.
+        OnScreenCase{"interstitialAskedFor", [](CSUtility& f) { ASSERT_TRUE(f.ShowInterestitial()); },
+                     "Open Ad Not Shown, another full-screen Ad is on screen. Returning."},
+        OnScreenCase{"rewardedAskedFor", [](CSUtility& f) { f.showRewardedVideoAds(nullptr, nullptr); },
+                     "Open Ad Not Shown, another full-screen Ad is on screen. Returning."},
+        OnScreenCase{"rewardedInterstitialAskedFor",
+                     [](CSUtility& f) { f.showRewardedIntertitial(nullptr, nullptr, nullptr); },
+                     "Open Ad Not Shown, another full-screen Ad is on screen. Returning."},
         OnScreenCase{"crossPromotion", [](CSUtility& f) { ASSERT_TRUE(f.internalShowCPAd()); },
                      "Open Ad Not Shown, another full-screen Ad is on screen. Returning."},
         // From the moment its show is asked for, before the service puts it up.
         OnScreenCase{"appOpen", [](CSUtility&) { CSOpenAds::Instance()->showOpenAds(); },
                      "Open Ad Not Available, Already Showing. Returning."}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+// A show the service accepts and then fails ends the wait for it: the layer
+// takes requests again.
+struct FailedShowCase {
+    const char* name;
+    const char* showSetting;  // ads.<format>.show
+    std::function<void(CSUtility&)> ask;
+};
+void PrintTo(const FailedShowCase& c, std::ostream* os) { *os << c.name; }
+
+class FailedShowTest : public FormatsTest, public ::testing::WithParamInterface<FailedShowCase> {};
+
+TEST_P(FailedShowTest, AFailureToShowEndsThePendingShow) {
+    const FailedShowCase& c = GetParam();
+    settle();
+    service(c.showSetting, "fail");
+    c.ask(*f);
+    ASSERT_TRUE(f->pendingShow());
+    EXPECT_TRUE(f->isFullScreenAdOnScreen());
+    runSeconds(0.5);
+    EXPECT_FALSE(f->pendingShow());
+    EXPECT_FALSE(f->isFullScreenAdOnScreen());
+    EXPECT_FALSE(f->AdShowingAtTheMoment);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, FailedShowTest,
+    ::testing::Values(FailedShowCase{"interstitial", "ads.interstitial.show",
+                                     [](CSUtility& f) { ASSERT_TRUE(f.ShowInterestitial()); }},
+                      FailedShowCase{"rewarded", "ads.rewarded.show",
+                                     [](CSUtility& f) { f.showRewardedVideoAds(nullptr, nullptr); }},
+                      FailedShowCase{"rewardedInterstitial", "ads.rewardedInterstitial.show",
+                                     [](CSUtility& f) { f.showRewardedIntertitial(nullptr, nullptr, nullptr); }}),
     [](const auto& p) { return std::string(p.param.name); });
 
 // A reward granted to a show that stored no completion callback must not pay

@@ -126,15 +126,17 @@ TEST_F(OpenAdsTest, WhenTheWaitEndsFirstTheMenuLoadsAndALateAdIsOnlyHeld) {
 }
 
 TEST_F(OpenAdsTest, RemoteValuesThatArriveWhileTheGivenUpSplashLoadsTheMenuFindTheSplashLeft) {
-    // The splash gives up at seven seconds, before the remote values; they and
-    // an app-open ad arrive while the main menu is still loading.
-    service("remote.fetchLatency", 6.7);
+    // The splash gives up seven seconds after the consent step, before the
+    // remote values; they and an app-open ad arrive while the main menu is
+    // still loading.
+    service("remote.fetchLatency", 7.2);
     service("scenes.backgroundLoadTime", 1.0);
     int menus = 0;
     engine.scenes().sceneLoaded.connect([&](Scene& s) { menus += s.name() == "MainMenu"; });
     loadSplash();
-    runSeconds(7.05);
+    runUntil([&] { return logged("Scene Switched after Waiting for Ad."); }, 7.5);
     ASSERT_TRUE(logged("Scene Switched after Waiting for Ad."));
+    ASSERT_FALSE(logged("Call sent to load OpenAds."));
     ASSERT_EQ(menus, 0);
     runUntil([&] { return logged("Open Ad ID: 1 Loaded."); }, 1);
     ASSERT_EQ(menus, 0) << "the ad must come while the menu is still loading";
@@ -220,23 +222,65 @@ INSTANTIATE_TEST_SUITE_P(
                    "Cannot Show Open Ads on State Changed.True : True : True : False"}),
     [](const auto& p) { return std::string(p.param.name); });
 
-TEST_F(OpenAdsTest, AnInterstitialThatOpensDuringTheShortDelayKeepsTheAppOpenAdOff) {
+TEST_F(OpenAdsTest, AnAppOpenAdAskedForWhileAnInterstitialShowIsPendingStaysOff) {
     CSUtility& f = settleInMainMenu();
     ASSERT_TRUE(CSOpenAds::Instance()->held());
     const auto& requests = AdService::of(engine).requests();
     const std::size_t from = requests.size();
-    // The interstitial's show is asked for first; it comes on screen while the
-    // app-open ad waits its 0.2 seconds behind the backdrop.
+    // The interstitial's show is asked for first and has not opened yet: it
+    // counts as on screen, so the app-open ad puts up no backdrop at all.
     ASSERT_TRUE(f.ShowInterestitial());
+    EXPECT_FALSE(f.AdShowingAtTheMoment);
     CSOpenAds::Instance()->showOpenAds();
-    EXPECT_TRUE(f.OpenAdBG->activeSelf());
+    EXPECT_TRUE(logged("Open Ad Not Shown, another full-screen Ad is on screen. Returning."));
+    EXPECT_FALSE(f.OpenAdBG->activeSelf());
     runSeconds(0.5);
     EXPECT_TRUE(f.AdShowingAtTheMoment);
-    EXPECT_TRUE(logged("Open Ad Not Shown, another full-screen Ad is on screen. Returning."));
     EXPECT_FALSE(f.OpenAdBG->activeSelf());
     EXPECT_FALSE(CSOpenAds::Instance()->isOpenAdOnScreen());
     EXPECT_TRUE(CSOpenAds::Instance()->held());  // kept for a later turn
     for (std::size_t i = from; i < requests.size(); ++i) EXPECT_NE(requests[i].rfind("show AppOpen", 0), 0u) << requests[i];
+}
+
+// The service refuses an app-open show because another ad of its own is on
+// screen (one the layer did not ask for): that ad was not used up, so it is
+// kept for a later turn, not thrown away and reloaded.
+TEST_F(OpenAdsTest, AnAppOpenAdTheServiceRefusedWithoutUsingItIsKept) {
+    settleInMainMenu();
+    const auto kept = CSOpenAds::Instance()->held();
+    ASSERT_TRUE(kept);
+    std::shared_ptr<FullScreenAd> other;
+    AdService::of(engine).loadInterstitial("ca-app-pub-7352912345678901/elsewhere", AdRequest{},
+                                           [&](std::shared_ptr<FullScreenAd> ad, std::optional<AdError>) { other = ad; });
+    runUntil([&] { return other != nullptr; }, 2);
+    ASSERT_TRUE(other);
+    other->show();
+    const std::size_t loads = AdService::of(engine).loadRequests().size();
+    CSOpenAds::Instance()->showOpenAds();
+    runSeconds(0.5);
+    EXPECT_TRUE(logged("Failed to present the ad (reason: Another full-screen ad is being shown) "));
+    EXPECT_EQ(CSOpenAds::Instance()->held(), kept);
+    EXPECT_FALSE(CSOpenAds::Instance()->isOpenAdOnScreen());
+    frames(2);
+    EXPECT_EQ(AdService::of(engine).loadRequests().size(), loads);  // no reload
+}
+
+// Nothing starts the app-open flow (no fetch wanted): the splash's own wait
+// still ends it, counted from the answer to the consent form, not from the
+// start of the run.
+TEST_F(OpenAdsTest, TheSplashGiveUpWaitCountsFromTheEndOfTheConsentStep) {
+    service("consent.showLatency", 20.0);
+    CSUtility& f = loadSplash();
+    f.GetValuesFromFirebase = false;
+    runSeconds(20);
+    EXPECT_FALSE(logged("No Error in OnShowForm "));
+    EXPECT_FALSE(logged("Scene Switched after Waiting for Ad."));
+    runSeconds(6);  // the form was answered at about 20.3 s
+    EXPECT_TRUE(logged("No Error in OnShowForm "));
+    EXPECT_EQ(engine.scenes().activeSceneName(), "Splash");
+    runSeconds(3);
+    EXPECT_TRUE(logged("Scene Switched after Waiting for Ad."));
+    EXPECT_EQ(engine.scenes().activeSceneName(), "MainMenu");
 }
 
 TEST_F(OpenAdsTest, TheBackdropComesDownWhenTheHeldAdCannotBeShown) {

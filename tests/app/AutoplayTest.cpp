@@ -51,12 +51,16 @@ TEST_F(AutoplayTest, AFreshInstallWinsAllFortyLevelsWithTimeToSpareAndSoundAdPac
     EXPECT_GT(r.report.total.shown.at("CrossPromotion"), 3);
     EXPECT_EQ(r.report.total.shown.at("AppOpen"), 1);
     EXPECT_GT(r.report.total.paidMicros, 0);
-    // The three loads of the service being ready come while the fresh install's consent form
-    // waits (interstitial, rewarded video, rewarded interstitial); every later one after its answer.
-    EXPECT_EQ(r.report.total.nonPersonalised, 3);
+    // The standard banner is served, and comes back after every ad that put it away.
+    EXPECT_GT(r.report.total.requested.at("Banner"), 10);
+    EXPECT_EQ(r.report.total.shown.at("Banner"), r.report.total.requested.at("Banner"));
+    // The four loads of the service being ready come while the fresh install's consent form
+    // waits (the standard banner, interstitial, rewarded video, rewarded interstitial); every
+    // later one after its answer.
+    EXPECT_EQ(r.report.total.nonPersonalised, 4);
     EXPECT_GT(r.report.total.personalised, 40);
     const std::string text = r.report.text();
-    EXPECT_THAT(text, HasSubstr(fmt::format("ad requests: {} personalised, 3 non-personalised",
+    EXPECT_THAT(text, HasSubstr(fmt::format("ad requests: {} personalised, 4 non-personalised",
                                             r.report.total.personalised)));
     EXPECT_THAT(text, HasSubstr("run        40  40 won"));
     EXPECT_THAT(text, HasSubstr("ad pacing: "));

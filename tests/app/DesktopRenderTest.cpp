@@ -116,7 +116,7 @@ protected:
 const Color kButton{0xB2 / 255.0f, 0x22 / 255.0f, 0x22 / 255.0f, 1};
 
 TEST_F(DesktopRenderTest, TheMainMenuShowsItsPlayButtonWhereItsRectangleIs) {
-    settleInMainMenu();
+    settleInMainMenu().hideBanner();  // the layout of the whole screen, without a banner's strip
     runSeconds(2);
     draw();
     EXPECT_EQ(picture->w, 1280);
@@ -131,7 +131,7 @@ TEST_F(DesktopRenderTest, TheMainMenuShowsItsPlayButtonWhereItsRectangleIs) {
 }
 
 TEST_F(DesktopRenderTest, OnAPhoneShapedScreenTheSameMenuFitsItsWidth) {
-    settleInMainMenu();
+    settleInMainMenu().hideBanner();  // the layout of the whole screen, without a banner's strip
     draw(720, 1280);
     EXPECT_EQ(picture->w, 720);
     EXPECT_EQ(picture->h, 1280);
@@ -186,8 +186,13 @@ TEST_F(DesktopRenderTest, AFullScreenAdCoversALargeBannerShownUnderIt) {
     needFont();
     CSUtility& f = settleInMainMenu();
     f.showBigBanner(AdPosition::BottomLeft);
-    runUntil([&] { return !AdService::of(engine).visibleBanners().empty(); }, 3);
-    ASSERT_FALSE(AdService::of(engine).visibleBanners().empty());
+    const auto bigBannerShown = [&] {
+        for (const auto& b : AdService::of(engine).visibleBanners())
+            if (b->format() == AdFormat::BigBanner) return true;
+        return false;
+    };
+    runUntil(bigBannerShown, 3);
+    ASSERT_TRUE(bigBannerShown());
     draw();
     ASSERT_NE(textStarting("Stand-in ad: large banner"), nullptr);
     const Color under = pixel(20, 700);  // inside the banner at the bottom left
@@ -258,6 +263,43 @@ TEST_F(DesktopRenderTest, TheLargeBannerOfALoadingScreenHoldsItsLabelInsideItsBo
         EXPECT_NEAR(label->box.y + label->box.h, static_cast<float>(s.h), 20) << named(s);
         expectEveryTextInsideItsBox(named(s));
     }
+}
+
+// The standard banner is served from the start and keeps a strip at the top
+// while it is wanted: the menu's title and, in a level, the coin count, the
+// timer and the pause control are laid out below it, on every screen shape.
+TEST_F(DesktopRenderTest, TheStandardBannerKeepsItsStripAndTheInterfaceLiesBelowIt) {
+    needFont();
+    settleInMainMenu();
+    const auto bannerShown = [&] {
+        for (const auto& b : AdService::of(engine).visibleBanners())
+            if (b->format() == AdFormat::Banner) return true;
+        return false;
+    };
+    ASSERT_TRUE(bannerShown());
+    const auto check = [&](const std::vector<std::string>& paths) {
+        for (const ScreenSize& s : {ScreenSize{1280, 720}, ScreenSize{720, 1280}, ScreenSize{405, 720}}) {
+            draw(s.w, s.h);
+            const float strip = InterfaceView::bannerReserve(engine, {static_cast<float>(s.w), static_cast<float>(s.h)});
+            EXPECT_GT(strip, 20) << named(s);
+            const TextPlacement* label = textStarting("Stand-in ad: banner");
+            ASSERT_NE(label, nullptr) << named(s);
+            EXPECT_LE(label->box.y + label->box.h, strip) << named(s);  // the label is inside the strip
+            for (const std::string& path : paths) {
+                const RectF r = rect(path);
+                EXPECT_GE(r.y, strip - 0.5f) << path << " " << show(r) << " under the banner's strip on " << named(s);
+                EXPECT_LE(r.y + r.h, static_cast<float>(s.h) + 0.5f) << path << " below the screen on " << named(s);
+            }
+        }
+    };
+    check({"Canvas/MainPanel/Title", "Canvas/MainPanel/Play"});
+    boarded(AvailableMode::SLEDGE_MODE, 0);
+    ASSERT_TRUE(bannerShown()) << "the banner stays through the level's setup";
+    check({"Canvas/TopBar/Coins", "Canvas/TopBar/Timer", "Canvas/TopBar/PauseBtn"});
+    // Without the banner the interface takes the whole screen again.
+    CSUtility::Instance()->hideBanner();
+    draw(1280, 720);
+    EXPECT_LT(rect("Canvas/TopBar/Timer").y, 40);
 }
 
 TEST_F(DesktopRenderTest, ALoadingPanelsBarStaysClearOfItsLargeBannerOnEveryScreen) {

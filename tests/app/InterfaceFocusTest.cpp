@@ -45,6 +45,23 @@ protected:
         runUntil([&] { return Time::reached(engine.time().time(), until); }, 30);
         shot.draw(engine);
     }
+    // Neither answer of the consent form is picked beforehand; the arrow
+    // picks one and Enter gives it.
+    void answerConsentFormWithKeys(SDL_Keycode arrow, bool consentGiven) {
+        service("consent.waitForPerson", true);
+        loadSplash();
+        runUntil([&] { return Consent::of(engine).formOnScreen(); });
+        ASSERT_TRUE(Consent::of(engine).formOnScreen());
+        shot.draw(engine);
+        key(SDLK_RETURN);
+        EXPECT_TRUE(Consent::of(engine).formOnScreen());
+        key(arrow);
+        key(SDLK_RETURN);
+        EXPECT_FALSE(Consent::of(engine).formOnScreen());
+        frames(2);
+        EXPECT_EQ(Consent::of(engine).consentStatus(), 3);
+        EXPECT_EQ(Consent::of(engine).consentGiven(), consentGiven);
+    }
 };
 
 struct Step {
@@ -244,15 +261,8 @@ TEST_F(InterfaceFocusTest, APressOfThePointerTakesTheFocusWithIt) {
     EXPECT_EQ(focused(), "Canvas/MainPanel/MoreGames");
 }
 
-TEST_F(InterfaceFocusTest, EnterAnswersTheConsentFormThatWaitsForThePerson) {
-    service("consent.waitForPerson", true);
-    loadSplash();
-    runUntil([&] { return Consent::of(engine).formOnScreen(); });
-    ASSERT_TRUE(Consent::of(engine).formOnScreen());
-    shot.draw(engine);
-    key(SDLK_RETURN);
-    EXPECT_FALSE(Consent::of(engine).formOnScreen());
-}
+TEST_F(InterfaceFocusTest, LeftThenEnterConsents) { answerConsentFormWithKeys(SDLK_LEFT, true); }
+TEST_F(InterfaceFocusTest, RightThenEnterDoesNotConsent) { answerConsentFormWithKeys(SDLK_RIGHT, false); }
 
 TEST_F(InterfaceFocusTest, ALoadingBarIsNoControl) {
     openMenu();

@@ -696,7 +696,7 @@ TEST_F(WorldRenderTest, OnAPortraitScreenTheSledgeIsInTheMiddleUnderTheSkyOverTh
 }
 
 TEST_F(WorldRenderTest, TheMainMenuIsLaidOverTheTownAtNight) {
-    settleInMainMenu();
+    settleInMainMenu().hideBanner();  // the layout of the whole screen, without a banner's strip
     runSeconds(2);
     draw("main-menu");
     // The Play control, as in 2D.
@@ -723,7 +723,7 @@ PreviewBox previewOf(float cardX, int w, int h) {
 }
 
 TEST_F(WorldRenderTest, EachModeCardShowsItsVehicleTurningAboveItsNameAndOnlyThere) {
-    settleInMainMenu();
+    settleInMainMenu().hideBanner();  // the cards where the whole screen puts them, without a banner's strip
     at("Canvas/MainPanel").setActive(false);
     at("Canvas/ModePanel").setActive(true);
     runSeconds(1);

@@ -114,16 +114,53 @@ void CSUtility::OnShowForm(const std::optional<FormError>& error) {
 }
 
 AdRequest CSUtility::newAdRequest() const {
-    // Until the person has answered (or was never asked because consent is not
-    // required) nothing may be personalised: not while the form waits, not
-    // after a consent error.
-    const int status = Consent::of(engine()).consentStatus();
-    return AdRequest{status, status == 1 || status == 3};
+    // Personalised only where consent is not required, or once the person
+    // answered "Consent": an answered form (status 3) may be a refusal, and
+    // nothing is personalised while the form waits or after a consent error.
+    const Consent& consent = Consent::of(engine());
+    const int status = consent.consentStatus();
+    return AdRequest{status, status == 1 || consent.consentGiven()};
+}
+
+bool CSUtility::privacyOptionsRequired() const { return Consent::of(engine()).privacyOptionsRequired(); }
+
+void CSUtility::showPrivacyOptionsForm() {
+    if (!privacyOptionsRequired()) {
+        log("Privacy options are not required here.");
+        return;
+    }
+    if (privacyFormPending_) return;  // the form is on its way or on screen
+    privacyFormPending_ = true;
+    log("Showing the consent form for the privacy options.");
+    Consent::of(engine()).loadConsentForm([self = Ref<CSUtility>(this)](std::shared_ptr<ConsentForm> form,
+                                                                        std::optional<FormError> error) {
+        CSUtility* c = self.get();
+        if (!c) return;
+        if (error || !form) {
+            c->privacyFormPending_ = false;
+            c->log("Error in the privacy options form " + (error ? error->message : std::string()));
+            return;
+        }
+        c->_consentForm = std::move(form);
+        c->_consentForm->show([self](std::optional<FormError> e) {
+            CSUtility* u = self.get();
+            if (!u) return;
+            u->privacyFormPending_ = false;
+            if (e) {
+                u->log("Error in the privacy options form " + e->message);
+                return;
+            }
+            // The answer applies from the next ad request on.
+            u->log(std::string("Privacy options answered: ") +
+                   (Consent::of(u->engine()).consentGiven() ? "personalised ads" : "non-personalised ads"));
+        });
+    });
 }
 
 void CSUtility::update() {
     if (StartFirebaseInitialization) {
         StartFirebaseInitialization = false;
+        if (CSOpenAds* o = CSOpenAds::Instance()) o->consentStepOver();
         CSFirebase::of(engine()).InitializeFirebase();
     }
     if (flg_openGoogleReviewDialog) {
@@ -237,12 +274,26 @@ void CSUtility::showBigBanner(AdPosition bigBannerPosition) {
     if (CSBanners* b = CSBanners::Instance()) b->showBigBanner(bigBannerPosition);
 }
 
+// A hide asked for while a full-screen ad of the layer has put a banner away
+// wins: the banner does not come back when that ad closes.
 void CSUtility::hideBanner() {
+    CpClosedBannerWasBeingShown = false;
     if (CSBanners* b = CSBanners::Instance()) b->hideBanner();
 }
 
 void CSUtility::hideBigBanner() {
+    CpClosedBigBannerWasBeingShown = false;
     if (CSBanners* b = CSBanners::Instance()) b->hideBigBanner();
+}
+
+bool CSUtility::bigBannerWanted() const {
+    const CSBanners* b = CSBanners::Instance();
+    return b && b->BigbannerBeingShown;
+}
+
+AdPosition CSUtility::bigBannerPosition() const {
+    const CSBanners* b = CSBanners::Instance();
+    return b ? b->CurrentBigBannerPosition : AdPosition::BottomLeft;
 }
 
 bool CSUtility::ShowInterestitial(Callback interAdClosed) {
@@ -314,7 +365,7 @@ void CSUtility::stampLastAdShownTime() {
 
 bool CSUtility::isFullScreenAdOnScreen() const {
     const CSOpenAds* openAds = CSOpenAds::Instance();
-    return AdShowingAtTheMoment || CPisBeingShown || (openAds && openAds->isOpenAdOnScreen());
+    return AdShowingAtTheMoment || pendingShow_ || CPisBeingShown || (openAds && openAds->isOpenAdOnScreen());
 }
 
 std::int32_t CSUtility::getUserReviewValue() { return SettingsStore::of(engine()).getInt("userhasreviewed"); }
@@ -404,6 +455,12 @@ const CPTexture* CSUtility::currentCPRecord() {
 
 bool CSUtility::internalShowCPAd() {
     log("Trying to Show CP Ad.");
+    // Refused outright: not a failure of the cross-promotion, so the next
+    // interstitial request still gives it its turn.
+    if (isFullScreenAdOnScreen()) {
+        log("Cannot Show CP Ad, another full-screen Ad is on screen.");
+        return false;
+    }
     if (!interCPFinalData.empty() && EnableCrossPromo && CPDataReady) {
         const CPTexture& record = *currentCPRecord();
         if (!record.mTexture) {
@@ -411,12 +468,12 @@ bool CSUtility::internalShowCPAd() {
         } else {
             if (CSBanners* b = CSBanners::Instance()) {
                 if (b->bannerBeingShown) {
-                    CpClosedBannerWasBeingShown = true;
                     hideBanner();
+                    CpClosedBannerWasBeingShown = true;
                 }
                 if (b->BigbannerBeingShown) {
-                    CpClosedBigBannerWasBeingShown = true;
                     hideBigBanner();
+                    CpClosedBigBannerWasBeingShown = true;
                 }
             }
             if (Image* image = CPImage.get()) image->sprite = Sprite::fromPicture(record.mTexture);
@@ -440,7 +497,10 @@ void CSUtility::onAdCPShown() {
     timer = 3;
     showTimer();
     if (SceneObject* holder = CrossAdTimer.get()) holder->setActive(true);
-    startSequence(startAdCloseTimer());
+    // One countdown per panel on screen: a countdown left from a panel closed
+    // early would tick this one's digits too.
+    stopSequence(cpCountdown_);
+    cpCountdown_ = startSequence(startAdCloseTimer());
     CPisBeingShown = true;
     if (const CPTexture* record = currentCPRecord()) logSimpleEvent("CP_Inter_" + record->id + "_Shown");
     AudioSystem::of(engine()).setPaused(true);
@@ -462,6 +522,11 @@ void CSUtility::onCPAdClosed() {
     ++CpInterIndex;
     if (static_cast<std::size_t>(CpInterIndex) >= interCPFinalData.size()) CpInterIndex = 0;
     CPisBeingShown = false;
+    stopSequence(cpCountdown_);
+    cpCountdown_ = {};
+    // The time gate counts from the close too: a panel left open longer than
+    // the interval is not followed at once by an interstitial.
+    stampLastAdShownTime();
     if (CSBanners* b = CSBanners::Instance()) {
         if (CpClosedBannerWasBeingShown) {
             ShowBanner(b->CurrentSimpleBannerSize, b->CurrentSimpleBannerPosition, false);
@@ -552,6 +617,7 @@ void CSUtility::describe(TypeBuilder<CSUtility>& t) {
         .operation("ShowRateUsDialog", &CSUtility::ShowRateUsDialogAt)
         .operation("setUserReviewValue", &CSUtility::setUserReviewValue)
         .operation("openReviewDialogByGoogle", &CSUtility::openReviewDialogByGoogle)
+        .operation("showPrivacyOptionsForm", &CSUtility::showPrivacyOptionsForm)
         .operation("fetchCPData", &CSUtility::fetchCPData)
         .operation("onCPAdClosed", &CSUtility::onCPAdClosed)
         .operation("onAdCPClicked", &CSUtility::onAdCPClicked)

@@ -1,8 +1,9 @@
 // CSUtility: the facade of the advertising and analytics layer. Game code
 // reaches the layer only through `Instance()` and the public operations below,
 // which forward to the component that serves them. The facade also owns the
-// layer's settings (switches, the fifteen ad-unit identifiers, the interstitial
-// interval, the cross-promotion data, scene names, its own panels), starts the
+// layer's settings (switches, the eighteen ad-unit identifiers: three tiers of
+// six formats, the interstitial interval, the cross-promotion data, scene
+// names, its own panels), starts the
 // layer (consent, the advertising service, the remote configuration) and runs
 // the cross-promotion interstitial.
 #pragma once
@@ -96,9 +97,13 @@ public:
     bool isSDKInitialized() const { return AdsSDKInitialized; }
     bool getTestMode() const { return EnableTestMode; }
     // Every format's load request: it carries the consent status the consent
-    // service reports now and asks for personalised ads only once consent is
-    // obtained or not required.
+    // service reports now and asks for personalised ads only where consent is
+    // not required or the person answered the form with "Consent".
     AdRequest newAdRequest() const;
+    // Consent applies here: the settings panel offers "Privacy options", which
+    // shows the consent form again; a changed answer applies to the next request.
+    bool privacyOptionsRequired() const;
+    void showPrivacyOptionsForm();
 
     // Banners.
     bool canShowDoubleBanners() const { return DoubleBannerAds; }
@@ -106,6 +111,9 @@ public:
     void showBigBanner(AdPosition bigBannerPosition);
     void hideBanner();
     void hideBigBanner();
+    // The large banner is wanted on screen now, and where.
+    bool bigBannerWanted() const;
+    AdPosition bigBannerPosition() const;
 
     // Full-screen formats.
     bool ShowInterestitial(Callback interAdClosed = nullptr);
@@ -131,10 +139,17 @@ public:
     // ad has been on screen in this run.
     void stampLastAdShownTime();
     bool fullScreenAdShownThisRun() const { return fullScreenAdShown_; }
-    // A full-screen ad of the layer is on screen: an interstitial or a
-    // rewarded format (AdShowingAtTheMoment), the cross-promotion interstitial,
-    // or an app-open ad. No second full-screen ad opens over it.
+    // A full-screen ad of the layer is on screen, counted from its show
+    // request: an interstitial or a rewarded format (from the request to the
+    // service until its close or failed-to-show answer), the cross-promotion
+    // interstitial, or an app-open ad. No second full-screen ad opens over it,
+    // and a request in that time uses up nothing that is held.
     bool isFullScreenAdOnScreen() const;
+    // The interstitial or rewarded format whose show was asked of the service
+    // and has not answered yet with a close or a failure to show.
+    void fullScreenShowAsked(AdFormat format) { pendingShow_ = format; }
+    void fullScreenShowOver() { pendingShow_.reset(); }
+    std::optional<AdFormat> pendingShow() const { return pendingShow_; }
     void ShowRateUsDialog(std::int32_t currentGameLevel);
     void setUserReviewValue(std::int32_t value);
     void openReviewDialogByGoogle() { flg_openGoogleReviewDialog = true; }
@@ -194,10 +209,13 @@ private:
     CPTexture interTexture;
     CPTexture IconTexture;
     std::int32_t timer = 0;
+    SequenceHandle cpCountdown_;
 
     int sceneLoadedConnection_ = 0;
     bool adsStartPending_ = false;   // one start of the advertising service at a time
     bool fullScreenAdShown_ = false;
+    std::optional<AdFormat> pendingShow_;
+    bool privacyFormPending_ = false;
     int closeListener_ = 0;
     int clickListener_ = 0;
 };

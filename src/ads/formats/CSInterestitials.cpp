@@ -41,6 +41,7 @@ void CSInterestitials::loadInterestitials() {
     const std::string id = AdTier::choose(currrentInterID, facade->UseTrippleIDs, facade->InterestitialIdHigh,
                                           facade->InterestitialIdMed, facade->InterestitialIdLow);
     Interrequest = facade->newAdRequest();
+    loading_ = true;
     Ref<CSInterestitials> self(this);
     AdService::of(engine()).loadInterstitial(id, Interrequest,
                                              [self](std::shared_ptr<FullScreenAd> ad, std::optional<AdError> error) {
@@ -51,12 +52,19 @@ void CSInterestitials::loadInterestitials() {
 void CSInterestitials::onLoaded(std::shared_ptr<FullScreenAd> ad, const std::optional<AdError>& error) {
     CSUtility* facade = CSUtility::Instance();
     const bool triple = facade && facade->UseTrippleIDs;
+    loading_ = false;
     if (error || !ad) {
-        AdTier::onLoadFailed(currrentInterID, triple, kInterTier,
-                             error ? std::optional<std::string>(error->message) : std::nullopt,
-                             [this] { loadInterestitials(); });
+        const auto outcome = AdTier::onLoadFailed(currrentInterID, triple, kInterTier,
+                                                  error ? std::optional<std::string>(error->message) : std::nullopt,
+                                                  [this] { loadInterestitials(); });
+        // Every identifier failed: try again later rather than never in this run.
+        if (outcome != AdTier::Outcome::Retried)
+            retry_.schedule(*this, [this] {
+                if (!loading_) loadInterestitials();
+            });
         return;
     }
+    retry_.loaded();
     interstitial = std::move(ad);
     log("InterHandleAdLoaded event received");
     interstitial->opened.connect(bindMethod(this, &CSInterestitials::onOpened));
@@ -78,8 +86,9 @@ bool CSInterestitials::ShowInterestitial(std::function<void()> InterestitialAdCl
         log("Cannot Show Ads because of time.");
         return false;
     }
-    // An app-open ad on screen moves neither the time gate nor
-    // AdShowingAtTheMoment; one full-screen ad at a time, whatever its format.
+    // One full-screen ad at a time, whatever its format, from its show
+    // request on: in the service's presentation time the held ad is already
+    // used, and reloading then would destroy the ad about to open.
     if (facade->isFullScreenAdOnScreen()) {
         log("Cannot Show Ads, another full-screen Ad is on screen.");
         return false;
@@ -115,6 +124,7 @@ bool CSInterestitials::ShowInterestitial(std::function<void()> InterestitialAdCl
             return facade->internalShowCPAd();
         }
     }
+    facade->fullScreenShowAsked(AdFormat::Interstitial);
     interstitial->show();
     ++adCounter;
     return true;
@@ -135,7 +145,10 @@ void CSInterestitials::onClosed() {
     if (f) f->stampLastAdShownTime();
     currrentInterID = 1;
     loadInterestitials();
-    if (f) f->AdShowingAtTheMoment = false;
+    if (f) {
+        f->AdShowingAtTheMoment = false;
+        f->fullScreenShowOver();
+    }
     if (InterAdClosedCallBack) CallInterAdClosedEvent = true;
 }
 
@@ -148,6 +161,7 @@ void CSInterestitials::onClicked() {
 
 void CSInterestitials::onFailedToShow(const AdError& error) {
     log("InterHandleAdFailedToShowAd event received with error: " + error.message);
+    if (CSUtility* f = CSUtility::Instance()) f->fullScreenShowOver();
 }
 
 void CSInterestitials::onPaid(const AdValue& value) {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+#include "ads/formats/AdRetry.h"
 #include "platform/core/Component.h"
 #include "platform/reflect/TypeBuilder.h"
 #include "platform/services/AdTypes.h"
@@ -33,6 +34,10 @@ public:
     std::int32_t tier() const { return currrentInterID; }
     std::int32_t shownSinceCrossPromotion() const { return adCounter; }
 
+    // The later try of a format whose loads all failed.
+    const AdRetry& retry() const { return retry_; }
+    bool loading() const { return loading_; }
+
     static void describe(TypeBuilder<CSInterestitials>& t);
 
 private:
@@ -46,6 +51,8 @@ private:
     void log(const std::string& msg);
 
     static Ref<CSInterestitials> _Instance;
+    AdRetry retry_;
+    bool loading_ = false;  // a load is out, not answered yet
 
     std::shared_ptr<FullScreenAd> interstitial;
     std::int32_t currrentInterID = 1;

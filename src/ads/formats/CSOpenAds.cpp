@@ -40,7 +40,11 @@ void CSOpenAds::awake() {
     Instance();
 }
 
-void CSOpenAds::start() { startSequence(giveUpOnSplash()); }
+void CSOpenAds::consentStepOver() {
+    if (giveUpStarted_) return;
+    giveUpStarted_ = true;
+    startSequence(giveUpOnSplash());
+}
 
 void CSOpenAds::log(const std::string& msg) {
     if (CSUtility* f = CSUtility::Instance()) f->log(msg);
@@ -62,10 +66,11 @@ void CSOpenAds::loadMainMenu() {
     engine().scenes().loadAsync(f->MainMenuSceneName);
 }
 
-// An interstitial, a rewarded format or the cross-promotion interstitial.
+// An interstitial, a rewarded format (from its show request on) or the
+// cross-promotion interstitial.
 bool CSOpenAds::otherFullScreenAdOnScreen() const {
     const CSUtility* f = CSUtility::Instance();
-    return f && (f->AdShowingAtTheMoment || f->CPisBeingShown);
+    return f && (f->AdShowingAtTheMoment || f->pendingShow() || f->CPisBeingShown);
 }
 
 void CSOpenAds::update() {
@@ -126,7 +131,9 @@ Sequence CSOpenAds::MaxWaitToSwitchScenes() {
 // The splash scene is left only through this component. When the remote
 // configuration never starts the app-open flow (no fetch wanted, or an
 // activation that failed), the splash still moves on within its wait, as it
-// would had the flow started and no ad come.
+// would had the flow started and no ad come. The wait counts from the end of
+// the consent step: a person reading the form on a first launch does not use
+// it up, or the start-up ad would be lost behind the form.
 Sequence CSOpenAds::giveUpOnSplash() {
     co_await WaitSeconds{maxWaitToShowOpenAd};
     if (!flowStarted_ && splashIsActive()) {
@@ -249,12 +256,12 @@ void CSOpenAds::HandleAdDidPresentFullScreenContent() {
     CSBanners* b = CSBanners::Instance();
     if (f && b) {
         if (b->bannerBeingShown) {
-            f->CpClosedBannerWasBeingShown = true;
             f->hideBanner();
+            f->CpClosedBannerWasBeingShown = true;
         }
         if (b->BigbannerBeingShown) {
-            f->CpClosedBigBannerWasBeingShown = true;
             f->hideBigBanner();
+            f->CpClosedBigBannerWasBeingShown = true;
         }
     }
     isShowingOpenAd = true;
@@ -275,9 +282,13 @@ void CSOpenAds::HandleAdDidDismissFullScreenContent() {
 
 void CSOpenAds::HandleAdFailedToPresentFullScreenContent(const AdError& args) {
     log(fmt::format("Failed to present the ad (reason: {}) ", args.message));
-    Openad.reset();
     openAdUp_ = false;
-    flg_LoadOpenAd = true;
+    // An ad the service refused without using it up (another ad's show was
+    // under way) is still good: keep it for the next return.
+    if (!Openad || !Openad->canShow()) {
+        Openad.reset();
+        flg_LoadOpenAd = true;
+    }
     restoreBanners();
     OpenAdDismissed = true;
 }

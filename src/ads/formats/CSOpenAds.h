@@ -27,7 +27,6 @@ public:
     static CSOpenAds* Instance();
 
     void awake() override;
-    void start() override;
     void update() override;
 
     void LoadOpenAds();
@@ -35,6 +34,9 @@ public:
     void checkForOpenAdsOnStateChanged(bool focus);
     void startSceneWaitCoroutine();
     void stopSceneWaitCoroutines();
+    // The consent step is over (whatever its outcome): the splash's own
+    // give-up wait may begin.
+    void consentStepOver();
 
     // An app-open ad is on screen, from its show request (backdrop up) until
     // it closes, fails to show or turns out not showable.
@@ -81,6 +83,7 @@ private:
     bool flg_stopSceneWaitCoroutines = false;
     bool flowStarted_ = false;
     bool mainMenuAsked_ = false;
+    bool giveUpStarted_ = false;
     bool openAdUp_ = false;
     int handlers_[5] = {0, 0, 0, 0, 0};
 };

@@ -39,6 +39,7 @@ void CSRewardedInterestitial::loadRewardedInterestitial() {
     const std::string id =
         AdTier::choose(currentRewardedInterID, facade->UseTrippleIDs, facade->RewardedInterestitialIdHigh,
                        facade->RewardedInterestitialIdMed, facade->RewardedInterestitialIdLow);
+    loading_ = true;
     Ref<CSRewardedInterestitial> self(this);
     AdService::of(engine()).loadRewardedInterstitial(
         id, RewardedInterRequest, [self](std::shared_ptr<FullScreenAd> ad, std::optional<AdError> error) {
@@ -48,11 +49,19 @@ void CSRewardedInterestitial::loadRewardedInterestitial() {
 
 void CSRewardedInterestitial::adLoadCallback(std::shared_ptr<FullScreenAd> ad, const std::optional<AdError>& error) {
     CSUtility* facade = CSUtility::Instance();
+    loading_ = false;
     if (error || !ad) {
-        AdTier::onLoadFailed(currentRewardedInterID, facade && facade->UseTrippleIDs, kRewardedInterTier,
-                             error ? error->message : std::string(), [this] { loadRewardedInterestitial(); });
+        const auto outcome =
+            AdTier::onLoadFailed(currentRewardedInterID, facade && facade->UseTrippleIDs, kRewardedInterTier,
+                                 error ? error->message : std::string(), [this] { loadRewardedInterestitial(); });
+        // Every identifier failed: try again later rather than never in this run.
+        if (outcome != AdTier::Outcome::Retried)
+            retry_.schedule(*this, [this] {
+                if (!loading_) loadRewardedInterestitial();
+            });
         return;
     }
+    retry_.loaded();
     rewardedInterstitialAd = std::move(ad);
     rewardedInterstitialAd->failedToShow.connect(
         bindMethod(this, &CSRewardedInterestitial::RewardedInterHandleAdFailedToPresent));
@@ -70,6 +79,15 @@ void CSRewardedInterestitial::showRewardedIntertitial(std::function<void()> rewa
         log("SDK is not Initialized. Make sure you have called init funtion.");
         return;
     }
+    if (facade->EnableRewardedInterestitial && facade->isFullScreenAdOnScreen()) {
+        log("Calling Rewarded Intertitial.");
+        // The callbacks stored stay those of the show under way (this format's
+        // own, perhaps): a refused request must not be paid by its reward.
+        log("Cannot Show Rewarded Intertitial, another full-screen Ad is on screen.");
+        mrewardedInterFailedCallback = std::move(rewardedInterFailedCallback);
+        AdFailedtoShow = true;
+        return;
+    }
     rewardedInterNotCompletedCallBack = std::move(rewardedInterestitalNotCompleted);
     rewardedInterCompletedCallBack = std::move(rewardedInterestitalCompleted);
     if (!facade->EnableRewardedInterestitial) {
@@ -77,16 +95,15 @@ void CSRewardedInterestitial::showRewardedIntertitial(std::function<void()> rewa
         return;
     }
     log("Calling Rewarded Intertitial.");
-    if (facade->isFullScreenAdOnScreen()) {
-        log("Cannot Show Rewarded Intertitial, another full-screen Ad is on screen.");
-        mrewardedInterFailedCallback = std::move(rewardedInterFailedCallback);
-        AdFailedtoShow = true;
-        return;
-    }
-    if (rewardedInterstitialAd) {
+    // A used ad (shown once, or kept from before a failed reload) is no ad to
+    // hand to the service: it would only fail, and nothing would reload it.
+    if (rewardedInterstitialAd && rewardedInterstitialAd->canShow()) {
         // A reward left over from a close without a completed callback must
         // not pay for this show.
         rewardedInterAdCompleted = false;
+        facade->fullScreenShowAsked(AdFormat::RewardedInterstitial);
+        // Kept for a failure to show, which the caller hears of too.
+        mrewardedInterFailedCallback = std::move(rewardedInterFailedCallback);
         rewardedInterstitialAd->show(bindMethod(this, &CSRewardedInterestitial::onReward));
         return;
     }
@@ -94,13 +111,18 @@ void CSRewardedInterestitial::showRewardedIntertitial(std::function<void()> rewa
     AdFailedtoShow = true;
     log("rewardedInterstitialAd is Null");
     currentRewardedInterID = 1;
-    loadRewardedInterestitial();
+    if (!loading_) loadRewardedInterestitial();
 }
 
 void CSRewardedInterestitial::onReward(const AdReward&) { rewardedInterAdCompleted = true; }
 
 void CSRewardedInterestitial::RewardedInterHandleAdFailedToPresent(const AdError& args) {
     log("Rewarded interstitial ad has failed to present. " + args.message);
+    if (CSUtility* f = CSUtility::Instance()) f->fullScreenShowOver();
+    // The caller hears that nothing was shown; the used ad is replaced.
+    if (mrewardedInterFailedCallback) AdFailedtoShow = true;
+    currentRewardedInterID = 1;
+    if (!loading_) loadRewardedInterestitial();
 }
 
 void CSRewardedInterestitial::RewardedInterHandleAdDidPresent() {
@@ -118,7 +140,11 @@ void CSRewardedInterestitial::RewardedInterHandleAdDidDismiss() {
     CSUtility* f = CSUtility::Instance();
     if (f) f->stampLastAdShownTime();
     loadRewardedInterestitial();
-    if (f) f->AdShowingAtTheMoment = false;
+    if (f) {
+        f->AdShowingAtTheMoment = false;
+        f->fullScreenShowOver();
+    }
+    mrewardedInterFailedCallback = nullptr;  // it was shown
     rewardedInterAdClosed = true;
 }
 

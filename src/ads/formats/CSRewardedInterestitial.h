@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include "ads/formats/AdRetry.h"
 #include "platform/core/Component.h"
 #include "platform/reflect/TypeBuilder.h"
 #include "platform/services/AdTypes.h"
@@ -30,6 +31,10 @@ public:
     std::shared_ptr<FullScreenAd> held() const { return rewardedInterstitialAd; }
     std::int32_t tier() const { return currentRewardedInterID; }
 
+    // The later try of a format whose loads all failed.
+    const AdRetry& retry() const { return retry_; }
+    bool loading() const { return loading_; }
+
     static void describe(TypeBuilder<CSRewardedInterestitial>& t);
 
 private:
@@ -43,6 +48,8 @@ private:
     void log(const std::string& msg);
 
     static Ref<CSRewardedInterestitial> _Instance;
+    AdRetry retry_;
+    bool loading_ = false;  // a load is out, not answered yet
 
     std::function<void()> rewardedInterNotCompletedCallBack;
     std::function<void()> rewardedInterCompletedCallBack;

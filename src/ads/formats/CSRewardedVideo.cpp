@@ -41,6 +41,7 @@ void CSRewardedVideo::loadRewardedVideoAds() {
     currentRewardVideoAdID = AdTier::choose(currentRewardedAdID, facade->UseTrippleIDs, facade->RewardedVideoIdHigh,
                                             facade->RewardedVideoIdMed, facade->RewardedVideoIdLow);
     RewardedAdRequest = facade->newAdRequest();
+    loading_ = true;
     Ref<CSRewardedVideo> self(this);
     AdService::of(engine()).loadRewarded(currentRewardVideoAdID, RewardedAdRequest,
                                          [self](std::shared_ptr<FullScreenAd> ad, std::optional<AdError> error) {
@@ -50,12 +51,19 @@ void CSRewardedVideo::loadRewardedVideoAds() {
 
 void CSRewardedVideo::onLoaded(std::shared_ptr<FullScreenAd> ad, const std::optional<AdError>& error) {
     CSUtility* facade = CSUtility::Instance();
+    loading_ = false;
     if (error || !ad) {
-        AdTier::onLoadFailed(currentRewardedAdID, facade && facade->UseTrippleIDs, kRewardedTier,
-                             error ? std::optional<std::string>(error->message) : std::nullopt,
-                             [this] { loadRewardedVideoAds(); });
+        const auto outcome = AdTier::onLoadFailed(currentRewardedAdID, facade && facade->UseTrippleIDs, kRewardedTier,
+                                                  error ? std::optional<std::string>(error->message) : std::nullopt,
+                                                  [this] { loadRewardedVideoAds(); });
+        // Every identifier failed: try again later rather than never in this run.
+        if (outcome != AdTier::Outcome::Retried)
+            retry_.schedule(*this, [this] {
+                if (!loading_) loadRewardedVideoAds();
+            });
         return;
     }
+    retry_.loaded();
     rewardedVideoAd = std::move(ad);
     log("HandleRewardedVideoAdLoaded event received");
     rewardedVideoAd->opened.connect(bindMethod(this, &CSRewardedVideo::onOpened));
@@ -75,6 +83,12 @@ void CSRewardedVideo::showRewardedVideoAds(std::function<void()> rewardedAdCompl
     }
     if (!rewardedVideoAd) {
         log("Rewarded Ad is Null or SDK Not Initialized, Returning.");
+        // Nothing loaded: the caller hears so, and a load starts for the next request.
+        if (rewardedFailedCallback) {
+            mrewardedFailedCallback = std::move(rewardedFailedCallback);
+            rewardedVideoAdHasFailed = true;
+        }
+        if (!loading_) loadRewardedVideoAds();
         return;
     }
     if (facade->isFullScreenAdOnScreen()) {
@@ -97,6 +111,9 @@ void CSRewardedVideo::showRewardedVideoAds(std::function<void()> rewardedAdCompl
     // A reward left over from a show without a completion callback must not
     // pay for this one.
     rewardedVideoAdisCompleted = false;
+    facade->fullScreenShowAsked(AdFormat::Rewarded);
+    // Kept for a failure to show, which the caller hears of too.
+    mrewardedFailedCallback = std::move(rewardedFailedCallback);
     rewardedVideoAd->show(bindMethod(this, &CSRewardedVideo::onReward));
     rewardedVideoAdCallbackAction = std::move(rewardedAdCompleted);
 }
@@ -118,7 +135,11 @@ void CSRewardedVideo::onClosed() {
     if (f) f->stampLastAdShownTime();
     currentRewardedAdID = 1;
     loadRewardedVideoAds();
-    if (f) f->AdShowingAtTheMoment = false;
+    if (f) {
+        f->AdShowingAtTheMoment = false;
+        f->fullScreenShowOver();
+    }
+    mrewardedFailedCallback = nullptr;  // it was shown
     rewardedVideoAdClosed = true;
 }
 
@@ -131,6 +152,10 @@ void CSRewardedVideo::onClicked() {
 
 void CSRewardedVideo::onFailedToShow(const AdError& error) {
     log("HandleRewardedAdFailedToShow event received with message: " + error.message);
+    if (CSUtility* f = CSUtility::Instance()) f->fullScreenShowOver();
+    // The caller hears that no video came; the used ad is replaced.
+    if (mrewardedFailedCallback) rewardedVideoAdHasFailed = true;
+    if (!loading_) loadRewardedVideoAds();
 }
 
 void CSRewardedVideo::onPaid(const AdValue& value) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "ads/formats/AdRetry.h"
 #include "platform/core/Component.h"
 #include "platform/reflect/TypeBuilder.h"
 #include "platform/services/AdTypes.h"
@@ -30,6 +31,10 @@ public:
     std::int32_t tier() const { return currentRewardedAdID; }
     const std::string& lastAdUnitId() const { return currentRewardVideoAdID; }
 
+    // The later try of a format whose loads all failed.
+    const AdRetry& retry() const { return retry_; }
+    bool loading() const { return loading_; }
+
     static void describe(TypeBuilder<CSRewardedVideo>& t);
 
 private:
@@ -44,6 +49,8 @@ private:
     void log(const std::string& msg);
 
     static Ref<CSRewardedVideo> _Instance;
+    AdRetry retry_;
+    bool loading_ = false;  // a load is out, not answered yet
 
     std::string currentRewardVideoAdID;
     std::shared_ptr<FullScreenAd> rewardedVideoAd;

@@ -74,6 +74,8 @@ void GameScreen::command(Engine& engine, Command command) {
     if (inspector_.command(engine, command)) return;
     if (overlay_.modal(engine)) {
         if (command == Command::Press) overlay_.pressDefault(engine);
+        if (command == Command::Left || command == Command::Up) overlay_.moveChoice(-1);
+        if (command == Command::Right || command == Command::Down) overlay_.moveChoice(1);
         if (command == Command::Back || command == Command::Pause) overlay_.dismiss(engine);
         return;
     }

@@ -4,6 +4,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/kits/TouchControl.h"
+#include "platform/services/AdService.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CountUp.h"
 #include "platform/ui/Fade.h"
@@ -32,16 +33,23 @@ float InterfaceView::layoutScale(Vector2 screen) {
 
 float InterfaceView::deviceScale(Vector2 screen) { return std::min(screen.x, screen.y) / kReferenceHeight; }
 
+float InterfaceView::bannerReserve(Engine& engine, Vector2 screen) {
+    return static_cast<float>(AdService::of(engine).topBannerHeight()) * bannerScale(screen);
+}
+
 void InterfaceView::draw(Painter& painter, Engine& engine, const std::function<bool(SceneObject&, const RectF&)>& custom,
                          bool focusing) {
     screen_ = painter.size();
-    scale_ = layoutScale(screen_);
+    // The layout fits the screen below the banner's strip, so no control or
+    // reading of the game lies under the banner.
+    top_ = std::min(bannerReserve(engine, screen_), screen_.y / 2);
+    scale_ = layoutScale({screen_.x, screen_.y - top_});
     deviceScale_ = deviceScale(screen_);
     now_ = engine.time().time();
     realNow_ = engine.time().realTime();
     targets_.clear();
     drawn_.clear();
-    const Box canvas{0, 0, screen_.x / scale_, screen_.y / scale_};
+    const Box canvas{0, 0, screen_.x / scale_, (screen_.y - top_) / scale_};
     const auto drawRoots = [&](const Scene& scene) {
         for (const auto& root : scene.roots()) {
             if (!root->activeInHierarchy()) continue;
@@ -119,7 +127,7 @@ RectF InterfaceView::toPixels(const Box& b) const {
 }
 
 bool InterfaceView::coversScreen(const RectF& r) const {
-    return r.x <= 0.5f && r.y <= 0.5f && r.x + r.w >= screen_.x - 0.5f && r.y + r.h >= screen_.y - 0.5f;
+    return r.x <= 0.5f && r.y <= top_ + 0.5f && r.x + r.w >= screen_.x - 0.5f && r.y + r.h >= screen_.y - 0.5f;
 }
 
 void InterfaceView::drawTree(Painter& painter, SceneObject& object, const Box& parent, bool onPanel,

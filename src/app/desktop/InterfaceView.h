@@ -1,7 +1,8 @@
 // InterfaceView: draws the scenes' interface elements from their state
 // (layout rectangles, images, texts, buttons, sliders, touch pads, fades) and
 // hands mouse and touch to them. The layout is made for 1280x720 and scaled
-// to fit the window, so a phone-like 720x1280 shows the same screens smaller.
+// to fit the window, so a phone-like 720x1280 shows the same screens smaller;
+// a banner wanted at the top keeps its strip, and the layout fits below it.
 // What is made for the hand and the eye keeps its size better: the touch pads
 // are scaled by the window's shorter side (as a phone scales by its density),
 // and no text is asked for below a readable size. Panels and controls have
@@ -44,6 +45,12 @@ public:
 
     // Canvas units to pixels: the layout made for 1280x720, fitted to `screen`.
     static float layoutScale(Vector2 screen);
+    // The advertising service's units to pixels for a banner: its size by the
+    // shorter side, as on a phone, but no more than the layout grows.
+    static float bannerScale(Vector2 screen) { return std::min(deviceScale(screen), layoutScale(screen)) * 1.6f; }
+    // The strip at the top of `screen` that a wanted banner keeps for itself,
+    // in pixels: the interface is laid out below it.
+    static float bannerReserve(Engine& engine, Vector2 screen);
     // Design units to pixels for what keeps its size for the hand and the eye:
     // the shorter side of `screen` over 720.
     static float deviceScale(Vector2 screen);
@@ -102,6 +109,7 @@ private:
     void holdTouch(TouchControl& touch, const RectF& rect, Vector2 at);
 
     float scale_ = 1;
+    float top_ = 0;  // pixels kept clear at the top for a banner
     float deviceScale_ = 1;
     double now_ = 0;  // game time of the frame
     double realNow_ = 0;  // real time of the frame

@@ -39,6 +39,14 @@ RectF dialog(Vector2 screen, float s) {
 
 RectF buttonIn(const RectF& d, float s) { return {d.x + d.w / 2 - 110 * s, d.y + d.h - 80 * s, 220 * s, 56 * s}; }
 
+// The consent form's two answers, side by side, of one size: `which` 0 the left, 1 the right.
+RectF answerIn(const RectF& d, float s, int which) {
+    const float w = std::min(240 * s, d.w / 2 - 36 * s);
+    const float gap = 24 * s;
+    const float left = d.x + d.w / 2 - w - gap / 2;
+    return {which == 0 ? left : left + w + gap, d.y + d.h - 80 * s, w, 56 * s};
+}
+
 RectF inset(const RectF& r, float by) { return {r.x + by, r.y + by, r.w - 2 * by, r.h - 2 * by}; }
 
 float readable(const Painter& painter, float pixels) { return std::max(pixels, InterfaceView::smallestText(painter.size())); }
@@ -55,7 +63,8 @@ void ServiceOverlay::draw(Painter& painter, Engine& engine, float s) {
     const float margin = 24 * s;
     const Vector2 screen = painter.size();
     close_.reset();
-    accept_.reset();
+    consent_.reset();
+    refuse_.reset();
     done_.reset();
     AdService& ads = AdService::of(engine);
     // A full-screen ad covers the banners as it covers the game.
@@ -64,7 +73,7 @@ void ServiceOverlay::draw(Painter& painter, Engine& engine, float s) {
     // the game's layout does: on a 4:3 or square screen the layout shrinks to
     // the width, and a banner scaled by the height would reach over the
     // centred controls (the pause panel's).
-    const float bannerScale = std::min(s, InterfaceView::layoutScale(screen)) * 1.6f;
+    const float bannerScale = InterfaceView::bannerScale(screen);
     if (!ad)
         for (const auto& banner : ads.visibleBanners()) {
             const RectF r = bannerRect(banner->position(), static_cast<float>(banner->size().width) * bannerScale,
@@ -110,12 +119,20 @@ void ServiceOverlay::draw(Painter& painter, Engine& engine, float s) {
         painter.outlineRounded(d, 12 * s, kStandIn, 3);
         painter.text("Stand-in consent form", {d.x + margin, d.y + 20 * s, d.w - 2 * margin, 44 * s}, readable(painter, 32 * s),
                      kInk);
-        painter.text("Yuletide and its advertising partners use data to show ads. Your choice is kept on this device.",
+        painter.text("Yuletide and its advertising partners would like to use data to show you personalised ads. "
+                     "Your choice is kept on this device; change it in Settings, Privacy options.",
                      {d.x + margin, d.y + 76 * s, d.w - 2 * margin, 130 * s}, readable(painter, 22 * s), kInk);
-        const RectF b = buttonIn(d, s);
-        painter.fillRoundedRect(b, 12 * s, Color{0.7f, 0.13f, 0.13f, 1});
-        painter.text("Accept", b, readable(painter, 26 * s), Color::white());
-        accept_ = b;
+        // Two answers of equal weight: one size, one colour, neither picked beforehand.
+        const char* labels[2] = {"Consent", "Do not consent"};
+        for (int which = 0; which < 2; ++which) {
+            const RectF b = answerIn(d, s, which);
+            painter.fillRoundedRect(b, 12 * s, Color{0.13f, 0.25f, 0.45f, 1});
+            if (choice_ == which) painter.outlineRounded(b, 12 * s, kStandIn, 4);
+            painter.text(labels[which], b, readable(painter, 26 * s), Color::white());
+            (which == 0 ? consent_ : refuse_) = b;
+        }
+    } else {
+        choice_ = -1;
     }
     if (StoreReview::of(engine).sheetOnScreen()) {
         const RectF d = dialog(screen, s);
@@ -136,8 +153,16 @@ void ServiceOverlay::draw(Painter& painter, Engine& engine, float s) {
     }
 }
 
+void ServiceOverlay::moveChoice(int direction) {
+    if (consent_) choice_ = direction < 0 ? 0 : 1;
+}
+
 bool ServiceOverlay::pressDefault(Engine& engine) {
-    if (accept_) return pointerDown(engine, accept_->center());
+    if (consent_) {
+        if (choice_ == 0) return pointerDown(engine, consent_->center());
+        if (choice_ == 1) return pointerDown(engine, refuse_->center());
+        return true;  // nothing picked yet: the arrows pick an answer
+    }
     if (done_) return pointerDown(engine, done_->center());
     if (close_) return pointerDown(engine, close_->center());
     return false;
@@ -150,8 +175,12 @@ bool ServiceOverlay::dismiss(Engine& engine) {
 }
 
 bool ServiceOverlay::pointerDown(Engine& engine, Vector2 at) {
-    if (accept_ && accept_->contains(at)) {
-        Consent::of(engine).answerForm();
+    if (consent_ && consent_->contains(at)) {
+        Consent::of(engine).answerForm(true);
+        return true;
+    }
+    if (refuse_ && refuse_->contains(at)) {
+        Consent::of(engine).answerForm(false);
         return true;
     }
     if (done_ && done_->contains(at)) {

@@ -20,9 +20,14 @@ public:
     void draw(Painter& painter, Engine& engine, float scale);
     // True when the overlay took the pointer (a modal is up, or a control was pressed).
     bool pointerDown(Engine& engine, Vector2 at);
-    // Presses the one control a modal screen shows now (accept, submit, the
-    // ad's close cross once it may be closed), as Enter or a pad's A does.
+    // Presses the control a modal screen offers now (the consent form's
+    // answer that has the focus, submit, the ad's close cross once it may be
+    // closed), as Enter or a pad's A does.
     bool pressDefault(Engine& engine);
+    // Moves the focus between the consent form's two answers (-1 the first,
+    // 1 the second), as the arrow keys do. Neither has it at first: the two
+    // weigh the same.
+    void moveChoice(int direction);
     // Closes what may be closed without an answer (the ad's cross once it
     // shows, the review sheet), as Escape or a pad's B does; the consent
     // form waits for its answer.
@@ -32,7 +37,9 @@ public:
 
 private:
     std::optional<RectF> close_;   // the close control of the full-screen ad, once it may be closed
-    std::optional<RectF> accept_;  // the consent form's control
+    std::optional<RectF> consent_;  // the consent form's two answers
+    std::optional<RectF> refuse_;
+    int choice_ = -1;               // the answer with the focus: 0 consent, 1 refuse, -1 none
     std::optional<RectF> done_;    // the review sheet's control
 };
 

@@ -205,6 +205,18 @@ std::vector<std::shared_ptr<BannerView>> AdService::visibleBanners() const {
     return out;
 }
 
+int AdService::topBannerHeight() const {
+    int height = 0;
+    for (const auto& w : banners_) {
+        const auto v = w.lock();
+        if (!v || v->isDestroyed()) continue;
+        const AdPosition at = v->position();
+        if (at == AdPosition::Top || at == AdPosition::TopLeft || at == AdPosition::TopRight)
+            height = std::max(height, v->size().height);
+    }
+    return height;
+}
+
 void AdService::load(AdFormat format, const std::string& adUnitId, const AdRequest& request, LoadCallback done) {
     recordLoad(format, adUnitId, request);
     FormatSettings& f = formatSettings(format);

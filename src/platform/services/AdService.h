@@ -116,6 +116,11 @@ public:
     // Banner loads answered with an ad, standard and large banners apart.
     int bannersLoaded(AdFormat format) const { return format == AdFormat::BigBanner ? bigBannersLoaded_ : bannersLoaded_; }
     std::vector<std::shared_ptr<BannerView>> visibleBanners() const;
+    // The height, in the service's units, that a banner at the top of the
+    // screen keeps clear while it is wanted: from its creation until it is
+    // destroyed, loaded or not, so what lies under it does not jump when it
+    // arrives. 0 without one.
+    int topBannerHeight() const;
     std::shared_ptr<FullScreenAd> adOnScreen() const { return onScreen_.lock(); }
     // The reason the application is in the background while an ad is on screen.
     static constexpr const char* kAdOnScreen = "full-screen ad";

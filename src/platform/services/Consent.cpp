@@ -30,6 +30,12 @@ void Consent::registerSettings(ServiceSettings& s) {
     s.bind("consent.showError", settings_.showError);
     s.bind("consent.showLatency", settings_.showLatency);
     s.bind("consent.waitForPerson", settings_.waitForPerson);
+    s.add("consent.answer", FieldType::of(Value::Kind::String), [this](const Value& v) {
+        const std::string* text = v.asString();
+        if (!text || (*text != "consent" && *text != "refuse")) return std::string("\"consent\" or \"refuse\"");
+        settings_.answer = *text;
+        return std::string();
+    });
     s.add("consent.reset", FieldType::of(Value::Kind::Bool), [this](const Value& v) {
         auto b = v.asBool();
         if (!b) return std::string("expected a boolean (true or false)");
@@ -53,14 +59,19 @@ void Consent::readAnswer() {
     std::ifstream in(answerFile_);
     const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
     const nlohmann::json* status = j.is_object() && j.contains("consentStatus") ? &j["consentStatus"] : nullptr;
+    // Answers kept before the form offered a refusal were all agreements.
+    const nlohmann::json* consent = j.is_object() && j.contains("consent") ? &j["consent"] : nullptr;
     // Only an answer given on the form is ever kept.
-    if (!status || !status->is_number_integer() || status->get<std::int64_t>() != kObtained) {
+    if (!status || !status->is_number_integer() || status->get<std::int64_t>() != kObtained ||
+        (consent && !consent->is_boolean())) {
         engine_.log().error(fmt::format("Consent: the kept answer in {} cannot be read; the form will be shown again",
                                         answerFile_.string()));
         return;
     }
     status_ = kObtained;
+    consented_ = consent ? consent->get<bool>() : true;
     answerKept_ = true;
+    privacyOptionsRequired_ = true;
 }
 
 void Consent::keepAnswer() {
@@ -68,7 +79,7 @@ void Consent::keepAnswer() {
     if (answerFile_.empty()) return;
     const std::filesystem::path temp = answerFile_.string() + ".tmp";
     std::ofstream out(temp, std::ios::trunc);
-    out << nlohmann::json{{"consentStatus", kObtained}}.dump() << "\n";
+    out << nlohmann::json{{"consentStatus", kObtained}, {"consent", consented_}}.dump() << "\n";
     out.close();
     std::error_code ec;
     if (out) std::filesystem::rename(temp, answerFile_, ec);  // a crash never leaves half an answer
@@ -82,16 +93,18 @@ void Consent::keepAnswer() {
 void Consent::resetAnswer() {
     status_ = 0;
     answerKept_ = false;
+    consented_ = false;
+    privacyOptionsRequired_ = false;
     std::error_code ec;
     if (!answerFile_.empty() && !std::filesystem::remove(answerFile_, ec) && ec)
         engine_.log().error(fmt::format("Consent: cannot forget the answer kept in {}", answerFile_.string()));
 }
 
-void Consent::answerForm() {
+void Consent::answerForm(bool consent) {
     if (!pendingAnswer_) return;
     auto answer = std::move(pendingAnswer_);
     pendingAnswer_ = nullptr;
-    engine_.mainThread().post(0, std::move(answer));
+    engine_.mainThread().post(0, [answer = std::move(answer), consent] { answer(consent); });
 }
 
 std::optional<FormError> Consent::errorOf(const std::string& message) const {
@@ -127,7 +140,11 @@ void Consent::loadConsentForm(std::function<void(std::shared_ptr<ConsentForm>, s
             if (done) done(nullptr, error);
             return;
         }
+        // A status of 3 configured without a kept answer stands for an answer
+        // given before; `consent.answer` says which.
+        if (!answerKept_ && status == kObtained) consented_ = settings_.answer == "consent";
         status_ = status;
+        if (status == 2) privacyOptionsRequired_ = true;
         if (done) done(std::make_shared<ConsentForm>(*this), std::nullopt);
     });
 }
@@ -136,9 +153,12 @@ void ConsentForm::show(std::function<void(std::optional<FormError>)> done) {
     Consent& c = service_;
     c.requests_.push_back("show form");
     const auto error = c.errorOf(c.settings_.showError);
-    auto answer = [&c, error, done = std::move(done)] {
+    auto answer = [&c, error, done = std::move(done)](bool consent) {
         if (!error) {
-            c.status_ = kObtained;  // the user answered: consent obtained
+            // Answered either way: the form is complete, and the choice is kept with it.
+            c.status_ = kObtained;
+            c.consented_ = consent;
+            c.privacyOptionsRequired_ = true;
             c.keepAnswer();
         }
         if (done) done(error);
@@ -147,7 +167,10 @@ void ConsentForm::show(std::function<void(std::optional<FormError>)> done) {
         c.pendingAnswer_ = std::move(answer);
         return;
     }
-    c.engine_.mainThread().post(c.settings_.showLatency, std::move(answer));
+    // Without a window the setting stands for the person's press, read when
+    // the answer comes.
+    c.engine_.mainThread().post(c.settings_.showLatency,
+                                [&c, answer = std::move(answer)] { answer(c.settings_.answer == "consent"); });
 }
 
 }  // namespace yt

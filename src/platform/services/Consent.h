@@ -1,11 +1,14 @@
 // Consent: the stand-in of the consent-form service. A consent information
 // update, a form load and a form show each answer after a latency, with an
 // error or not as configured; the form load reports the consent status
-// (0 not yet determined, 1 not required, 2 required, 3 obtained). A shown form
-// that the user completes leaves the status at 3, and that answer is kept in a
-// file of the data folder, as a real service keeps it on the device: later
-// runs report it from the start and load the form with it, so the form is not
-// shown again until the answer is reset. Every request is recorded.
+// (0 not yet determined, 1 not required, 2 required, 3 obtained). The form
+// offers two answers of equal weight, "Consent" and "Do not consent"; either
+// completes it and leaves the status at 3 ("obtained" means answered, not
+// agreed), and the choice is kept with it. The answer is kept in a file of
+// the data folder, as a real service keeps it on the device: later runs
+// report it from the start and load the form with it, so the form is not
+// shown again until the answer is reset or the person asks for it through the
+// privacy options. Every request is recorded.
 #pragma once
 
 #include <filesystem>
@@ -60,6 +63,7 @@ public:
         int status = 2;           // what a form load reports
         std::string showError;
         double showLatency = 1.5; // the user reading and answering the form
+        std::string answer = "consent";  // what the person presses in a run without a window: "consent" or "refuse"
         bool waitForPerson = false;  // the form stays on screen until answerForm() (the desktop)
         bool reset = false;          // forget the kept answer, as a reset of the service's data would
     };
@@ -81,13 +85,20 @@ public:
     // What the service knows now: the kept answer from the start of a run,
     // otherwise 0 until a form load reports the status.
     int consentStatus() const { return status_; }
+    // The person answered the form with "Consent" (false before any answer
+    // and after "Do not consent").
+    bool consentGiven() const { return status_ == 3 && consented_; }
+    // Consent applies to this person (a form was required, or an answer is
+    // kept): the game offers the form again through its privacy options.
+    bool privacyOptionsRequired() const { return privacyOptionsRequired_; }
 
     const std::vector<std::string>& requests() const { return requests_; }
     const std::optional<ConsentRequest>& lastRequest() const { return lastRequest_; }
 
     // A form shown while the service waits for a person: on screen until answered.
     bool formOnScreen() const { return static_cast<bool>(pendingAnswer_); }
-    void answerForm();
+    // The person's press on that form: "Consent" (true) or "Do not consent".
+    void answerForm(bool consent);
 
 private:
     friend class ConsentForm;
@@ -100,10 +111,12 @@ private:
     bool formAvailable_ = false;
     int status_ = 0;
     bool answerKept_ = false;
+    bool consented_ = false;
+    bool privacyOptionsRequired_ = false;
     std::filesystem::path answerFile_;
     std::vector<std::string> requests_;
     std::optional<ConsentRequest> lastRequest_;
-    std::function<void()> pendingAnswer_;
+    std::function<void(bool)> pendingAnswer_;
 };
 
 }  // namespace yt

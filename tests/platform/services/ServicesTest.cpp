@@ -121,6 +121,49 @@ TEST(Consent, AnAnswerGivenOnTheFormIsKeptSoTheNextRunDoesNotShowTheFormAgain) {
     EXPECT_TRUE(second.log.errors().empty());
 }
 
+// Either answer completes the form; only "Consent" is consent, and the
+// choice is kept for the next run as the status is.
+TEST(Consent, TheChoiceOnTheFormIsKeptWithItsStatus) {
+    for (const bool refuse : {false, true}) {
+        SCOPED_TRACE(refuse ? "refuse" : "consent");
+        test::TempDir data;
+        {
+            ConsentRun first(data.path());
+            EXPECT_FALSE(first.consent.privacyOptionsRequired());
+            if (refuse) first.set("consent.answer", "refuse");
+            first.launch();
+            EXPECT_EQ(first.consent.consentStatus(), 3);
+            EXPECT_EQ(first.consent.consentGiven(), !refuse);
+            EXPECT_TRUE(first.consent.privacyOptionsRequired());
+        }
+        ConsentRun second(data.path());
+        EXPECT_EQ(second.consent.consentStatus(), 3);
+        EXPECT_EQ(second.consent.consentGiven(), !refuse);
+        EXPECT_TRUE(second.consent.privacyOptionsRequired());
+        second.launch();
+        EXPECT_FALSE(second.formShown());
+        EXPECT_TRUE(second.log.errors().empty());
+    }
+}
+
+TEST(Consent, AnAnswerKeptBeforeTheFormOfferedARefusalReadsAsConsent) {
+    test::TempDir data;
+    { std::ofstream(data / "consent.json") << "{\"consentStatus\":3}\n"; }
+    ConsentRun run(data.path());
+    EXPECT_TRUE(run.log.errors().empty());
+    EXPECT_TRUE(run.consent.consentGiven());
+}
+
+TEST(Consent, WhereConsentIsNotRequiredNoPrivacyOptionsAreOffered) {
+    test::TempDir data;
+    ConsentRun run(data.path());
+    run.set("consent.status", 1);
+    run.launch();
+    EXPECT_FALSE(run.formShown());
+    EXPECT_FALSE(run.consent.privacyOptionsRequired());
+    EXPECT_FALSE(run.consent.consentGiven());
+}
+
 TEST(Consent, AFormThatFailsToShowKeepsNothing) {
     test::TempDir data;
     {
@@ -152,7 +195,7 @@ TEST(Consent, TheResetSettingForgetsTheKeptAnswerAtOnceAndTheFormComesBack) {
 
 TEST(Consent, AKeptAnswerThatCannotBeReadCountsAsNoAnswerWithAnErrorLine) {
     const char* damaged[] = {"", "{\"consentStatus\": 3", "{\"consentStatus\": 2}", "{\"consentStatus\": \"3\"}",
-                             "[3]", "{\"status\": 3}"};
+                             "[3]", "{\"status\": 3}", "{\"consentStatus\": 3, \"consent\": \"no\"}"};
     for (const char* text : damaged) {
         SCOPED_TRACE(text);
         test::TempDir data;
