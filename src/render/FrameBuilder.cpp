@@ -14,6 +14,7 @@
 #include "platform/core/Engine.h"
 #include "platform/kits/FollowCamera.h"
 #include "platform/kits/RouteGuide.h"
+#include "platform/kits/SceneTown.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/ui/Emitter.h"
 #include "platform/ui/Look.h"
@@ -140,6 +141,8 @@ void edgeStrip(MeshData& m, const RoadSegment& r, float inner, float outer, cons
 }
 }  // namespace
 
+const TownPlan FrameBuilder::kNoTown;
+
 FrameBuilder::FrameBuilder(ModelLibrary& models)
     : models_(models),
       box_(models.find("@box")),
@@ -156,13 +159,10 @@ FrameBuilder::FrameBuilder(ModelLibrary& models)
 }
 
 void FrameBuilder::updateTown(Engine& engine) {
-    // The roads are the scene's road Looks, live or not, so the town of a
-    // level stands before its level is switched on; made again on a new scene.
-    const Scene* scene = engine.scenes().activeScene();
-    const std::size_t roots = engine.scenes().persistentScene().roots().size() + (scene ? scene->roots().size() : 0);
-    if (scene == townScene_ && roots == townObjects_) return;
-    townScene_ = scene;
-    townObjects_ = roots;
+    // The scene's one plan (the one its controllers meet), built into meshes
+    // again only when a scene load has made a new one.
+    const std::shared_ptr<const TownPlan>& plan = SceneTown::of(engine).shared();
+    if (plan == town_) return;
     sceneHouses_.clear();
     forEachObject(engine, false, [&](const SceneObject& o) {
         if (o.getComponent<Model>() && Preview::holds(o)) return;
@@ -171,12 +171,11 @@ void FrameBuilder::updateTown(Engine& engine) {
             if (const int mesh = models_.find(m->name); mesh >= 0)
                 sceneHouses_.push_back(obstacleOf(placement(o.transform()), models_.entry(mesh).bounds));
     });
-    buildTown(TownPlan::of(engine));
+    buildTown(plan);
 }
 
-void FrameBuilder::buildTown(TownPlan town) {
+void FrameBuilder::buildTown(std::shared_ptr<const TownPlan> town) {
     town_ = std::move(town);
-    ++townVersion_;
     // The road surfaces, their snowy edges, and round ends that join the
     // turns; in pieces by the cell of each road's middle, so that only the
     // pieces in view are drawn (a scene of many levels has roads all over).
@@ -185,7 +184,7 @@ void FrameBuilder::buildTown(TownPlan town) {
                (static_cast<std::int64_t>(std::floor(p.z / kCellSize)) & 0xFFFFFFFF);
     };
     std::vector<std::pair<std::int64_t, const RoadSegment*>> byCell;
-    for (const RoadSegment& r : town_.roads()) {
+    for (const RoadSegment& r : town_->roads()) {
         const glm::vec2 middle = r.start + r.direction * (r.length / 2);
         byCell.emplace_back(cellOf({middle.x, 0, middle.y}), &r);
     }
@@ -202,8 +201,8 @@ void FrameBuilder::buildTown(TownPlan town) {
         const RoadSegment& r = *byCell[i].second;
         const float h = r.width / 2;
         roadQuad(surfaces, r.start, r.direction, -h, h, r.length, 0.04f, road);
-        edgeStrip(surfaces, r, -h - 0.5f, -h + 0.3f, town_.roads(), edge);
-        edgeStrip(surfaces, r, h - 0.3f, h + 0.5f, town_.roads(), edge);
+        edgeStrip(surfaces, r, -h - 0.5f, -h + 0.3f, town_->roads(), edge);
+        edgeStrip(surfaces, r, h - 0.3f, h + 0.5f, town_->roads(), edge);
         for (glm::vec2 end : {r.start, r.end()}) {
             MeshData cap = shapes::disc(h, 16);
             for (Vertex& v : cap.vertices) {
@@ -231,7 +230,7 @@ void FrameBuilder::buildTown(TownPlan town) {
     };
     std::vector<Placed> placed;
     const int lamp = models_.find("street_lamp"), snowman = models_.find("snowman");
-    for (const Placement& p : town_.placements()) {
+    for (const Placement& p : town_->placements()) {
         int mesh = -1;
         glm::vec4 tint(1);
         switch (p.prop) {
