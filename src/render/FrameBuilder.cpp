@@ -16,6 +16,7 @@
 #include "platform/kits/RouteGuide.h"
 #include "platform/kits/SceneTown.h"
 #include "platform/physics/PhysicsBody.h"
+#include "platform/ui/ChaseRig.h"
 #include "platform/ui/Emitter.h"
 #include "platform/ui/Look.h"
 #include "platform/ui/Model.h"
@@ -433,13 +434,10 @@ bool FrameBuilder::findFollowed(Engine& engine, Frame& frame) {
     if (const Model* m = target->getComponent<Model>()) mesh = models_.find(m->name);
     if (mesh >= 0) {
         const Bounds& b = models_.entry(mesh).bounds;
-        chase.radius = std::max(b.max.x - b.min.x, b.max.z - b.min.z) * 0.5f;
         chase.rear = std::max(0.0f, -b.min.z);
-        chase.top = b.max.y;
-    } else if (const Look* l = target->getComponent<Look>()) {
-        chase.radius = std::max(l->size.x, l->size.y) * 0.5f;
+        followedTop_ = b.max.y;
     }
-    followedTop_ = chase.top;
+    chase.rig = ChaseRig::of(*target);
     const float aspect = frame.camera.aspect;
     // The town's houses round what is followed, that the camera must not
     // look through, and its trees, that it must not sit inside; not a tree

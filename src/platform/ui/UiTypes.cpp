@@ -4,6 +4,7 @@
 #include "platform/ui/Animator.h"
 #include "platform/ui/AudioSource.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ChaseRig.h"
 #include "platform/ui/CountUp.h"
 #include "platform/ui/Emitter.h"
 #include "platform/ui/Fade.h"
@@ -38,6 +39,7 @@ void registerUiTypes(TypeRegistry& registry) {
     registry.add<Preview>("Preview");
     registry.add<Emitter>("Emitter");
     registry.add<Shot>("Shot");
+    registry.add<ChaseRig>("ChaseRig");
     registry.add<CountUp>("CountUp");
     registry.add<Icon>("Icon");
 }
