@@ -18,6 +18,7 @@
 #include "platform/physics/PhysicsBody.h"
 #include "platform/ui/ChaseRig.h"
 #include "platform/ui/Emitter.h"
+#include "platform/ui/Environment.h"
 #include "platform/ui/Look.h"
 #include "platform/ui/Model.h"
 #include "platform/ui/Preview.h"
@@ -78,6 +79,12 @@ void forEachObject(Engine& engine, bool activeOnly, F&& fn) {
     for (const auto& root : engine.scenes().persistentScene().roots()) visit(*root, activeOnly, fn);
     if (const Scene* s = engine.scenes().activeScene())
         for (const auto& root : s->roots()) visit(*root, activeOnly, fn);
+}
+
+int depthOf(const SceneObject& o) {
+    int depth = 0;
+    for (const SceneObject* p = o.parent(); p; p = p->parent()) ++depth;
+    return depth;
 }
 
 void roadQuad(MeshData& m, glm::vec2 a, glm::vec2 dir, float from, float to, float length, float y, Rgb c) {
@@ -624,13 +631,21 @@ void FrameBuilder::build(Engine& engine, float aspect, Frame& frame) {
         }
         for (std::uint32_t i = 0; i < c.lightCount; ++i) candidates_.push_back(staticLights_[c.firstLight + i]);
     }
+    // The light and colour of the Environment deepest in the hierarchy (a
+    // level's own over its scene's), the later of two as deep.
+    const Environment* environment = nullptr;
+    int environmentDepth = -1;
     forEachObject(engine, true, [&](const SceneObject& o) {
         addObject(o, frame, time);
-        for (const auto& c : o.components())
+        for (const auto& c : o.components()) {
             if (const auto* e = dynamic_cast<const Emitter*>(c.get()); e && e->isActiveAndEnabled())
                 effects_.addEmitter(*e, o, followed_, cam, {time, engine.time().realTime()}, frame.list);
+            else if (const auto* env = dynamic_cast<const Environment*>(c.get()); env && env->enabled())
+                if (const int depth = depthOf(o); depth >= environmentDepth) environment = env, environmentDepth = depth;
+        }
     });
-    effects_.addSnow(cam, engine.time().realTime(), frame.list);
+    frame.atmosphere = environment ? environment->atmosphere() : Atmosphere{};
+    effects_.addSnow(cam, engine.time().realTime(), frame.atmosphere.snowfall, frame.list);
 
     // Glows round the lights the camera sees; the nearest lights light the world.
     for (const Light& l : candidates_) {

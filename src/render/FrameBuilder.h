@@ -15,6 +15,7 @@
 #include <glm/vec3.hpp>
 
 #include "platform/kits/TownPlan.h"
+#include "platform/ui/Atmosphere.h"
 #include "render/CameraView.h"
 #include "render/ChaseCamera.h"
 #include "render/DrawList.h"
@@ -37,6 +38,7 @@ struct Light {
 
 struct Frame {
     CameraView camera;
+    Atmosphere atmosphere;  // the scene's Environment's, or the defaults
     DrawList list;
     std::vector<Light> lights;  // at most shaders::kMaxLights, nearest first
 };

@@ -18,17 +18,13 @@
 namespace yt::render {
 
 namespace {
-// The night of the art direction. Sky colours are sRGB (the sky is drawn as
-// it is); light colours are linear.
-constexpr glm::vec3 kZenith(0x0B / 255.0f, 0x1A / 255.0f, 0x3A / 255.0f);
-constexpr glm::vec3 kHorizon(0x2A / 255.0f, 0x4C / 255.0f, 0x86 / 255.0f);
-constexpr glm::vec3 kHorizonGlow(0x5B / 255.0f, 0x7F / 255.0f, 0xBF / 255.0f);
-constexpr float kGlowAtHorizon = 0.35f;  // as the sky shader adds it
-const glm::vec3 kMoonDirection = glm::normalize(glm::vec3(-0.55f, 0.62f, 0.56f));
-constexpr glm::vec3 kMoonColor(0.58f * 0.62f, 0.69f * 0.62f, 1.0f * 0.62f);  // #C9D8FF
-constexpr glm::vec3 kSkyAmbient(0.34f, 0.42f, 0.64f);
-constexpr glm::vec3 kGroundAmbient(0.26f, 0.3f, 0.42f);
-constexpr float kFogStart = 60, kFogEnd = 220;
+// The light and colour come with the frame (the scene's Environment).
+glm::vec3 rgb(Color c) { return {c.r, c.g, c.b}; }
+glm::vec3 vec(Vector3 v) { return {v.x, v.y, v.z}; }
+glm::vec3 moonDirectionOf(const Atmosphere& a) {
+    const glm::vec3 d = vec(a.moonDirection);
+    return glm::length(d) > 1e-6f ? glm::normalize(d) : glm::vec3(0, 1, 0);
+}
 
 glm::vec3 toLinear(glm::vec3 c) { return glm::pow(c, glm::vec3(2.2f)); }
 
@@ -208,13 +204,16 @@ void WorldRenderer::usePassShader(ShaderProgram& program, const PassUniforms& u,
 void WorldRenderer::useWorldShader(const Frame& frame, glm::vec2 fogRange) {
     const CameraView& cam = frame.camera;
     world_.use();
-    const glm::vec3 fog = toLinear(kHorizon + kHorizonGlow * kGlowAtHorizon);
+    const Atmosphere& air = frame.atmosphere;
+    const glm::vec3 fog = toLinear(rgb(air.fogColor));
+    const glm::vec3 moon = moonDirectionOf(air), moonColor = rgb(air.moonColor);
+    const glm::vec3 skyAmbient = rgb(air.skyAmbient), groundAmbient = rgb(air.groundAmbient);
     glUniformMatrix4fv(u_.viewProjection, 1, GL_FALSE, glm::value_ptr(cam.viewProjection));
     glUniform3fv(u_.eye, 1, glm::value_ptr(cam.eye));
-    glUniform3fv(u_.moon, 1, glm::value_ptr(kMoonDirection));
-    glUniform3fv(u_.moonColor, 1, glm::value_ptr(kMoonColor));
-    glUniform3fv(u_.skyAmbient, 1, glm::value_ptr(kSkyAmbient));
-    glUniform3fv(u_.groundAmbient, 1, glm::value_ptr(kGroundAmbient));
+    glUniform3fv(u_.moon, 1, glm::value_ptr(moon));
+    glUniform3fv(u_.moonColor, 1, glm::value_ptr(moonColor));
+    glUniform3fv(u_.skyAmbient, 1, glm::value_ptr(skyAmbient));
+    glUniform3fv(u_.groundAmbient, 1, glm::value_ptr(groundAmbient));
     glUniform3fv(u_.fogColor, 1, glm::value_ptr(fog));
     glUniform2f(u_.fog, fogRange.x, fogRange.y);
     glm::vec4 lights[shaders::kMaxLights];
@@ -237,10 +236,13 @@ void WorldRenderer::drawSky(float pixelsPerWorldPixel) {
     const glm::mat4 inverse = glm::inverse(cam.viewProjection);
     glUniformMatrix4fv(skyU_.inverse, 1, GL_FALSE, glm::value_ptr(inverse));
     glUniform3fv(skyU_.eye, 1, glm::value_ptr(cam.eye));
-    glUniform3fv(skyU_.zenith, 1, glm::value_ptr(kZenith));
-    glUniform3fv(skyU_.horizon, 1, glm::value_ptr(kHorizon));
-    glUniform3fv(skyU_.glow, 1, glm::value_ptr(kHorizonGlow));
-    glUniform3fv(skyU_.moon, 1, glm::value_ptr(kMoonDirection));
+    const Atmosphere& air = frame_.atmosphere;
+    const glm::vec3 zenith = rgb(air.zenith), horizon = rgb(air.horizon), glow = rgb(air.horizonGlow);
+    const glm::vec3 moon = moonDirectionOf(air);
+    glUniform3fv(skyU_.zenith, 1, glm::value_ptr(zenith));
+    glUniform3fv(skyU_.horizon, 1, glm::value_ptr(horizon));
+    glUniform3fv(skyU_.glow, 1, glm::value_ptr(glow));
+    glUniform3fv(skyU_.moon, 1, glm::value_ptr(moon));
     // A star is a pixel or two across on the screen: drawn with fewer pixels,
     // it is as wide on the screen, not lost between them.
     glUniform1f(skyU_.starSize, 0.22f * pixelsPerWorldPixel);
@@ -289,7 +291,7 @@ void WorldRenderer::draw(Engine& engine, int width, int height) {
 
     // High up, the fog starts further out, so the town below is seen.
     const float high = std::max(0.0f, cam.eye.y - 10);
-    const float fogStart = kFogStart + high, fogEnd = kFogEnd + high * 1.2f;
+    const float fogStart = frame_.atmosphere.fogStart + high, fogEnd = frame_.atmosphere.fogEnd + high * 1.2f;
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     useWorldShader(frame_, {fogStart, fogEnd});

@@ -7,6 +7,7 @@
 #include "platform/ui/ChaseRig.h"
 #include "platform/ui/CountUp.h"
 #include "platform/ui/Emitter.h"
+#include "platform/ui/Environment.h"
 #include "platform/ui/Fade.h"
 #include "platform/ui/Icon.h"
 #include "platform/ui/Image.h"
@@ -40,6 +41,7 @@ void registerUiTypes(TypeRegistry& registry) {
     registry.add<Emitter>("Emitter");
     registry.add<Shot>("Shot");
     registry.add<ChaseRig>("ChaseRig");
+    registry.add<Environment>("Environment");
     registry.add<CountUp>("CountUp");
     registry.add<Icon>("Icon");
 }
