@@ -171,14 +171,13 @@ void FrameBuilder::updateTown(Engine& engine) {
     // again only when a scene load has made a new one.
     const std::shared_ptr<const TownPlan>& plan = SceneTown::of(engine).shared();
     if (plan == town_) return;
+    // The scene's own houses (the delivery points): the solid objects the
+    // vehicles meet, which stand where they are put.
     sceneHouses_.clear();
-    forEachObject(engine, false, [&](const SceneObject& o) {
-        if (o.getComponent<Model>() && Preview::holds(o)) return;
-        // The scene's own houses (the delivery points), which stand where they are put.
-        if (const Model* m = o.getComponent<Model>(); m && m->name.find("house") != std::string::npos)
-            if (const int mesh = models_.find(m->name); mesh >= 0)
-                sceneHouses_.push_back(obstacleOf(placement(o.transform()), models_.entry(mesh).bounds));
-    });
+    for (const Ref<SceneObject>& ref : SceneTown::of(engine).placedSolids())
+        if (const SceneObject* o = ref.get(); o && o->getComponent<Model>())
+            if (const int mesh = models_.find(o->getComponent<Model>()->name); mesh >= 0)
+                sceneHouses_.push_back(obstacleOf(placement(o->transform()), models_.entry(mesh).bounds));
     buildTown(plan);
 }
 

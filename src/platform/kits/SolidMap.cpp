@@ -9,6 +9,7 @@
 #include "platform/kits/TownPlan.h"
 #include "platform/physics/Collider.h"
 #include "platform/ui/Model.h"
+#include "platform/ui/Preview.h"
 
 namespace yt {
 
@@ -98,6 +99,7 @@ std::vector<Ref<SceneObject>> SolidMap::placedIn(Engine& engine) {
     std::vector<Ref<SceneObject>> placed;
     engine.forEachLiveObject([&](SceneObject& o) {
         const Model* m = o.getComponent<Model>();
+        if (m && Preview::holds(o)) return;  // shown in the interface, not standing in the world
         if (m && std::any_of(boxes.begin(), boxes.end(), [&](const ModelBox& b) { return b.model == m->name; }))
             placed.emplace_back(&o);
     });

@@ -35,8 +35,10 @@ struct Footprint {
 
 class SolidMap {
 public:
-    // The ground a house model covers in its own space (min x, min z, max x,
-    // max z), as the model files have it; none for a model that is not solid.
+    // The models that are solid (houses), each by its exact name with the
+    // ground it covers in its own space (min x, min z, max x, max z), as the
+    // model files have it. What is solid and what the cameras keep out of
+    // is told by this list alone, never by a part of a name.
     struct ModelBox {
         std::string_view model;
         float minX, minZ, maxX, maxZ;
@@ -52,7 +54,7 @@ public:
     static SolidMap of(Engine& engine);
     // The houses of `town` as solids, turned as the renderer turns them.
     static std::vector<Footprint> housesOf(const TownPlan& town);
-    // The objects of the loaded scenes whose Model is solid.
+    // The objects of the loaded scenes whose Model is solid (not those a Preview shows).
     static std::vector<Ref<SceneObject>> placedIn(Engine& engine);
 
     explicit SolidMap(std::vector<Footprint> fixed = {}, std::vector<Ref<SceneObject>> placed = {})

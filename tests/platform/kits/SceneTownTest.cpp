@@ -10,6 +10,7 @@
 #include "platform/physics/PhysicsBody.h"
 #include "platform/ui/Look.h"
 #include "platform/ui/Model.h"
+#include "platform/ui/Preview.h"
 #include "support/TestScene.h"
 
 namespace yt {
@@ -71,6 +72,27 @@ TEST_F(SceneTownTest, ASceneLoadBringsAPlanOfItsOwnRoads) {
     for (const Placement& p : there->placements()) EXPECT_GT(p.position.x, 400) << "round the new scene's road";
     // What was drawn of the old town is still whole for whoever kept it.
     EXPECT_FALSE(here->placements().empty());
+}
+
+TEST(SceneSolids, OnlyTheSolidModelsByTheirWholeNameStandInTheWayAndNotOnesAPreviewShows) {
+    Engine engine;
+    test::loadScene(engine, "Solids", [&](Scene& s) {
+        const auto modelAt = [&](const char* name, const char* model, float x, SceneObject* parent = nullptr) {
+            SceneObject& o = s.createObject(name, parent);
+            o.transform().setPosition({x, 0, 0});
+            o.addComponent<Model>().name = model;
+            return &o;
+        };
+        modelAt("Delivery", "delivery_house", 0);
+        modelAt("Lighthouse", "lighthouse", 100);
+        modelAt("House plant", "house_plant", 200);
+        SceneObject& card = s.createObject("Card");
+        card.addComponent<Preview>();
+        modelAt("On show", "house", 300, &card);
+    });
+    const std::vector<Ref<SceneObject>> placed = SolidMap::placedIn(engine);
+    ASSERT_EQ(placed.size(), 1u);
+    EXPECT_EQ(placed[0]->name(), "Delivery");
 }
 
 }  // namespace
