@@ -7,6 +7,7 @@
 #include <CLI/CLI.hpp>  // for: the option table, its checks and the help texts
 
 #include "app/Version.h"
+#include "game/level/SavedProgress.h"
 
 namespace yt {
 
@@ -96,8 +97,9 @@ CommandLine::Parsed CommandLine::parse(const std::vector<std::string>& args) {
     CLI::Option* modeOption = autoplay->add_option("--mode", mode, "one level's mode (with --level)")
                                   ->check(CLI::IsMember({"sledge", "truck", "fly", "racing"}));
     CLI::Option* levelOption =
-        autoplay->add_option("--level", level, "one level, 0 to 9 (a locked level is opened with a rewarded video)")
-            ->check(CLI::Range(0, 9));
+        autoplay->add_option("--level", level, "one level, 0 to " + std::to_string(SavedProgress::kLastLevel) +
+                                                   " (a locked level is opened with a rewarded video)")
+            ->check(CLI::Range(0, SavedProgress::kLastLevel));
     modeOption->needs(levelOption);
     levelOption->needs(modeOption);
     autoplay->add_flag("--all", all, "the forty levels, mode by mode (the default)")

@@ -20,6 +20,7 @@
 #include <fstream>
 #include <filesystem>
 #include <iostream>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -123,18 +124,37 @@ int checkScenes(const yt::TypeRegistry& types, const yt::CommandLine& line) {
             return 0;
         }
     }
-    // The models a scene may name: those of the content's models folder.
+    // The models a scene may name: those of the content's models folder,
+    // each read as the game reads it, so a model that is there but cannot be
+    // read is a problem of every scene that names it, with the reader's reason.
     std::optional<std::vector<std::string>> models;
+    std::map<std::string, std::string, std::less<>> unreadable;  // model name: why
     if (const yt::ContentFolder::Found found =
             yt::ContentFolder::find(yt::ContentFolder::fromThisProcess(line.contentFolder));
-        !found.folder.empty())
-        models = yt::render::ModelLibrary::modelNames(found.folder / "models");
+        !found.folder.empty()) {
+        const std::filesystem::path folder = found.folder / "models";
+        models = yt::render::ModelLibrary::modelNames(folder);
+        std::vector<std::string> problems;
+        const yt::render::ModelLibrary library(folder, &problems);
+        for (const std::string& name : *models) {
+            if (library.find(name) >= 0) continue;
+            // The library's line for a file is its path, ": " and the reason.
+            const std::string stem = (folder / name).string() + ".";
+            for (const std::string& p : problems)
+                if (p.starts_with(stem) && p.find(": ") != std::string::npos) unreadable[name] = p.substr(p.find(": ") + 2);
+            unreadable.try_emplace(name, "it cannot be read");
+        }
+    }
     const auto checkModels = [&](const yt::Scene& scene, yt::SceneErrors& errors, const std::string& file) {
         if (!models) return;
         scene.forEachObject([&](yt::SceneObject& o) {
-            for (const yt::Model* m : o.getComponents<yt::Model>())
-                if (!m->name.empty() && !std::binary_search(models->begin(), models->end(), m->name))
+            for (const yt::Model* m : o.getComponents<yt::Model>()) {
+                if (m->name.empty()) continue;
+                if (!std::binary_search(models->begin(), models->end(), m->name))
                     errors.push_back({file, o.path() + ": Model.name", "no model '" + m->name + "' in content/models"});
+                else if (const auto bad = unreadable.find(m->name); bad != unreadable.end())
+                    errors.push_back({file, o.path() + ": Model.name", "model '" + m->name + "' cannot be read: " + bad->second});
+            }
         });
     };
     std::size_t bad = 0;

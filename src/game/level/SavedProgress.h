@@ -26,6 +26,8 @@ inline constexpr std::string_view sound = "sound";          // the main menu's m
 
 class SavedProgress {
 public:
+    // The levels of each mode: the length of every per-level list of the
+    // gameplay scene, the level keys' bound and the command line's.
     static constexpr std::int32_t kLevelsPerMode = 10;
     static constexpr std::int32_t kLastLevel = kLevelsPerMode - 1;
 
