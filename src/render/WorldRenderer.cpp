@@ -35,9 +35,10 @@ void instanceAttributes(std::size_t firstInstance) {
     const auto offset = [&](std::size_t field) {
         return reinterpret_cast<const void*>(firstInstance * sizeof(Instance) + field);  // NOLINT: GL offsets
     };
+    using namespace shaders;
     for (GLuint i = 0; i < 4; ++i)
-        glVertexAttribPointer(4 + i, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), offset(i * sizeof(glm::vec4)));
-    glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), offset(offsetof(Instance, tint)));
+        glVertexAttribPointer(at::kModel + i, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), offset(i * sizeof(glm::vec4)));
+    glVertexAttribPointer(at::kTint, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), offset(offsetof(Instance, tint)));
 }
 }  // namespace
 
@@ -51,26 +52,42 @@ std::unique_ptr<WorldRenderer> WorldRenderer::create(const std::filesystem::path
 
 bool WorldRenderer::build(std::string& why) {
     using namespace shaders;
-    if (!sky_.build(kSkyVertex, kSkyFragment, why) || !world_.build(kWorldVertex, kWorldFragment, why) ||
-        !shadow_.build(kWorldVertex, kShadowFragment, why) || !glow_.build(kWorldVertex, kGlowFragment, why) ||
-        !particle_.build(kWorldVertex, kParticleFragment, why) ||
-        !overlay_.build(kOverlayVertex, kOverlayFragment, why) ||
-        !composite_.build(kCompositeVertex, kCompositeFragment, why) ||
-        !upscale_.build(kCompositeVertex, kUpscaleFragment, why))
+    if (!sky_.build(kSkyVertex, kSkyFragment, {}, why) || !world_.build(kWorldVertex, kWorldFragment, kWorldAttributes, why) ||
+        !shadow_.build(kWorldVertex, kShadowFragment, kWorldAttributes, why) ||
+        !glow_.build(kWorldVertex, kGlowFragment, kWorldAttributes, why) ||
+        !particle_.build(kWorldVertex, kParticleFragment, kWorldAttributes, why) ||
+        !overlay_.build(kOverlayVertex, kOverlayFragment, kQuadAttributes, why) ||
+        !composite_.build(kCompositeVertex, kCompositeFragment, kQuadAttributes, why) ||
+        !upscale_.build(kCompositeVertex, kUpscaleFragment, kQuadAttributes, why))
         return false;
     const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     const std::string_view name = renderer ? renderer : "";
     software_ = name.find("llvmpipe") != std::string_view::npos || name.find("softpipe") != std::string_view::npos;
-    u_ = {world_.uniform("uViewProjection"), world_.uniform("uEye"),          world_.uniform("uMoonDirection"),
-          world_.uniform("uMoonColor"),      world_.uniform("uSkyAmbient"),   world_.uniform("uGroundAmbient"),
-          world_.uniform("uFogColor"),       world_.uniform("uFog"),          world_.uniform("uSnow"),
-          world_.uniform("uLightCount"),     world_.uniform("uLights"),       world_.uniform("uLightColors")};
-    shadowU_ = {shadow_.uniform("uViewProjection"), shadow_.uniform("uEye"), shadow_.uniform("uFog")};
-    glowU_ = {glow_.uniform("uViewProjection"), glow_.uniform("uEye"), glow_.uniform("uFog")};
-    particleU_ = {particle_.uniform("uViewProjection"), particle_.uniform("uEye"), particle_.uniform("uFog")};
-    skyU_ = {sky_.uniform("uInverseViewProjection"), sky_.uniform("uEye"),  sky_.uniform("uZenith"),
-             sky_.uniform("uHorizon"),               sky_.uniform("uGlow"), sky_.uniform("uMoonDirection"),
-             sky_.uniform("uStarSize")};
+    u_ = {.viewProjection = world_.uniform("uViewProjection"),
+          .eye = world_.uniform("uEye"),
+          .moon = world_.uniform("uMoonDirection"),
+          .moonColor = world_.uniform("uMoonColor"),
+          .skyAmbient = world_.uniform("uSkyAmbient"),
+          .groundAmbient = world_.uniform("uGroundAmbient"),
+          .fogColor = world_.uniform("uFogColor"),
+          .fog = world_.uniform("uFog"),
+          .snow = world_.uniform("uSnow"),
+          .lightCount = world_.uniform("uLightCount"),
+          .lights = world_.uniform("uLights"),
+          .lightColors = world_.uniform("uLightColors")};
+    const auto passUniforms = [](const ShaderProgram& p) {
+        return PassUniforms{.viewProjection = p.uniform("uViewProjection"), .eye = p.uniform("uEye"), .fog = p.uniform("uFog")};
+    };
+    shadowU_ = passUniforms(shadow_);
+    glowU_ = passUniforms(glow_);
+    particleU_ = passUniforms(particle_);
+    skyU_ = {.inverse = sky_.uniform("uInverseViewProjection"),
+             .eye = sky_.uniform("uEye"),
+             .zenith = sky_.uniform("uZenith"),
+             .horizon = sky_.uniform("uHorizon"),
+             .glow = sky_.uniform("uGlow"),
+             .moon = sky_.uniform("uMoonDirection"),
+             .starSize = sky_.uniform("uStarSize")};
     overlay_.use();
     glUniform1i(overlay_.uniform("uInterface"), 0);
     composite_.use();
@@ -85,8 +102,8 @@ bool WorldRenderer::build(std::string& why) {
     glGenBuffers(1, &overlayBuffer_);
     glBindVertexArray(overlayVao_);
     glBindBuffer(GL_ARRAY_BUFFER, overlayBuffer_);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(glm::vec2), nullptr);
+    glEnableVertexAttribArray(at::kCorner);
+    glVertexAttribPointer(at::kCorner, 2, GL_FLOAT, GL_FALSE, sizeof(glm::vec2), nullptr);
     glBindVertexArray(0);
     meshes_.resize(models_.size());
     for (std::size_t i = 0; i < models_.size(); ++i) upload(static_cast<int>(i));
@@ -117,15 +134,17 @@ void WorldRenderer::upload(int index) {
         glBindVertexArray(m.vao);
         glBindBuffer(GL_ARRAY_BUFFER, m.vertices);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, position)));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, normal)));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, color)));
-        glEnableVertexAttribArray(3);
-        glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, flags)));
-        for (GLuint a = 4; a <= 8; ++a) {
+        using namespace shaders;
+        const auto field = [](std::size_t offset) { return reinterpret_cast<const void*>(offset); };  // NOLINT: GL offsets
+        glEnableVertexAttribArray(at::kPosition);
+        glVertexAttribPointer(at::kPosition, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), field(offsetof(Vertex, position)));
+        glEnableVertexAttribArray(at::kNormal);
+        glVertexAttribPointer(at::kNormal, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), field(offsetof(Vertex, normal)));
+        glEnableVertexAttribArray(at::kColor);
+        glVertexAttribPointer(at::kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), field(offsetof(Vertex, color)));
+        glEnableVertexAttribArray(at::kFlags);
+        glVertexAttribPointer(at::kFlags, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), field(offsetof(Vertex, flags)));
+        for (GLuint a = at::kModel; a <= at::kTint; ++a) {
             glEnableVertexAttribArray(a);
             glVertexAttribDivisor(a, 1);
         }
