@@ -31,6 +31,51 @@ glm::vec3 toLinear(glm::vec3 c) { return glm::pow(c, glm::vec3(2.2f)); }
 // The alpha of an RGBA8 pixel read as one 32-bit word, whatever the byte order.
 constexpr std::uint32_t kAlphaBits = std::bit_cast<std::uint32_t>(std::array<std::uint8_t, 4>{0, 0, 0, 0xFF});
 
+// The fixed-function state of a pass, set whole by `setState` at the start of
+// each, so no pass depends on what the one before it left.
+struct PassState {
+    bool depthTest;
+    GLenum depthFunc;
+    bool depthWrite;
+    bool blend;
+    GLenum blendFrom, blendTo;
+};
+constexpr PassState kOpaqueState{.depthTest = true, .depthFunc = GL_LESS, .depthWrite = true, .blend = false,
+                                 .blendFrom = GL_ONE, .blendTo = GL_ZERO};
+// Behind everything, where nothing stands.
+constexpr PassState kSkyState{.depthTest = true, .depthFunc = GL_LEQUAL, .depthWrite = false, .blend = false,
+                              .blendFrom = GL_ONE, .blendTo = GL_ZERO};
+constexpr PassState kShadowState{.depthTest = true, .depthFunc = GL_LEQUAL, .depthWrite = false, .blend = true,
+                                 .blendFrom = GL_ZERO, .blendTo = GL_SRC_COLOR};  // the shadows multiply
+constexpr PassState kGlowState{.depthTest = true, .depthFunc = GL_LEQUAL, .depthWrite = false, .blend = true,
+                               .blendFrom = GL_ONE, .blendTo = GL_ONE};
+constexpr PassState kParticleState{.depthTest = true, .depthFunc = GL_LEQUAL, .depthWrite = false, .blend = true,
+                                   .blendFrom = GL_SRC_ALPHA, .blendTo = GL_ONE_MINUS_SRC_ALPHA};
+// The scaled world laid under the interface: every pixel written once.
+constexpr PassState kCompositeState{.depthTest = false, .depthFunc = GL_LESS, .depthWrite = true, .blend = false,
+                                    .blendFrom = GL_ONE, .blendTo = GL_ZERO};
+// The interface over the world: its pixels are premultiplied.
+constexpr PassState kInterfaceState{.depthTest = false, .depthFunc = GL_LESS, .depthWrite = true, .blend = true,
+                                    .blendFrom = GL_ONE, .blendTo = GL_ONE_MINUS_SRC_ALPHA};
+constexpr PassState kOverInterfaceState{.depthTest = false, .depthFunc = GL_LESS, .depthWrite = true, .blend = true,
+                                        .blendFrom = GL_SRC_ALPHA, .blendTo = GL_ONE_MINUS_SRC_ALPHA};
+// What a pass leaves behind it for whatever draws next.
+constexpr PassState kRestState{.depthTest = false, .depthFunc = GL_LESS, .depthWrite = true, .blend = false,
+                               .blendFrom = GL_ONE, .blendTo = GL_ZERO};
+
+void setState(const PassState& s) {
+    if (s.depthTest) glEnable(GL_DEPTH_TEST);
+    else glDisable(GL_DEPTH_TEST);
+    glDepthFunc(s.depthFunc);
+    glDepthMask(s.depthWrite ? GL_TRUE : GL_FALSE);
+    if (s.blend) glEnable(GL_BLEND);
+    else glDisable(GL_BLEND);
+    glBlendFunc(s.blendFrom, s.blendTo);
+    // Culling and the roads' depth offset are per batch (drawBatches), off between.
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
 void instanceAttributes(std::size_t firstInstance) {
     const auto offset = [&](std::size_t field) {
         return reinterpret_cast<const void*>(firstInstance * sizeof(Instance) + field);  // NOLINT: GL offsets
@@ -300,9 +345,7 @@ void WorldRenderer::draw(Engine& engine, int width, int height) {
     stats_.worldWidth = worldW;
     stats_.worldHeight = worldH;
     glViewport(0, 0, worldW, worldH);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_BLEND);
-    glDepthMask(GL_TRUE);
+    setState(kOpaqueState);
     // Only the depth: the world and then the sky cover every pixel.
     glClear(GL_DEPTH_BUFFER_BIT);
 
@@ -311,35 +354,27 @@ void WorldRenderer::draw(Engine& engine, int width, int height) {
     // High up, the fog starts further out, so the town below is seen.
     const float high = std::max(0.0f, cam.eye.y - 10);
     const float fogStart = frame_.atmosphere.fogStart + high, fogEnd = frame_.atmosphere.fogEnd + high * 1.2f;
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
     useWorldShader(frame_, {fogStart, fogEnd});
     drawBatches(frame_.list, Pass::Opaque);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_POLYGON_OFFSET_FILL);
 
     // The sky behind everything, drawn after it where nothing stands, so
     // only the pixels that show it are worked out.
-    glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_FALSE);
+    setState(kSkyState);
     drawSky(static_cast<float>(width) / static_cast<float>(worldW));
 
-    glEnable(GL_BLEND);
-    glDepthMask(GL_FALSE);
-    glBlendFunc(GL_ZERO, GL_SRC_COLOR);  // the shadows multiply
+    setState(kShadowState);
     usePassShader(shadow_, shadowU_, cam, {fogStart, fogEnd});
     drawBatches(frame_.list, Pass::Shadow);
 
-    glBlendFunc(GL_ONE, GL_ONE);
+    setState(kGlowState);
     usePassShader(glow_, glowU_, cam, {fogStart, fogEnd});
     drawBatches(frame_.list, Pass::Glow);
 
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    setState(kParticleState);
     usePassShader(particle_, particleU_, cam, {fogStart, fogEnd});
     drawBatches(frame_.list, Pass::Particle);
 
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
+    setState(kRestState);
     glBindVertexArray(0);
     if (worldWaiting_) {
         glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(frameBuffer_));
@@ -431,7 +466,6 @@ void WorldRenderer::uploadInterface(const void* pixels, int width, int height, i
 
 void WorldRenderer::drawInterface(const void* pixels, int width, int height, int pitch) {
     uploadInterface(pixels, width, height, pitch);
-    glDisable(GL_DEPTH_TEST);
     glBindVertexArray(overlayVao_);
     glBindBuffer(GL_ARRAY_BUFFER, overlayBuffer_);
     const auto heldVertices = static_cast<GLsizei>(overlayTiles_.size());
@@ -449,6 +483,7 @@ void WorldRenderer::drawInterface(const void* pixels, int width, int height, int
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, smallWorld_->colorTexture());
         glActiveTexture(GL_TEXTURE0);
+        setState(kCompositeState);
         if (heldVertices) {
             composite_.use();
             glDrawArrays(GL_TRIANGLES, 0, heldVertices);
@@ -459,11 +494,9 @@ void WorldRenderer::drawInterface(const void* pixels, int width, int height, int
             glDrawArrays(GL_TRIANGLES, heldVertices, static_cast<GLsizei>(clearTiles_.size()));
             ++stats_.drawCalls;
         }
-        glEnable(GL_BLEND);
     } else {
-        glEnable(GL_BLEND);
+        setState(kInterfaceState);
         if (heldVertices) {
-            glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
             overlay_.use();
             glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(overlayTiles_.size() * sizeof(glm::vec2)),
                          overlayTiles_.data(), GL_STREAM_DRAW);
@@ -472,20 +505,17 @@ void WorldRenderer::drawInterface(const void* pixels, int width, int height, int
         }
     }
     // The instances are still in their buffer from the world's pass.
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    setState(kOverInterfaceState);
     particle_.use();
     drawBatches(frame_.list, Pass::OverInterface);
-    glDisable(GL_BLEND);
+    setState(kRestState);
     glBindVertexArray(0);
 }
 
 void WorldRenderer::drawPreviews(Engine& engine, const std::vector<PreviewSpot>& spots, int height) {
     if (spots.empty()) return;
     glEnable(GL_SCISSOR_TEST);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
+    setState(kOpaqueState);  // the depth cleared for each is written
     for (const PreviewSpot& spot : spots) {
         if (!spot.object || spot.width <= 0 || spot.height <= 0) continue;
         builder_.buildPreview(*spot.object, static_cast<float>(spot.width) / static_cast<float>(spot.height),
@@ -498,13 +528,12 @@ void WorldRenderer::drawPreviews(Engine& engine, const std::vector<PreviewSpot>&
         glClear(GL_DEPTH_BUFFER_BIT);
         uploadInstances(preview_.list);
         // Close up, with no fog.
+        setState(kOpaqueState);
         useWorldShader(preview_, {1e4f, 2e4f});
         drawBatches(preview_.list, Pass::Opaque);
-        glDisable(GL_CULL_FACE);
-        glDisable(GL_POLYGON_OFFSET_FILL);
     }
     glDisable(GL_SCISSOR_TEST);
-    glDisable(GL_DEPTH_TEST);
+    setState(kRestState);
     glBindVertexArray(0);
     glViewport(0, 0, viewportW_, viewportH_);
 }
