@@ -4,6 +4,9 @@
 #include <memory>
 #include <string>
 
+#include <epoxy/gl.h>
+
+#include "platform/core/Log.h"
 #include "render/GlContext.h"
 #include "render/ShaderProgram.h"
 #include "render/Shaders.h"
@@ -92,6 +95,21 @@ TEST_F(ShaderContractTest, AnAttributeMovedOnOneSideOnlyFailsTheLinkWithItsName)
             EXPECT_NE(why.find(c.expected), std::string::npos) << why;
         }
     }
+}
+
+TEST_F(ShaderContractTest, TheDriversDebugMessagesGoIntoTheLogWhenDebuggingIsWanted) {
+    setenv("YULETIDE_GL_DEBUG", "1", 1);
+    ASSERT_TRUE(GlContext::debugWanted());
+    Log log;
+    LogCapture capture(log);
+    context_->forwardDebugMessages(&log);
+    glBindBuffer(GL_ARRAY_BUFFER, 987654);  // no such buffer: an error
+    context_->forwardDebugMessages(nullptr);
+    glBindBuffer(GL_ARRAY_BUFFER, 987654);  // no longer logged
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    ASSERT_EQ(capture.errors().size(), 1u);
+    EXPECT_NE(capture.errors()[0].find("OpenGL error: "), std::string::npos) << capture.errors()[0];
 }
 
 }  // namespace
