@@ -317,6 +317,15 @@ void WorldRenderer::drawSky(float pixelsPerWorldPixel) {
 
 void WorldRenderer::setSoftwareScale(float share) { softwareScale_ = std::clamp(share, 0.25f, 1.0f); }
 
+void WorldRenderer::drawHidden(int width, int height) {
+    stats_ = {};
+    frame_.list.clear();
+    viewportW_ = width;
+    viewportH_ = height;
+    worldWaiting_ = false;
+    glViewport(0, 0, width, height);
+}
+
 void WorldRenderer::draw(Engine& engine, int width, int height) {
     stats_ = {};
     builder_.build(engine, height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f, frame_);

@@ -52,6 +52,10 @@ public:
     // With the world scaled (setSoftwareScale), it reaches the bound
     // framebuffer only with drawInterface, so call that after each draw.
     void draw(Engine& engine, int width, int height);
+    // In place of draw, for a frame whose interface covers the whole picture
+    // (a full-screen ad is opaque): nothing of the world is worked out or
+    // drawn, nor anything over the interface.
+    void drawHidden(int width, int height);
     // Lays the interface over the frame: `pixels` are premultiplied RGBA8,
     // rows from the top, `pitch` bytes apart.
     void drawInterface(const void* pixels, int width, int height, int pitch);
