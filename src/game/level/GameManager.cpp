@@ -117,16 +117,14 @@ SceneObject* GameManager::entry(const ObjectList& list, std::int32_t index, std:
 }
 
 SceneObject* GameManager::levelRoot() const {
-    switch (ModeSelection::selected()) {
-    case AvailableMode::SLEDGE_MODE: return currentLevel.get();
-    case AvailableMode::RACING_MODE: return RacingcurrentLevel.get();
-    case AvailableMode::TRUCK_MODE: return currentLevel_Truck.get();
-    case AvailableMode::FLY_MODE: break;
-    }
-    return nullptr;
+    // As the mode's lists name it (lists hands out the fields, it changes nothing).
+    const Ref<SceneObject>* root = const_cast<GameManager*>(this)->lists(ModeSelection::selected()).levelRoot;
+    return root ? root->get() : nullptr;
 }
 
 AudioSource* GameManager::levelAudio() const {
+    // A fly level has no level audio: its music is a child of its own ("Music").
+    if (ModeSelection::selected() == AvailableMode::FLY_MODE) return nullptr;
     SceneObject* root = levelRoot();
     return root ? root->getComponent<AudioSource>() : nullptr;
 }
