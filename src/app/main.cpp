@@ -35,6 +35,7 @@
 #include "app/autoplay/Autoplay.h"
 #include "app/desktop/DesktopApp.h"
 #include "app/scenario/ScenarioRunner.h"
+#include "game/level/GameManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/reflect/TypeRegistry.h"
@@ -157,10 +158,20 @@ int checkScenes(const yt::TypeRegistry& types, const yt::CommandLine& line) {
             }
         });
     };
+    // Each mode's per-level lists as long as its levels.
+    const auto checkLevels = [](const yt::Scene& scene, yt::SceneErrors& errors, const std::string& file) {
+        scene.forEachObject([&](yt::SceneObject& o) {
+            for (yt::GameManager* gm : o.getComponents<yt::GameManager>())
+                for (const std::string& p : gm->levelListProblems()) errors.push_back({file, o.path() + ": GameManager", p});
+        });
+    };
     std::size_t bad = 0;
     for (const auto& f : files) {
         const yt::SceneErrors errors = yt::SceneLibrary::check(
-            types, f, [&](const yt::Scene& scene, yt::SceneErrors& e) { checkModels(scene, e, f.string()); });
+            types, f, [&](const yt::Scene& scene, yt::SceneErrors& e) {
+                checkModels(scene, e, f.string());
+                checkLevels(scene, e, f.string());
+            });
         for (const yt::SceneError& e : errors) std::fprintf(stderr, "%s\n", e.toString().c_str());
         if (!errors.empty()) ++bad;
     }
