@@ -214,6 +214,7 @@ void WorldRenderer::drawBatches(const DrawList& list, Pass pass) {
         if (!m.indexCount) continue;
         if (pass == Pass::Opaque) {
             glUniform1i(u_.snow, b.mesh == ground ? 1 : 0);
+            useLightsReaching(list, b);
             // The roads lie a few centimetres over the snow: seen from high
             // up, far off, that is within the depth's rounding over the
             // snow's large far triangles, and the snow would show through.
@@ -280,17 +281,38 @@ void WorldRenderer::useWorldShader(const Frame& frame, glm::vec2 fogRange) {
     glUniform3fv(u_.groundAmbient, 1, glm::value_ptr(groundAmbient));
     glUniform3fv(u_.fogColor, 1, glm::value_ptr(fog));
     glUniform2f(u_.fog, fogRange.x, fogRange.y);
-    glm::vec4 lights[shaders::kMaxLights];
-    glm::vec3 colors[shaders::kMaxLights];
-    const int count = static_cast<int>(std::min<std::size_t>(frame.lights.size(), shaders::kMaxLights));
-    for (int i = 0; i < count; ++i) {
-        lights[i] = glm::vec4(frame.lights[static_cast<std::size_t>(i)].position, frame.lights[static_cast<std::size_t>(i)].reach);
-        colors[i] = frame.lights[static_cast<std::size_t>(i)].color;
+    // Each opaque batch gets the lights that reach it (useLightsReaching).
+    lights_ = &frame.lights;
+}
+
+void WorldRenderer::useLightsReaching(const DrawList& list, const DrawList::Batch& batch) {
+    batchLights_.clear();
+    batchColors_.clear();
+    const Bounds& bounds = models_.entry(batch.mesh).bounds;
+    const glm::vec3 centre = bounds.center();
+    const float radius = bounds.radius();
+    const std::vector<Instance>& all = list.sortedInstances();
+    const std::size_t most = std::min<std::size_t>(lights_ ? lights_->size() : 0, shaders::kMaxLights);
+    for (std::size_t l = 0; l < most; ++l) {
+        const Light& light = (*lights_)[l];
+        // Beyond its reach a light adds exactly zero; a metre to spare for rounding.
+        bool reaches = false;
+        for (std::uint32_t i = batch.first; !reaches && i < batch.first + batch.count; ++i) {
+            const glm::mat4& m = all[i].model;
+            const float scale = std::max({glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
+            const glm::vec3 at(m * glm::vec4(centre, 1));
+            reaches = glm::length(light.position - at) < light.reach + radius * scale + 1;
+        }
+        if (!reaches) continue;
+        batchLights_.emplace_back(light.position, light.reach);
+        batchColors_.push_back(light.color);
     }
+    // In the frame's order, nearest first, so the sum of the ones that count is the same.
+    const auto count = static_cast<GLsizei>(batchLights_.size());
     glUniform1i(u_.lightCount, count);
     if (count) {
-        glUniform4fv(u_.lights, count, glm::value_ptr(lights[0]));
-        glUniform3fv(u_.lightColors, count, glm::value_ptr(colors[0]));
+        glUniform4fv(u_.lights, count, glm::value_ptr(batchLights_[0]));
+        glUniform3fv(u_.lightColors, count, glm::value_ptr(batchColors_[0]));
     }
 }
 

@@ -93,6 +93,9 @@ private:
     void uploadInstances(const DrawList& list);
     // The world shader's light and fog for `frame`, seen from its camera.
     void useWorldShader(const Frame& frame, glm::vec2 fog);
+    // Gives the world shader only the lights of `lights_` that can reach an
+    // instance of `batch` (the others would add exactly nothing).
+    void useLightsReaching(const DrawList& list, const DrawList::Batch& batch);
     void drawSky(float pixelsPerWorldPixel);
     void uploadInterface(const void* pixels, int width, int height, int pitch);
 
@@ -116,6 +119,9 @@ private:
     GLint frameBuffer_ = 0;                     // the framebuffer bound when the frame began
     bool worldWaiting_ = false;                 // drawn into smallWorld_, to lay under the interface
     FrameStats stats_;
+    const std::vector<Light>* lights_ = nullptr;  // the frame's, while the world shader is in use
+    std::vector<glm::vec4> batchLights_;
+    std::vector<glm::vec3> batchColors_;
     struct WorldUniforms {
         GLint viewProjection, eye, moon, moonColor, skyAmbient, groundAmbient, fogColor, fog, snow, lightCount, lights,
             lightColors;
