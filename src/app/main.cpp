@@ -39,6 +39,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/reflect/TypeRegistry.h"
+#include "platform/scenes/SceneFile.h"
 #include "platform/scenes/SceneLibrary.h"
 #include "platform/store/DataFolder.h"
 #include "platform/ui/Model.h"
@@ -94,9 +95,55 @@ int playHeadless(yt::Application& app) {
     return result.report.allWon() ? 0 : 1;
 }
 
-int autoplay(yt::Application& app, const yt::CommandLine& line) {
+// The levels of each mode in the content's gameplay scene: the children of
+// the mode's level roots; none when the scene cannot be read.
+std::optional<std::map<yt::AvailableMode, int>> levelsInContent(const yt::TypeRegistry& types,
+                                                                const std::filesystem::path& content) {
+    yt::SceneErrors errors;
+    const std::unique_ptr<yt::SceneDocument> doc = yt::SceneFile::read(types, content / "scenes" / "GamePlay.json", errors);
+    if (!doc) return std::nullopt;
+    std::map<yt::AvailableMode, int> levels;
+    for (const auto& [mode, root] : {std::pair{yt::AvailableMode::SLEDGE_MODE, "Levels"},
+                                     std::pair{yt::AvailableMode::TRUCK_MODE, "TruckLevels"},
+                                     std::pair{yt::AvailableMode::FLY_MODE, "FlyLevels"},
+                                     std::pair{yt::AvailableMode::RACING_MODE, "RacingLevels"}}) {
+        levels[mode] = 0;
+        for (const yt::ObjectSpec& o : doc->roots)
+            if (o.name == root) levels[mode] = static_cast<int>(o.children.size());
+    }
+    return levels;
+}
+
+const char* modeWord(yt::AvailableMode mode) {
+    switch (mode) {
+    case yt::AvailableMode::SLEDGE_MODE: return "sledge";
+    case yt::AvailableMode::TRUCK_MODE: return "truck";
+    case yt::AvailableMode::FLY_MODE: return "fly";
+    case yt::AvailableMode::RACING_MODE: return "racing";
+    }
+    return "?";
+}
+
+int autoplay(const yt::TypeRegistry& types, yt::Application& app, const yt::CommandLine& line) {
     yt::AutoplayOptions options;
     options.plan = line.plan;
+    // How many levels a mode has is the content's: every level of it, or the
+    // one asked for if the content has it.
+    if (const auto levels = levelsInContent(types, app.contentFolder())) {
+        if (line.plan.size() == 1) {
+            const yt::LevelPlan& p = line.plan.front();
+            if (p.level >= levels->at(p.mode)) {
+                std::fprintf(stderr, "yuletide: autoplay: --level %d: the content's %s mode has levels 0 to %d\n", p.level,
+                             modeWord(p.mode), levels->at(p.mode) - 1);
+                return 2;
+            }
+        } else {
+            options.plan.clear();
+            for (const yt::AvailableMode mode : {yt::AvailableMode::SLEDGE_MODE, yt::AvailableMode::TRUCK_MODE,
+                                                 yt::AvailableMode::FLY_MODE, yt::AvailableMode::RACING_MODE})
+                for (int level = 0; level < levels->at(mode); ++level) options.plan.push_back({mode, level});
+        }
+    }
     options.onStage = printStage;
     if (line.log) options.onLog = [](const std::string& l) { std::printf("%s\n", l.c_str()); };
     // Flushed at once: a watcher that kills the game knows what it was told.
@@ -257,7 +304,7 @@ int main(int argc, char** argv) {
     case yt::CommandLine::Command::Run: return runScripts(types, line, *content);
     case yt::CommandLine::Command::Autoplay: {
         yt::Application app(types, {*content, line.dataFolder});
-        return autoplay(app, line);
+        return autoplay(types, app, line);
     }
     case yt::CommandLine::Command::Screenshot: return screenshot(types, line, *content);
     case yt::CommandLine::Command::Play:
