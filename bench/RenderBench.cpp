@@ -2,7 +2,7 @@
 // driving round in a circle; bench/support/SledgeLevelInPlay.h):
 //
 // - PrepareFrame and PrepareAndSubmitFrame: what the renderer's CPU spends on
-//   a frame (the draw list from the scene, then the draw calls) with all forty
+//   a steady frame (FirstFrame: the first, with the town's meshes built) (the draw list from the scene, then the draw calls) with all forty
 //   levels loaded against a scene of only the level played. Culling keeps
 //   what cannot be seen out of the list: the goals are at most twice the
 //   single level's cost and at most 300 draw calls. The submission is drawn
@@ -112,6 +112,9 @@ void PrepareAndSubmitFrame(benchmark::State& state) {
     {
         render::RenderTarget target(16, 9);
         target.bind();
+        // Steady frames: the first (the town's meshes built) is FirstFrame's.
+        world->draw(play.engine, 1280, 720);
+        glFinish();
         for (auto _ : state) {
             world->draw(play.engine, 1280, 720);
             glFinish();
@@ -122,6 +125,39 @@ void PrepareAndSubmitFrame(benchmark::State& state) {
     world.reset();  // while its context is current
 }
 BENCHMARK(PrepareAndSubmitFrame)->ArgName("one_level")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The first frame of a level in play, apart from the steady ones: the scene's
+// town planned and its meshes built, then the frame drawn; each iteration on
+// a fresh fixture (made outside the timing).
+void FirstFrame(benchmark::State& state) {
+    const std::unique_ptr<render::GlContext> gl = offscreenContext(state);
+    if (!gl) return;
+    render::RenderTarget target(16, 9);
+    target.bind();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto play = std::make_unique<bench::SledgeLevelInPlay>(state.range(0) == 1, "renderbench");
+        if (!play->problem.empty()) {
+            state.SkipWithError(play->problem.c_str());
+            return;
+        }
+        std::string why;
+        std::unique_ptr<render::WorldRenderer> world = render::WorldRenderer::create(bench::contentFolder() / "models", why);
+        if (!world) {
+            state.SkipWithError(why.c_str());
+            return;
+        }
+        target.bind();
+        state.ResumeTiming();
+        world->draw(play->engine, 1280, 720);
+        glFinish();
+        state.PauseTiming();
+        world.reset();
+        play.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(FirstFrame)->ArgName("one_level")->Arg(0)->Arg(1)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 void WholeFrame3DAnd2D(benchmark::State& state) {
     constexpr int kWidth = 1280, kHeight = 720;

@@ -104,11 +104,13 @@ CommandLine::Parsed CommandLine::parseOrDescribe(const std::vector<std::string>&
     CLI::Option* modeOption = autoplay->add_option("--mode", mode, "one level's mode (with --level)")
                                   ->check(CLI::IsMember({"sledge", "truck", "fly", "racing"}));
     CLI::Option* levelOption =
-        autoplay->add_option("--level", level, "one level, 0 to 9 (a locked level is opened with a rewarded video)")
-            ->check(CLI::Range(0, 9));
+        autoplay->add_option("--level", level,
+                             "one level, counting from 0, as many as the content's mode has (a locked level is "
+                             "opened with a rewarded video)")
+            ->check(CLI::NonNegativeNumber);
     modeOption->needs(levelOption);
     levelOption->needs(modeOption);
-    autoplay->add_flag("--all", all, "the forty levels, mode by mode (the default)")
+    autoplay->add_flag("--all", all, "every level of the content, mode by mode (the default)")
         ->excludes(modeOption)
         ->excludes(levelOption);
     autoplay->add_option("--json", json, "also write the report as JSON to FILE")->type_name("FILE")->check(

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/level/AvailableMode.h"
+#include "game/level/SavedProgress.h"
 
 namespace yt {
 
@@ -17,7 +18,7 @@ struct LevelPlan {
         std::vector<LevelPlan> plan;
         for (AvailableMode mode : {AvailableMode::SLEDGE_MODE, AvailableMode::TRUCK_MODE, AvailableMode::FLY_MODE,
                                    AvailableMode::RACING_MODE})
-            for (int level = 0; level < 10; ++level) plan.push_back({mode, level});
+            for (int level = 0; level < SavedProgress::kLevelsPerMode; ++level) plan.push_back({mode, level});
         return plan;
     }
 };

@@ -21,6 +21,7 @@
 #include <fstream>
 #include <filesystem>
 #include <iostream>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,9 +37,11 @@
 #include "app/report/AnalyticsReport.h"
 #include "app/desktop/DesktopApp.h"
 #include "app/scenario/ScenarioRunner.h"
+#include "game/level/GameManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/reflect/TypeRegistry.h"
+#include "platform/scenes/SceneFile.h"
 #include "platform/scenes/SceneLibrary.h"
 #include "platform/store/DataFolder.h"
 #include "platform/ui/Model.h"
@@ -94,9 +97,55 @@ int playHeadless(yt::Application& app) {
     return result.report.allWon() ? 0 : 1;
 }
 
-int autoplay(yt::Application& app, const yt::CommandLine& line) {
+// The levels of each mode in the content's gameplay scene: the children of
+// the mode's level roots; none when the scene cannot be read.
+std::optional<std::map<yt::AvailableMode, int>> levelsInContent(const yt::TypeRegistry& types,
+                                                                const std::filesystem::path& content) {
+    yt::SceneErrors errors;
+    const std::unique_ptr<yt::SceneDocument> doc = yt::SceneFile::read(types, content / "scenes" / "GamePlay.json", errors);
+    if (!doc) return std::nullopt;
+    std::map<yt::AvailableMode, int> levels;
+    for (const auto& [mode, root] : {std::pair{yt::AvailableMode::SLEDGE_MODE, "Levels"},
+                                     std::pair{yt::AvailableMode::TRUCK_MODE, "TruckLevels"},
+                                     std::pair{yt::AvailableMode::FLY_MODE, "FlyLevels"},
+                                     std::pair{yt::AvailableMode::RACING_MODE, "RacingLevels"}}) {
+        levels[mode] = 0;
+        for (const yt::ObjectSpec& o : doc->roots)
+            if (o.name == root) levels[mode] = static_cast<int>(o.children.size());
+    }
+    return levels;
+}
+
+const char* modeWord(yt::AvailableMode mode) {
+    switch (mode) {
+    case yt::AvailableMode::SLEDGE_MODE: return "sledge";
+    case yt::AvailableMode::TRUCK_MODE: return "truck";
+    case yt::AvailableMode::FLY_MODE: return "fly";
+    case yt::AvailableMode::RACING_MODE: return "racing";
+    }
+    return "?";
+}
+
+int autoplay(const yt::TypeRegistry& types, yt::Application& app, const yt::CommandLine& line) {
     yt::AutoplayOptions options;
     options.plan = line.plan;
+    // How many levels a mode has is the content's: every level of it, or the
+    // one asked for if the content has it.
+    if (const auto levels = levelsInContent(types, app.contentFolder())) {
+        if (line.plan.size() == 1) {
+            const yt::LevelPlan& p = line.plan.front();
+            if (p.level >= levels->at(p.mode)) {
+                std::fprintf(stderr, "yuletide: autoplay: --level %d: the content's %s mode has levels 0 to %d\n", p.level,
+                             modeWord(p.mode), levels->at(p.mode) - 1);
+                return 2;
+            }
+        } else {
+            options.plan.clear();
+            for (const yt::AvailableMode mode : {yt::AvailableMode::SLEDGE_MODE, yt::AvailableMode::TRUCK_MODE,
+                                                 yt::AvailableMode::FLY_MODE, yt::AvailableMode::RACING_MODE})
+                for (int level = 0; level < levels->at(mode); ++level) options.plan.push_back({mode, level});
+        }
+    }
     options.onStage = printStage;
     if (line.log) options.onLog = [](const std::string& l) { std::printf("%s\n", l.c_str()); };
     // Flushed at once: a watcher that kills the game knows what it was told.
@@ -125,24 +174,53 @@ int checkScenes(const yt::TypeRegistry& types, const yt::CommandLine& line) {
             return 0;
         }
     }
-    // The models a scene may name: those of the content's models folder.
+    // The models a scene may name: those of the content's models folder,
+    // each read as the game reads it, so a model that is there but cannot be
+    // read is a problem of every scene that names it, with the reader's reason.
     std::optional<std::vector<std::string>> models;
+    std::map<std::string, std::string, std::less<>> unreadable;  // model name: why
     if (const yt::ContentFolder::Found found =
             yt::ContentFolder::find(yt::ContentFolder::fromThisProcess(line.contentFolder));
-        !found.folder.empty())
-        models = yt::render::ModelLibrary::modelNames(found.folder / "models");
+        !found.folder.empty()) {
+        const std::filesystem::path folder = found.folder / "models";
+        models = yt::render::ModelLibrary::modelNames(folder);
+        std::vector<std::string> problems;
+        const yt::render::ModelLibrary library(folder, &problems);
+        for (const std::string& name : *models) {
+            if (library.find(name) >= 0) continue;
+            // The library's line for a file is its path, ": " and the reason.
+            const std::string stem = (folder / name).string() + ".";
+            for (const std::string& p : problems)
+                if (p.starts_with(stem) && p.find(": ") != std::string::npos) unreadable[name] = p.substr(p.find(": ") + 2);
+            unreadable.try_emplace(name, "it cannot be read");
+        }
+    }
     const auto checkModels = [&](const yt::Scene& scene, yt::SceneErrors& errors, const std::string& file) {
         if (!models) return;
         scene.forEachObject([&](yt::SceneObject& o) {
-            for (const yt::Model* m : o.getComponents<yt::Model>())
-                if (!m->name.empty() && !std::binary_search(models->begin(), models->end(), m->name))
+            for (const yt::Model* m : o.getComponents<yt::Model>()) {
+                if (m->name.empty()) continue;
+                if (!std::binary_search(models->begin(), models->end(), m->name))
                     errors.push_back({file, o.path() + ": Model.name", "no model '" + m->name + "' in content/models"});
+                else if (const auto bad = unreadable.find(m->name); bad != unreadable.end())
+                    errors.push_back({file, o.path() + ": Model.name", "model '" + m->name + "' cannot be read: " + bad->second});
+            }
+        });
+    };
+    // Each mode's per-level lists as long as its levels.
+    const auto checkLevels = [](const yt::Scene& scene, yt::SceneErrors& errors, const std::string& file) {
+        scene.forEachObject([&](yt::SceneObject& o) {
+            for (yt::GameManager* gm : o.getComponents<yt::GameManager>())
+                for (const std::string& p : gm->levelListProblems()) errors.push_back({file, o.path() + ": GameManager", p});
         });
     };
     std::size_t bad = 0;
     for (const auto& f : files) {
         const yt::SceneErrors errors = yt::SceneLibrary::check(
-            types, f, [&](const yt::Scene& scene, yt::SceneErrors& e) { checkModels(scene, e, f.string()); });
+            types, f, [&](const yt::Scene& scene, yt::SceneErrors& e) {
+                checkModels(scene, e, f.string());
+                checkLevels(scene, e, f.string());
+            });
         for (const yt::SceneError& e : errors) std::fprintf(stderr, "%s\n", e.toString().c_str());
         if (!errors.empty()) ++bad;
     }
@@ -255,7 +333,7 @@ int main(int argc, char** argv) {
     case yt::CommandLine::Command::Run: return runScripts(types, line, *content);
     case yt::CommandLine::Command::Autoplay: {
         yt::Application app(types, {*content, line.dataFolder});
-        return autoplay(app, line);
+        return autoplay(types, app, line);
     }
     case yt::CommandLine::Command::Screenshot: return screenshot(types, line, *content);
     case yt::CommandLine::Command::Play:

@@ -7,12 +7,6 @@
 
 namespace yt::render {
 
-ChaseCamera::Rig ChaseCamera::rigFor(const ChaseTarget& target) {
-    if (target.position.y > kFlyingAbove) return kFlying;
-    if (target.radius < 1.5f) return kOnFoot;
-    return target.top > kTall ? kTallVehicle : kVehicle;
-}
-
 float ChaseCamera::clearance(glm::vec3 from, glm::vec3 to, std::span<const Obstacle> obstacles) {
     const glm::vec3 d = to - from;
     const float length = glm::length(d);
@@ -45,7 +39,7 @@ float ChaseCamera::clearance(glm::vec3 from, glm::vec3 to, std::span<const Obsta
 }
 
 CameraView ChaseCamera::view(const ChaseTarget& target, float aspect, std::span<const Obstacle> obstacles) {
-    const Rig rig = rigFor(target);
+    const CameraRig& rig = target.rig;
     glm::vec3 back = -target.forward;
     if (target.followCamera) back = *target.followCamera - target.position;
     back.y = 0;
@@ -57,27 +51,22 @@ CameraView ChaseCamera::view(const ChaseTarget& target, float aspect, std::span<
     // up and steps back, so the vehicle does not fill the width.
     const float tall = std::clamp((1 - aspect) / (1 - 9.0f / 16.0f), 0.0f, 1.0f);
     const float reach = 1 + kPortraitStepBack * tall;
-    v.eye = target.position + back * (rig.behind * reach) + glm::vec3(0, rig.above * reach, 0);
-    v.fovY = kFovStill + (kFovFast - kFovStill) * std::clamp(target.speed / kTopSpeed, 0.0f, 1.0f) +
-             kPortraitWidening * tall;
-    if (!obstacles.empty()) {
+    v.eye = target.position + back * (rig.distance * reach) + glm::vec3(0, rig.height * reach, 0);
+    const float pace = rig.fullSpeed > 0 ? std::clamp(target.speed / rig.fullSpeed, 0.0f, 1.0f) : 1.0f;
+    v.fovY = std::clamp(rig.fovAtRest + (rig.fovAtSpeed - rig.fovAtRest) * pace + kPortraitWidening * tall, 10.0f, 150.0f);
+    if (rig.pullIn && !obstacles.empty()) {
         // A house in the way: come in along the same line to just short of
         // it, but never into the vehicle itself (a truck is long behind).
         const glm::vec3 from = target.position + glm::vec3(0, 1.2f, 0);
         const float whole = glm::length(v.eye - from);
         const float free = clearance(from, v.eye, obstacles);
-        const float nearest = std::min(std::max(kNearest, target.rear + kClearOfRear), whole);
+        const float nearest = std::min(std::max(rig.nearest, target.rear + kClearOfRear), whole);
         if (free < whole) v.eye = from + (v.eye - from) * (std::max(free - 0.6f, nearest) / whole);
     }
-    if (rig.behind == kFlying.behind) {
-        // Flying: looking down past the sleigh (about twenty degrees), so
-        // the town below shows; the view reaches as much further as it is high.
-        v.target = target.position - back * (rig.behind * 1.2f) - glm::vec3(0, rig.above, 0);
-        v.farPlane += std::max(0.0f, target.position.y) * 1.3f;
-    } else {
-        // Looking a little ahead of the object and over it: about ten degrees down.
-        v.target = target.position - back * (rig.behind * 0.75f) + glm::vec3(0, rig.above * 0.35f, 0);
-    }
+    // Looking a little ahead of the object, over it (or, high up, down past
+    // it so the town below shows); the view reaches as much further as it is high.
+    v.target = target.position - back * rig.lookAhead + glm::vec3(0, rig.lookHeight, 0);
+    v.farPlane += std::max(0.0f, target.position.y) * 1.3f;
     v.update();
     return v;
 }

@@ -64,7 +64,7 @@ void Effects::chip(DrawList& list, glm::vec3 at, glm::vec3 axis, float angle, gl
     list.add(Pass::OverInterface, chip_, glm::rotate(glm::translate(glm::mat4(1), at), angle, axis), glm::vec4(color, 1));
 }
 
-void Effects::addSnow(const CameraView& camera, double realTime, DrawList& list) const {
+void Effects::addSnow(const CameraView& camera, double realTime, float snowfall, DrawList& list) const {
     // Each flake has its place in a box that repeats every kSnowBox metres, so
     // flakes stay where they are in the world as the camera moves through them.
     glm::vec3 ahead = camera.target - camera.eye;
@@ -73,7 +73,9 @@ void Effects::addSnow(const CameraView& camera, double realTime, DrawList& list)
     const glm::vec3 centre = camera.eye + ahead * (kSnowBox * 0.35f) + glm::vec3(0, 2, 0);
     const float t = static_cast<float>(std::fmod(realTime, 3600.0));
     const glm::vec3 white = hex(0xEEF3FB);
-    for (int i = 0; i < kSnowFlakes; ++i) {
+    const float share = std::isfinite(snowfall) ? std::clamp(snowfall, 0.0f, 4.0f) : 1.0f;
+    const int flakes = static_cast<int>(std::lround(share * kSnowFlakes));
+    for (int i = 0; i < flakes; ++i) {
         const auto n = static_cast<std::uint32_t>(i);
         const float fall = 0.55f + 0.5f * hash(n, 4);
         glm::vec3 p(hash(n, 1) * kSnowBox, hash(n, 2) * kSnowBox, hash(n, 3) * kSnowBox);

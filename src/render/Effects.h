@@ -36,7 +36,8 @@ public:
 
     // Snow round the camera, as it has fallen by `realTime` (it goes on
     // falling over a paused game and the win).
-    void addSnow(const CameraView& camera, double realTime, DrawList& list) const;
+    // `snowfall`: the share of kSnowFlakes that fall (the Environment's), 0 to 4.
+    void addSnow(const CameraView& camera, double realTime, float snowfall, DrawList& list) const;
     // What `emitter` (on `object`) draws now; `followed` is what the player moves.
     void addEmitter(const Emitter& emitter, const SceneObject& object, const SceneObject* followed,
                     const CameraView& camera, Clocks now, DrawList& list) const;

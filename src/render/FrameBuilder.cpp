@@ -14,8 +14,11 @@
 #include "platform/core/Engine.h"
 #include "platform/kits/FollowCamera.h"
 #include "platform/kits/RouteGuide.h"
+#include "platform/kits/SceneTown.h"
 #include "platform/physics/PhysicsBody.h"
+#include "platform/ui/ChaseRig.h"
 #include "platform/ui/Emitter.h"
+#include "platform/ui/Environment.h"
 #include "platform/ui/Look.h"
 #include "platform/ui/Model.h"
 #include "platform/ui/Preview.h"
@@ -76,6 +79,12 @@ void forEachObject(Engine& engine, bool activeOnly, F&& fn) {
     for (const auto& root : engine.scenes().persistentScene().roots()) visit(*root, activeOnly, fn);
     if (const Scene* s = engine.scenes().activeScene())
         for (const auto& root : s->roots()) visit(*root, activeOnly, fn);
+}
+
+int depthOf(const SceneObject& o) {
+    int depth = 0;
+    for (const SceneObject* p = o.parent(); p; p = p->parent()) ++depth;
+    return depth;
 }
 
 void roadQuad(MeshData& m, glm::vec2 a, glm::vec2 dir, float from, float to, float length, float y, Rgb c) {
@@ -140,6 +149,8 @@ void edgeStrip(MeshData& m, const RoadSegment& r, float inner, float outer, cons
 }
 }  // namespace
 
+const TownPlan FrameBuilder::kNoTown;
+
 FrameBuilder::FrameBuilder(ModelLibrary& models)
     : models_(models),
       box_(models.find("@box")),
@@ -156,27 +167,22 @@ FrameBuilder::FrameBuilder(ModelLibrary& models)
 }
 
 void FrameBuilder::updateTown(Engine& engine) {
-    // The roads are the scene's road Looks, live or not, so the town of a
-    // level stands before its level is switched on; made again on a new scene.
-    const Scene* scene = engine.scenes().activeScene();
-    const std::size_t roots = engine.scenes().persistentScene().roots().size() + (scene ? scene->roots().size() : 0);
-    if (scene == townScene_ && roots == townObjects_) return;
-    townScene_ = scene;
-    townObjects_ = roots;
+    // The scene's one plan (the one its controllers meet), built into meshes
+    // again only when a scene load has made a new one.
+    const std::shared_ptr<const TownPlan>& plan = SceneTown::of(engine).shared();
+    if (plan == town_) return;
+    // The scene's own houses (the delivery points): the solid objects the
+    // vehicles meet, which stand where they are put.
     sceneHouses_.clear();
-    forEachObject(engine, false, [&](const SceneObject& o) {
-        if (o.getComponent<Model>() && Preview::holds(o)) return;
-        // The scene's own houses (the delivery points), which stand where they are put.
-        if (const Model* m = o.getComponent<Model>(); m && m->name.find("house") != std::string::npos)
-            if (const int mesh = models_.find(m->name); mesh >= 0)
-                sceneHouses_.push_back(obstacleOf(placement(o.transform()), models_.entry(mesh).bounds));
-    });
-    buildTown(TownPlan::of(engine));
+    for (const Ref<SceneObject>& ref : SceneTown::of(engine).placedSolids())
+        if (const SceneObject* o = ref.get(); o && o->getComponent<Model>())
+            if (const int mesh = models_.find(o->getComponent<Model>()->name); mesh >= 0)
+                sceneHouses_.push_back(obstacleOf(placement(o->transform()), models_.entry(mesh).bounds));
+    buildTown(plan);
 }
 
-void FrameBuilder::buildTown(TownPlan town) {
+void FrameBuilder::buildTown(std::shared_ptr<const TownPlan> town) {
     town_ = std::move(town);
-    ++townVersion_;
     // The road surfaces, their snowy edges, and round ends that join the
     // turns; in pieces by the cell of each road's middle, so that only the
     // pieces in view are drawn (a scene of many levels has roads all over).
@@ -185,7 +191,7 @@ void FrameBuilder::buildTown(TownPlan town) {
                (static_cast<std::int64_t>(std::floor(p.z / kCellSize)) & 0xFFFFFFFF);
     };
     std::vector<std::pair<std::int64_t, const RoadSegment*>> byCell;
-    for (const RoadSegment& r : town_.roads()) {
+    for (const RoadSegment& r : town_->roads()) {
         const glm::vec2 middle = r.start + r.direction * (r.length / 2);
         byCell.emplace_back(cellOf({middle.x, 0, middle.y}), &r);
     }
@@ -202,8 +208,8 @@ void FrameBuilder::buildTown(TownPlan town) {
         const RoadSegment& r = *byCell[i].second;
         const float h = r.width / 2;
         roadQuad(surfaces, r.start, r.direction, -h, h, r.length, 0.04f, road);
-        edgeStrip(surfaces, r, -h - 0.5f, -h + 0.3f, town_.roads(), edge);
-        edgeStrip(surfaces, r, h - 0.3f, h + 0.5f, town_.roads(), edge);
+        edgeStrip(surfaces, r, -h - 0.5f, -h + 0.3f, town_->roads(), edge);
+        edgeStrip(surfaces, r, h - 0.3f, h + 0.5f, town_->roads(), edge);
         for (glm::vec2 end : {r.start, r.end()}) {
             MeshData cap = shapes::disc(h, 16);
             for (Vertex& v : cap.vertices) {
@@ -231,7 +237,7 @@ void FrameBuilder::buildTown(TownPlan town) {
     };
     std::vector<Placed> placed;
     const int lamp = models_.find("street_lamp"), snowman = models_.find("snowman");
-    for (const Placement& p : town_.placements()) {
+    for (const Placement& p : town_->placements()) {
         int mesh = -1;
         glm::vec4 tint(1);
         switch (p.prop) {
@@ -434,13 +440,10 @@ bool FrameBuilder::findFollowed(Engine& engine, Frame& frame) {
     if (const Model* m = target->getComponent<Model>()) mesh = models_.find(m->name);
     if (mesh >= 0) {
         const Bounds& b = models_.entry(mesh).bounds;
-        chase.radius = std::max(b.max.x - b.min.x, b.max.z - b.min.z) * 0.5f;
         chase.rear = std::max(0.0f, -b.min.z);
-        chase.top = b.max.y;
-    } else if (const Look* l = target->getComponent<Look>()) {
-        chase.radius = std::max(l->size.x, l->size.y) * 0.5f;
+        followedTop_ = b.max.y;
     }
-    followedTop_ = chase.top;
+    chase.rig = ChaseRig::of(*target);
     const float aspect = frame.camera.aspect;
     // The town's houses round what is followed, that the camera must not
     // look through, and its trees, that it must not sit inside; not a tree
@@ -627,13 +630,21 @@ void FrameBuilder::build(Engine& engine, float aspect, Frame& frame) {
         }
         for (std::uint32_t i = 0; i < c.lightCount; ++i) candidates_.push_back(staticLights_[c.firstLight + i]);
     }
+    // The light and colour of the Environment deepest in the hierarchy (a
+    // level's own over its scene's), the later of two as deep.
+    const Environment* environment = nullptr;
+    int environmentDepth = -1;
     forEachObject(engine, true, [&](const SceneObject& o) {
         addObject(o, frame, time);
-        for (const auto& c : o.components())
+        for (const auto& c : o.components()) {
             if (const auto* e = dynamic_cast<const Emitter*>(c.get()); e && e->isActiveAndEnabled())
                 effects_.addEmitter(*e, o, followed_, cam, {time, engine.time().realTime()}, frame.list);
+            else if (const auto* env = dynamic_cast<const Environment*>(c.get()); env && env->enabled())
+                if (const int depth = depthOf(o); depth >= environmentDepth) environment = env, environmentDepth = depth;
+        }
     });
-    effects_.addSnow(cam, engine.time().realTime(), frame.list);
+    frame.atmosphere = environment ? environment->atmosphere() : Atmosphere{};
+    effects_.addSnow(cam, engine.time().realTime(), frame.atmosphere.snowfall, frame.list);
 
     // Glows round the lights the camera sees; the nearest lights light the world.
     for (const Light& l : candidates_) {

@@ -4,16 +4,18 @@
 // cells the camera sees, then every active object with a Model or a Look,
 // each with its blob shadow, and the particles: Effects), and the warm
 // lights nearest the action; and, apart, the models an interface element's
-// Preview shows in its rectangle. It only reads the scene. The town is made
-// again only when the roads change.
+// Preview shows in its rectangle. It only reads the scene. The town's meshes
+// are built again only when a scene load brings a new plan (SceneTown).
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include <glm/vec3.hpp>
 
 #include "platform/kits/TownPlan.h"
+#include "platform/ui/Atmosphere.h"
 #include "render/CameraView.h"
 #include "render/ChaseCamera.h"
 #include "render/DrawList.h"
@@ -36,6 +38,7 @@ struct Light {
 
 struct Frame {
     CameraView camera;
+    Atmosphere atmosphere;  // the scene's Environment's, or the defaults
     DrawList list;
     std::vector<Light> lights;  // at most shaders::kMaxLights, nearest first
 };
@@ -49,8 +52,8 @@ public:
     // wide for its height.
     void buildPreview(const SceneObject& preview, float aspect, double time, Frame& frame);
 
-    const TownPlan& town() const { return town_; }
-    std::uint64_t townVersion() const { return townVersion_; }
+    // The town last built; none before the first frame.
+    const TownPlan& town() const { return town_ ? *town_ : kNoTown; }
 
 private:
     struct StaticItem {
@@ -71,7 +74,7 @@ private:
     };
 
     void updateTown(Engine& engine);
-    void buildTown(TownPlan town);
+    void buildTown(std::shared_ptr<const TownPlan> town);
     void addObject(const SceneObject& object, Frame& frame, double time);
     void addParts(const SceneObject& object, const Model* model, int mesh, const glm::mat4& placement, glm::vec4 tint,
                   Frame& frame, double time);
@@ -90,10 +93,8 @@ private:
     const SceneObject* followed_ = nullptr;  // this frame's
     const SceneObject* chased_ = nullptr;    // followed by the chase camera, not a cut-scene's
     float followedTop_ = 0;                  // how high its model reaches, this frame
-    TownPlan town_;
-    std::uint64_t townVersion_ = 0;
-    const void* townScene_ = nullptr;
-    std::size_t townObjects_ = 0;
+    static const TownPlan kNoTown;
+    std::shared_ptr<const TownPlan> town_;
     std::vector<StaticItem> staticItems_;
     std::vector<Light> staticLights_;
     std::vector<Cell> cells_;

@@ -2,7 +2,58 @@
 
 #include <epoxy/gl.h>
 
+#include <cstdlib>
+#include <string_view>
+
+#include "platform/core/Log.h"
+
 namespace yt::render {
+
+namespace {
+const char* typeOf(GLenum type) {
+    switch (type) {
+    case GL_DEBUG_TYPE_ERROR: return "error";
+    case GL_DEBUG_TYPE_DEPRECATED_BEHAVIOR: return "deprecated";
+    case GL_DEBUG_TYPE_UNDEFINED_BEHAVIOR: return "undefined behaviour";
+    case GL_DEBUG_TYPE_PORTABILITY: return "portability";
+    case GL_DEBUG_TYPE_PERFORMANCE: return "performance";
+    default: return "note";
+    }
+}
+
+void APIENTRY debugMessage(GLenum, GLenum type, GLuint, GLenum severity, GLsizei length, const GLchar* message,
+                           const void* user) {
+    Log* log = static_cast<Log*>(const_cast<void*>(user));  // NOLINT: GL hands the pointer back as const
+    if (!log || !message) return;
+    const std::string_view text(message, length >= 0 ? static_cast<std::size_t>(length) : std::string_view(message).size());
+    const std::string line = std::string("OpenGL ") + typeOf(type) + ": " + std::string(text);
+    if (type == GL_DEBUG_TYPE_ERROR || severity == GL_DEBUG_SEVERITY_HIGH) log->error(line);
+    else log->info(line);
+}
+}  // namespace
+
+bool GlContext::debugWanted() {
+#ifndef NDEBUG
+    return true;
+#else
+    const char* asked = std::getenv("YULETIDE_GL_DEBUG");
+    return asked && std::string_view(asked) == "1";
+#endif
+}
+
+void GlContext::forwardDebugMessages(Log* log) {
+    if (!debugWanted() || !(epoxy_gl_version() >= 43 || epoxy_has_gl_extension("GL_KHR_debug"))) return;
+
+    if (!log) {
+        glDebugMessageCallback(nullptr, nullptr);
+        glDisable(GL_DEBUG_OUTPUT);
+        return;
+    }
+    // Synchronous, so a message is logged from the call that caused it, on this thread.
+    glEnable(GL_DEBUG_OUTPUT);
+    glEnable(GL_DEBUG_OUTPUT_SYNCHRONOUS);
+    glDebugMessageCallback(debugMessage, log);
+}
 
 void GlContext::requestAttributes() {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);

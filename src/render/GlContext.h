@@ -10,6 +10,10 @@
 #include <memory>
 #include <string>
 
+namespace yt {
+class Log;
+}
+
 namespace yt::render {
 
 class GlContext {
@@ -27,6 +31,14 @@ public:
     void makeCurrent() const;
     // "4.5 (Core Profile) Mesa 22.3.6, llvmpipe (LLVM 15.0.6, 256 bits)"
     std::string description() const;
+
+    // Where debugging is wanted (a build without NDEBUG, or YULETIDE_GL_DEBUG=1
+    // in the environment, as the picture tests run), sends every message of
+    // the driver's debug output (KHR_debug) into `log` as a line, errors on
+    // its error channel, until set again; null stops it. Elsewhere it does
+    // nothing, and nothing is asked of the driver.
+    void forwardDebugMessages(Log* log);
+    static bool debugWanted();
 
 private:
     GlContext() = default;

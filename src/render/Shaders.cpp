@@ -1,6 +1,13 @@
 #include "render/Shaders.h"
 
+#include <string>
+
 namespace yt::render::shaders {
+
+const char* prelude() {
+    static const std::string lines = "#define MAX_LIGHTS " + std::to_string(kMaxLights) + "\n";
+    return lines.c_str();
+}
 
 // A triangle over the whole screen, at the far plane; the fragment gets its
 // view direction from the corners, so the sky costs little where it shows.
@@ -59,20 +66,20 @@ void main() {
 // flat and small, the snow is a lattice of 3 m squares, and on a CPU renderer
 // (llvmpipe) sixteen lights a pixel cost more than all the rest of the frame.
 const char* const kWorldVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 aColor;
-layout(location = 3) in vec4 aFlags;
-layout(location = 4) in vec4 iModel0;
-layout(location = 5) in vec4 iModel1;
-layout(location = 6) in vec4 iModel2;
-layout(location = 7) in vec4 iModel3;
-layout(location = 8) in vec4 iTint;
+in vec3 aPosition;
+in vec3 aNormal;
+in vec4 aColor;
+in vec4 aFlags;
+in vec4 iModel0;
+in vec4 iModel1;
+in vec4 iModel2;
+in vec4 iModel3;
+in vec4 iTint;
 uniform mat4 uViewProjection;
 uniform vec3 uMoonDirection, uMoonColor, uSkyAmbient, uGroundAmbient;
 uniform int uLightCount;
-uniform vec4 uLights[16];       // position, reach
-uniform vec3 uLightColors[16];
+uniform vec4 uLights[MAX_LIGHTS];  // position, reach
+uniform vec3 uLightColors[MAX_LIGHTS];
 out vec3 vWorld;
 out vec3 vLight;
 out vec3 vAlbedo;
@@ -199,7 +206,7 @@ void main() {
 // The pieces of the interface that hold something, each a rectangle of the
 // picture: `aAt` from its top left, 0 to 1 across and down.
 const char* const kOverlayVertex = R"(#version 330 core
-layout(location = 0) in vec2 aAt;
+in vec2 aAt;
 out vec2 vUv;
 void main() {
     vUv = aAt;
@@ -220,7 +227,7 @@ void main() { fragColor = texture(uInterface, vUv); }
 // kOverlayVertex), so where it is clear only the world is fetched. Each pixel
 // is written once, nothing blended.
 const char* const kCompositeVertex = R"(#version 330 core
-layout(location = 0) in vec2 aAt;
+in vec2 aAt;
 out vec2 vWorldUv;
 out vec2 vInterfaceUv;
 void main() {

@@ -20,6 +20,31 @@ extern const char* const kCompositeVertex;
 extern const char* const kCompositeFragment;
 extern const char* const kUpscaleFragment;
 
+// The numbers the GLSL shares with the C++, each defined here alone: the
+// sources never write them. ShaderProgram puts `prelude()` after each
+// source's #version line (MAX_LIGHTS) and binds each program's attribute
+// names to their locations before it links, then checks that every
+// attribute the program reads is one of them, where the renderer feeds it.
 constexpr int kMaxLights = 16;
+
+struct Attribute {
+    unsigned location;
+    const char* name;
+};
+// The world's meshes: a vertex's position, normal, colour and flags, and an
+// instance's model matrix (four columns) and tint.
+namespace at {
+constexpr unsigned kPosition = 0, kNormal = 1, kColor = 2, kFlags = 3, kModel = 4, kTint = 8;
+constexpr unsigned kCorner = 0;  // a corner of the interface's quad
+}  // namespace at
+inline constexpr Attribute kWorldAttributes[] = {
+    {at::kPosition, "aPosition"}, {at::kNormal, "aNormal"},   {at::kColor, "aColor"},
+    {at::kFlags, "aFlags"},       {at::kModel, "iModel0"},    {at::kModel + 1, "iModel1"},
+    {at::kModel + 2, "iModel2"},  {at::kModel + 3, "iModel3"}, {at::kTint, "iTint"},
+};
+inline constexpr Attribute kQuadAttributes[] = {{at::kCorner, "aAt"}};
+
+// "#define MAX_LIGHTS 16" and the like, one a line.
+const char* prelude();
 
 }  // namespace yt::render::shaders

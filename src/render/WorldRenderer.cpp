@@ -18,30 +18,72 @@
 namespace yt::render {
 
 namespace {
-// The night of the art direction. Sky colours are sRGB (the sky is drawn as
-// it is); light colours are linear.
-constexpr glm::vec3 kZenith(0x0B / 255.0f, 0x1A / 255.0f, 0x3A / 255.0f);
-constexpr glm::vec3 kHorizon(0x2A / 255.0f, 0x4C / 255.0f, 0x86 / 255.0f);
-constexpr glm::vec3 kHorizonGlow(0x5B / 255.0f, 0x7F / 255.0f, 0xBF / 255.0f);
-constexpr float kGlowAtHorizon = 0.35f;  // as the sky shader adds it
-const glm::vec3 kMoonDirection = glm::normalize(glm::vec3(-0.55f, 0.62f, 0.56f));
-constexpr glm::vec3 kMoonColor(0.58f * 0.62f, 0.69f * 0.62f, 1.0f * 0.62f);  // #C9D8FF
-constexpr glm::vec3 kSkyAmbient(0.34f, 0.42f, 0.64f);
-constexpr glm::vec3 kGroundAmbient(0.26f, 0.3f, 0.42f);
-constexpr float kFogStart = 60, kFogEnd = 220;
+// The light and colour come with the frame (the scene's Environment).
+glm::vec3 rgb(Color c) { return {c.r, c.g, c.b}; }
+glm::vec3 vec(Vector3 v) { return {v.x, v.y, v.z}; }
+glm::vec3 moonDirectionOf(const Atmosphere& a) {
+    const glm::vec3 d = vec(a.moonDirection);
+    return glm::length(d) > 1e-6f ? glm::normalize(d) : glm::vec3(0, 1, 0);
+}
 
 glm::vec3 toLinear(glm::vec3 c) { return glm::pow(c, glm::vec3(2.2f)); }
 
 // The alpha of an RGBA8 pixel read as one 32-bit word, whatever the byte order.
 constexpr std::uint32_t kAlphaBits = std::bit_cast<std::uint32_t>(std::array<std::uint8_t, 4>{0, 0, 0, 0xFF});
 
+// The fixed-function state of a pass, set whole by `setState` at the start of
+// each, so no pass depends on what the one before it left.
+struct PassState {
+    bool depthTest;
+    GLenum depthFunc;
+    bool depthWrite;
+    bool blend;
+    GLenum blendFrom, blendTo;
+};
+constexpr PassState kOpaqueState{.depthTest = true, .depthFunc = GL_LESS, .depthWrite = true, .blend = false,
+                                 .blendFrom = GL_ONE, .blendTo = GL_ZERO};
+// Behind everything, where nothing stands.
+constexpr PassState kSkyState{.depthTest = true, .depthFunc = GL_LEQUAL, .depthWrite = false, .blend = false,
+                              .blendFrom = GL_ONE, .blendTo = GL_ZERO};
+constexpr PassState kShadowState{.depthTest = true, .depthFunc = GL_LEQUAL, .depthWrite = false, .blend = true,
+                                 .blendFrom = GL_ZERO, .blendTo = GL_SRC_COLOR};  // the shadows multiply
+constexpr PassState kGlowState{.depthTest = true, .depthFunc = GL_LEQUAL, .depthWrite = false, .blend = true,
+                               .blendFrom = GL_ONE, .blendTo = GL_ONE};
+constexpr PassState kParticleState{.depthTest = true, .depthFunc = GL_LEQUAL, .depthWrite = false, .blend = true,
+                                   .blendFrom = GL_SRC_ALPHA, .blendTo = GL_ONE_MINUS_SRC_ALPHA};
+// The scaled world laid under the interface: every pixel written once.
+constexpr PassState kCompositeState{.depthTest = false, .depthFunc = GL_LESS, .depthWrite = true, .blend = false,
+                                    .blendFrom = GL_ONE, .blendTo = GL_ZERO};
+// The interface over the world: its pixels are premultiplied.
+constexpr PassState kInterfaceState{.depthTest = false, .depthFunc = GL_LESS, .depthWrite = true, .blend = true,
+                                    .blendFrom = GL_ONE, .blendTo = GL_ONE_MINUS_SRC_ALPHA};
+constexpr PassState kOverInterfaceState{.depthTest = false, .depthFunc = GL_LESS, .depthWrite = true, .blend = true,
+                                        .blendFrom = GL_SRC_ALPHA, .blendTo = GL_ONE_MINUS_SRC_ALPHA};
+// What a pass leaves behind it for whatever draws next.
+constexpr PassState kRestState{.depthTest = false, .depthFunc = GL_LESS, .depthWrite = true, .blend = false,
+                               .blendFrom = GL_ONE, .blendTo = GL_ZERO};
+
+void setState(const PassState& s) {
+    if (s.depthTest) glEnable(GL_DEPTH_TEST);
+    else glDisable(GL_DEPTH_TEST);
+    glDepthFunc(s.depthFunc);
+    glDepthMask(s.depthWrite ? GL_TRUE : GL_FALSE);
+    if (s.blend) glEnable(GL_BLEND);
+    else glDisable(GL_BLEND);
+    glBlendFunc(s.blendFrom, s.blendTo);
+    // Culling and the roads' depth offset are per batch (drawBatches), off between.
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
 void instanceAttributes(std::size_t firstInstance) {
     const auto offset = [&](std::size_t field) {
         return reinterpret_cast<const void*>(firstInstance * sizeof(Instance) + field);  // NOLINT: GL offsets
     };
+    using namespace shaders;
     for (GLuint i = 0; i < 4; ++i)
-        glVertexAttribPointer(4 + i, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), offset(i * sizeof(glm::vec4)));
-    glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), offset(offsetof(Instance, tint)));
+        glVertexAttribPointer(at::kModel + i, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), offset(i * sizeof(glm::vec4)));
+    glVertexAttribPointer(at::kTint, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), offset(offsetof(Instance, tint)));
 }
 }  // namespace
 
@@ -55,26 +97,42 @@ std::unique_ptr<WorldRenderer> WorldRenderer::create(const std::filesystem::path
 
 bool WorldRenderer::build(std::string& why) {
     using namespace shaders;
-    if (!sky_.build(kSkyVertex, kSkyFragment, why) || !world_.build(kWorldVertex, kWorldFragment, why) ||
-        !shadow_.build(kWorldVertex, kShadowFragment, why) || !glow_.build(kWorldVertex, kGlowFragment, why) ||
-        !particle_.build(kWorldVertex, kParticleFragment, why) ||
-        !overlay_.build(kOverlayVertex, kOverlayFragment, why) ||
-        !composite_.build(kCompositeVertex, kCompositeFragment, why) ||
-        !upscale_.build(kCompositeVertex, kUpscaleFragment, why))
+    if (!sky_.build(kSkyVertex, kSkyFragment, {}, why) || !world_.build(kWorldVertex, kWorldFragment, kWorldAttributes, why) ||
+        !shadow_.build(kWorldVertex, kShadowFragment, kWorldAttributes, why) ||
+        !glow_.build(kWorldVertex, kGlowFragment, kWorldAttributes, why) ||
+        !particle_.build(kWorldVertex, kParticleFragment, kWorldAttributes, why) ||
+        !overlay_.build(kOverlayVertex, kOverlayFragment, kQuadAttributes, why) ||
+        !composite_.build(kCompositeVertex, kCompositeFragment, kQuadAttributes, why) ||
+        !upscale_.build(kCompositeVertex, kUpscaleFragment, kQuadAttributes, why))
         return false;
     const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     const std::string_view name = renderer ? renderer : "";
     software_ = name.find("llvmpipe") != std::string_view::npos || name.find("softpipe") != std::string_view::npos;
-    u_ = {world_.uniform("uViewProjection"), world_.uniform("uEye"),          world_.uniform("uMoonDirection"),
-          world_.uniform("uMoonColor"),      world_.uniform("uSkyAmbient"),   world_.uniform("uGroundAmbient"),
-          world_.uniform("uFogColor"),       world_.uniform("uFog"),          world_.uniform("uSnow"),
-          world_.uniform("uLightCount"),     world_.uniform("uLights"),       world_.uniform("uLightColors")};
-    shadowU_ = {shadow_.uniform("uViewProjection"), shadow_.uniform("uEye"), shadow_.uniform("uFog")};
-    glowU_ = {glow_.uniform("uViewProjection"), glow_.uniform("uEye"), glow_.uniform("uFog")};
-    particleU_ = {particle_.uniform("uViewProjection"), particle_.uniform("uEye"), particle_.uniform("uFog")};
-    skyU_ = {sky_.uniform("uInverseViewProjection"), sky_.uniform("uEye"),  sky_.uniform("uZenith"),
-             sky_.uniform("uHorizon"),               sky_.uniform("uGlow"), sky_.uniform("uMoonDirection"),
-             sky_.uniform("uStarSize")};
+    u_ = {.viewProjection = world_.uniform("uViewProjection"),
+          .eye = world_.uniform("uEye"),
+          .moon = world_.uniform("uMoonDirection"),
+          .moonColor = world_.uniform("uMoonColor"),
+          .skyAmbient = world_.uniform("uSkyAmbient"),
+          .groundAmbient = world_.uniform("uGroundAmbient"),
+          .fogColor = world_.uniform("uFogColor"),
+          .fog = world_.uniform("uFog"),
+          .snow = world_.uniform("uSnow"),
+          .lightCount = world_.uniform("uLightCount"),
+          .lights = world_.uniform("uLights"),
+          .lightColors = world_.uniform("uLightColors")};
+    const auto passUniforms = [](const ShaderProgram& p) {
+        return PassUniforms{.viewProjection = p.uniform("uViewProjection"), .eye = p.uniform("uEye"), .fog = p.uniform("uFog")};
+    };
+    shadowU_ = passUniforms(shadow_);
+    glowU_ = passUniforms(glow_);
+    particleU_ = passUniforms(particle_);
+    skyU_ = {.inverse = sky_.uniform("uInverseViewProjection"),
+             .eye = sky_.uniform("uEye"),
+             .zenith = sky_.uniform("uZenith"),
+             .horizon = sky_.uniform("uHorizon"),
+             .glow = sky_.uniform("uGlow"),
+             .moon = sky_.uniform("uMoonDirection"),
+             .starSize = sky_.uniform("uStarSize")};
     overlay_.use();
     glUniform1i(overlay_.uniform("uInterface"), 0);
     composite_.use();
@@ -89,8 +147,8 @@ bool WorldRenderer::build(std::string& why) {
     glGenBuffers(1, &overlayBuffer_);
     glBindVertexArray(overlayVao_);
     glBindBuffer(GL_ARRAY_BUFFER, overlayBuffer_);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(glm::vec2), nullptr);
+    glEnableVertexAttribArray(at::kCorner);
+    glVertexAttribPointer(at::kCorner, 2, GL_FLOAT, GL_FALSE, sizeof(glm::vec2), nullptr);
     glBindVertexArray(0);
     meshes_.resize(models_.size());
     for (std::size_t i = 0; i < models_.size(); ++i) upload(static_cast<int>(i));
@@ -121,15 +179,17 @@ void WorldRenderer::upload(int index) {
         glBindVertexArray(m.vao);
         glBindBuffer(GL_ARRAY_BUFFER, m.vertices);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, position)));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, normal)));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, color)));
-        glEnableVertexAttribArray(3);
-        glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, flags)));
-        for (GLuint a = 4; a <= 8; ++a) {
+        using namespace shaders;
+        const auto field = [](std::size_t offset) { return reinterpret_cast<const void*>(offset); };  // NOLINT: GL offsets
+        glEnableVertexAttribArray(at::kPosition);
+        glVertexAttribPointer(at::kPosition, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), field(offsetof(Vertex, position)));
+        glEnableVertexAttribArray(at::kNormal);
+        glVertexAttribPointer(at::kNormal, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), field(offsetof(Vertex, normal)));
+        glEnableVertexAttribArray(at::kColor);
+        glVertexAttribPointer(at::kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), field(offsetof(Vertex, color)));
+        glEnableVertexAttribArray(at::kFlags);
+        glVertexAttribPointer(at::kFlags, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), field(offsetof(Vertex, flags)));
+        for (GLuint a = at::kModel; a <= at::kTint; ++a) {
             glEnableVertexAttribArray(a);
             glVertexAttribDivisor(a, 1);
         }
@@ -154,6 +214,7 @@ void WorldRenderer::drawBatches(const DrawList& list, Pass pass) {
         if (!m.indexCount) continue;
         if (pass == Pass::Opaque) {
             glUniform1i(u_.snow, b.mesh == ground ? 1 : 0);
+            useLightsReaching(list, b);
             // The roads lie a few centimetres over the snow: seen from high
             // up, far off, that is within the depth's rounding over the
             // snow's large far triangles, and the snow would show through.
@@ -208,26 +269,50 @@ void WorldRenderer::usePassShader(ShaderProgram& program, const PassUniforms& u,
 void WorldRenderer::useWorldShader(const Frame& frame, glm::vec2 fogRange) {
     const CameraView& cam = frame.camera;
     world_.use();
-    const glm::vec3 fog = toLinear(kHorizon + kHorizonGlow * kGlowAtHorizon);
+    const Atmosphere& air = frame.atmosphere;
+    const glm::vec3 fog = toLinear(rgb(air.fogColor));
+    const glm::vec3 moon = moonDirectionOf(air), moonColor = rgb(air.moonColor);
+    const glm::vec3 skyAmbient = rgb(air.skyAmbient), groundAmbient = rgb(air.groundAmbient);
     glUniformMatrix4fv(u_.viewProjection, 1, GL_FALSE, glm::value_ptr(cam.viewProjection));
     glUniform3fv(u_.eye, 1, glm::value_ptr(cam.eye));
-    glUniform3fv(u_.moon, 1, glm::value_ptr(kMoonDirection));
-    glUniform3fv(u_.moonColor, 1, glm::value_ptr(kMoonColor));
-    glUniform3fv(u_.skyAmbient, 1, glm::value_ptr(kSkyAmbient));
-    glUniform3fv(u_.groundAmbient, 1, glm::value_ptr(kGroundAmbient));
+    glUniform3fv(u_.moon, 1, glm::value_ptr(moon));
+    glUniform3fv(u_.moonColor, 1, glm::value_ptr(moonColor));
+    glUniform3fv(u_.skyAmbient, 1, glm::value_ptr(skyAmbient));
+    glUniform3fv(u_.groundAmbient, 1, glm::value_ptr(groundAmbient));
     glUniform3fv(u_.fogColor, 1, glm::value_ptr(fog));
     glUniform2f(u_.fog, fogRange.x, fogRange.y);
-    glm::vec4 lights[shaders::kMaxLights];
-    glm::vec3 colors[shaders::kMaxLights];
-    const int count = static_cast<int>(std::min<std::size_t>(frame.lights.size(), shaders::kMaxLights));
-    for (int i = 0; i < count; ++i) {
-        lights[i] = glm::vec4(frame.lights[static_cast<std::size_t>(i)].position, frame.lights[static_cast<std::size_t>(i)].reach);
-        colors[i] = frame.lights[static_cast<std::size_t>(i)].color;
+    // Each opaque batch gets the lights that reach it (useLightsReaching).
+    lights_ = &frame.lights;
+}
+
+void WorldRenderer::useLightsReaching(const DrawList& list, const DrawList::Batch& batch) {
+    batchLights_.clear();
+    batchColors_.clear();
+    const Bounds& bounds = models_.entry(batch.mesh).bounds;
+    const glm::vec3 centre = bounds.center();
+    const float radius = bounds.radius();
+    const std::vector<Instance>& all = list.sortedInstances();
+    const std::size_t most = std::min<std::size_t>(lights_ ? lights_->size() : 0, shaders::kMaxLights);
+    for (std::size_t l = 0; l < most; ++l) {
+        const Light& light = (*lights_)[l];
+        // Beyond its reach a light adds exactly zero; a metre to spare for rounding.
+        bool reaches = false;
+        for (std::uint32_t i = batch.first; !reaches && i < batch.first + batch.count; ++i) {
+            const glm::mat4& m = all[i].model;
+            const float scale = std::max({glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
+            const glm::vec3 at(m * glm::vec4(centre, 1));
+            reaches = glm::length(light.position - at) < light.reach + radius * scale + 1;
+        }
+        if (!reaches) continue;
+        batchLights_.emplace_back(light.position, light.reach);
+        batchColors_.push_back(light.color);
     }
+    // In the frame's order, nearest first, so the sum of the ones that count is the same.
+    const auto count = static_cast<GLsizei>(batchLights_.size());
     glUniform1i(u_.lightCount, count);
     if (count) {
-        glUniform4fv(u_.lights, count, glm::value_ptr(lights[0]));
-        glUniform3fv(u_.lightColors, count, glm::value_ptr(colors[0]));
+        glUniform4fv(u_.lights, count, glm::value_ptr(batchLights_[0]));
+        glUniform3fv(u_.lightColors, count, glm::value_ptr(batchColors_[0]));
     }
 }
 
@@ -237,10 +322,13 @@ void WorldRenderer::drawSky(float pixelsPerWorldPixel) {
     const glm::mat4 inverse = glm::inverse(cam.viewProjection);
     glUniformMatrix4fv(skyU_.inverse, 1, GL_FALSE, glm::value_ptr(inverse));
     glUniform3fv(skyU_.eye, 1, glm::value_ptr(cam.eye));
-    glUniform3fv(skyU_.zenith, 1, glm::value_ptr(kZenith));
-    glUniform3fv(skyU_.horizon, 1, glm::value_ptr(kHorizon));
-    glUniform3fv(skyU_.glow, 1, glm::value_ptr(kHorizonGlow));
-    glUniform3fv(skyU_.moon, 1, glm::value_ptr(kMoonDirection));
+    const Atmosphere& air = frame_.atmosphere;
+    const glm::vec3 zenith = rgb(air.zenith), horizon = rgb(air.horizon), glow = rgb(air.horizonGlow);
+    const glm::vec3 moon = moonDirectionOf(air);
+    glUniform3fv(skyU_.zenith, 1, glm::value_ptr(zenith));
+    glUniform3fv(skyU_.horizon, 1, glm::value_ptr(horizon));
+    glUniform3fv(skyU_.glow, 1, glm::value_ptr(glow));
+    glUniform3fv(skyU_.moon, 1, glm::value_ptr(moon));
     // A star is a pixel or two across on the screen: drawn with fewer pixels,
     // it is as wide on the screen, not lost between them.
     glUniform1f(skyU_.starSize, 0.22f * pixelsPerWorldPixel);
@@ -250,6 +338,15 @@ void WorldRenderer::drawSky(float pixelsPerWorldPixel) {
 }
 
 void WorldRenderer::setSoftwareScale(float share) { softwareScale_ = std::clamp(share, 0.25f, 1.0f); }
+
+void WorldRenderer::drawHidden(int width, int height) {
+    stats_ = {};
+    frame_.list.clear();
+    viewportW_ = width;
+    viewportH_ = height;
+    worldWaiting_ = false;
+    glViewport(0, 0, width, height);
+}
 
 void WorldRenderer::draw(Engine& engine, int width, int height) {
     stats_ = {};
@@ -279,9 +376,7 @@ void WorldRenderer::draw(Engine& engine, int width, int height) {
     stats_.worldWidth = worldW;
     stats_.worldHeight = worldH;
     glViewport(0, 0, worldW, worldH);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_BLEND);
-    glDepthMask(GL_TRUE);
+    setState(kOpaqueState);
     // Only the depth: the world and then the sky cover every pixel.
     glClear(GL_DEPTH_BUFFER_BIT);
 
@@ -289,36 +384,28 @@ void WorldRenderer::draw(Engine& engine, int width, int height) {
 
     // High up, the fog starts further out, so the town below is seen.
     const float high = std::max(0.0f, cam.eye.y - 10);
-    const float fogStart = kFogStart + high, fogEnd = kFogEnd + high * 1.2f;
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
+    const float fogStart = frame_.atmosphere.fogStart + high, fogEnd = frame_.atmosphere.fogEnd + high * 1.2f;
     useWorldShader(frame_, {fogStart, fogEnd});
     drawBatches(frame_.list, Pass::Opaque);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_POLYGON_OFFSET_FILL);
 
     // The sky behind everything, drawn after it where nothing stands, so
     // only the pixels that show it are worked out.
-    glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_FALSE);
+    setState(kSkyState);
     drawSky(static_cast<float>(width) / static_cast<float>(worldW));
 
-    glEnable(GL_BLEND);
-    glDepthMask(GL_FALSE);
-    glBlendFunc(GL_ZERO, GL_SRC_COLOR);  // the shadows multiply
+    setState(kShadowState);
     usePassShader(shadow_, shadowU_, cam, {fogStart, fogEnd});
     drawBatches(frame_.list, Pass::Shadow);
 
-    glBlendFunc(GL_ONE, GL_ONE);
+    setState(kGlowState);
     usePassShader(glow_, glowU_, cam, {fogStart, fogEnd});
     drawBatches(frame_.list, Pass::Glow);
 
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    setState(kParticleState);
     usePassShader(particle_, particleU_, cam, {fogStart, fogEnd});
     drawBatches(frame_.list, Pass::Particle);
 
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
+    setState(kRestState);
     glBindVertexArray(0);
     if (worldWaiting_) {
         glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(frameBuffer_));
@@ -410,7 +497,6 @@ void WorldRenderer::uploadInterface(const void* pixels, int width, int height, i
 
 void WorldRenderer::drawInterface(const void* pixels, int width, int height, int pitch) {
     uploadInterface(pixels, width, height, pitch);
-    glDisable(GL_DEPTH_TEST);
     glBindVertexArray(overlayVao_);
     glBindBuffer(GL_ARRAY_BUFFER, overlayBuffer_);
     const auto heldVertices = static_cast<GLsizei>(overlayTiles_.size());
@@ -428,6 +514,7 @@ void WorldRenderer::drawInterface(const void* pixels, int width, int height, int
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, smallWorld_->colorTexture());
         glActiveTexture(GL_TEXTURE0);
+        setState(kCompositeState);
         if (heldVertices) {
             composite_.use();
             glDrawArrays(GL_TRIANGLES, 0, heldVertices);
@@ -438,11 +525,9 @@ void WorldRenderer::drawInterface(const void* pixels, int width, int height, int
             glDrawArrays(GL_TRIANGLES, heldVertices, static_cast<GLsizei>(clearTiles_.size()));
             ++stats_.drawCalls;
         }
-        glEnable(GL_BLEND);
     } else {
-        glEnable(GL_BLEND);
+        setState(kInterfaceState);
         if (heldVertices) {
-            glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
             overlay_.use();
             glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(overlayTiles_.size() * sizeof(glm::vec2)),
                          overlayTiles_.data(), GL_STREAM_DRAW);
@@ -451,20 +536,17 @@ void WorldRenderer::drawInterface(const void* pixels, int width, int height, int
         }
     }
     // The instances are still in their buffer from the world's pass.
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    setState(kOverInterfaceState);
     particle_.use();
     drawBatches(frame_.list, Pass::OverInterface);
-    glDisable(GL_BLEND);
+    setState(kRestState);
     glBindVertexArray(0);
 }
 
 void WorldRenderer::drawPreviews(Engine& engine, const std::vector<PreviewSpot>& spots, int height) {
     if (spots.empty()) return;
     glEnable(GL_SCISSOR_TEST);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
+    setState(kOpaqueState);  // the depth cleared for each is written
     for (const PreviewSpot& spot : spots) {
         if (!spot.object || spot.width <= 0 || spot.height <= 0) continue;
         builder_.buildPreview(*spot.object, static_cast<float>(spot.width) / static_cast<float>(spot.height),
@@ -477,13 +559,12 @@ void WorldRenderer::drawPreviews(Engine& engine, const std::vector<PreviewSpot>&
         glClear(GL_DEPTH_BUFFER_BIT);
         uploadInstances(preview_.list);
         // Close up, with no fog.
+        setState(kOpaqueState);
         useWorldShader(preview_, {1e4f, 2e4f});
         drawBatches(preview_.list, Pass::Opaque);
-        glDisable(GL_CULL_FACE);
-        glDisable(GL_POLYGON_OFFSET_FILL);
     }
     glDisable(GL_SCISSOR_TEST);
-    glDisable(GL_DEPTH_TEST);
+    setState(kRestState);
     glBindVertexArray(0);
     glViewport(0, 0, viewportW_, viewportH_);
 }

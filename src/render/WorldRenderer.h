@@ -52,6 +52,10 @@ public:
     // With the world scaled (setSoftwareScale), it reaches the bound
     // framebuffer only with drawInterface, so call that after each draw.
     void draw(Engine& engine, int width, int height);
+    // In place of draw, for a frame whose interface covers the whole picture
+    // (a full-screen ad is opaque): nothing of the world is worked out or
+    // drawn, nor anything over the interface.
+    void drawHidden(int width, int height);
     // Lays the interface over the frame: `pixels` are premultiplied RGBA8,
     // rows from the top, `pitch` bytes apart.
     void drawInterface(const void* pixels, int width, int height, int pitch);
@@ -89,6 +93,9 @@ private:
     void uploadInstances(const DrawList& list);
     // The world shader's light and fog for `frame`, seen from its camera.
     void useWorldShader(const Frame& frame, glm::vec2 fog);
+    // Gives the world shader only the lights of `lights_` that can reach an
+    // instance of `batch` (the others would add exactly nothing).
+    void useLightsReaching(const DrawList& list, const DrawList::Batch& batch);
     void drawSky(float pixelsPerWorldPixel);
     void uploadInterface(const void* pixels, int width, int height, int pitch);
 
@@ -112,6 +119,9 @@ private:
     GLint frameBuffer_ = 0;                     // the framebuffer bound when the frame began
     bool worldWaiting_ = false;                 // drawn into smallWorld_, to lay under the interface
     FrameStats stats_;
+    const std::vector<Light>* lights_ = nullptr;  // the frame's, while the world shader is in use
+    std::vector<glm::vec4> batchLights_;
+    std::vector<glm::vec3> batchColors_;
     struct WorldUniforms {
         GLint viewProjection, eye, moon, moonColor, skyAmbient, groundAmbient, fogColor, fog, snow, lightCount, lights,
             lightColors;

@@ -74,7 +74,6 @@ TEST(CommandLine, BadUsageExitsWithTwoAndOneLineThatNamesTheOption) {
         const char* said;  // part of the one line on stderr
     } cases[] = {
         {{"autoplay", "--mode", "sleigh", "--level", "1"}, "--mode"},
-        {{"autoplay", "--mode", "fly", "--level", "10"}, "--level"},
         {{"autoplay", "--mode", "fly", "--level", "-1"}, "--level"},
         {{"autoplay", "--mode", "fly"}, "--mode requires --level"},
         {{"autoplay", "--all", "--mode", "fly", "--level", "2"}, "--mode excludes --all"},

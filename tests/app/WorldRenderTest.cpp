@@ -385,11 +385,11 @@ TEST_F(WorldRenderTest, TheChaseCameraComesInShortOfATreeBehindTheVehicleButNotF
     };
     // Out in the open, 40 m from the tree: the whole rig behind.
     const float open = fromFollowed(putAt(tree->position - back * 40.0f));
-    EXPECT_NEAR(open, render::ChaseCamera::kVehicle.behind, 0.5f);
+    EXPECT_NEAR(open, CameraRig{}.distance, 0.5f);
     // The tree 5 m behind: the camera comes in short of it, not into it.
     const glm::vec3 near = putAt(tree->position - back * 5.0f);
     EXPECT_LT(fromFollowed(near), 5);
-    EXPECT_GE(fromFollowed(near), render::ChaseCamera::kNearest - 0.1f);
+    EXPECT_GE(fromFollowed(near), CameraRig{}.nearest - 0.1f);
     // Going through the tree: the camera stays out where it was.
     EXPECT_NEAR(fromFollowed(putAt(tree->position)), open, 0.5f);
 }

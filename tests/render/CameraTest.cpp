@@ -18,36 +18,54 @@ glm::vec2 onScreen(const CameraView& v, glm::vec3 p) {
     return {c.x / c.w, c.y / c.w};
 }
 
-TEST(ChaseCamera, TheRigFollowsWhatIsFollowed) {
+TEST(ChaseCamera, TheFollowedObjectsRigSaysWhereTheCameraRidesAndWhereItLooks) {
     const struct {
         const char* what;
-        float radius, top, height;
-        ChaseCamera::Rig rig;
+        CameraRig rig;
+        float height;
+        float downAtLeast, downAtMost;  // degrees below level the camera looks
     } cases[] = {
-        {"Santa on foot", 0.6f, 1.8f, 0, ChaseCamera::kOnFoot},
-        {"a sledge with its team", 4.3f, 2.53f, 0, ChaseCamera::kVehicle},
-        {"the truck", 3.2f, 2.92f, 0.5f, ChaseCamera::kTallVehicle},
-        {"the flying sleigh over the roofs", 5, 2.5f, 80, ChaseCamera::kFlying},
+        {"Santa on foot", {.distance = 5, .height = 2.5f, .lookAhead = 3.75f, .lookHeight = 0.875f}, 0, 6, 14},
+        {"a sledge (the defaults)", {}, 0, 6, 14},
+        {"the truck, higher", {.distance = 9.5f, .height = 5.5f, .lookAhead = 7.125f, .lookHeight = 1.925f}, 0, 12, 20},
+        {"the flying sleigh, looking down past it", {.distance = 10, .height = 4, .lookAhead = 12, .lookHeight = -4}, 80, 15, 25},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
         ChaseTarget t;
-        t.radius = c.radius;
-        t.top = c.top;
-        t.position = {0, c.height, 0};
-        EXPECT_EQ(ChaseCamera::rigFor(t).behind, c.rig.behind) << c.what;
-        EXPECT_EQ(ChaseCamera::rigFor(t).above, c.rig.above) << c.what;
+        t.position = {30, c.height, -20};
+        t.forward = {0, 0, 1};
+        t.rig = c.rig;
+        const CameraView v = ChaseCamera::view(t, 16.0f / 9.0f);
+        EXPECT_NEAR(v.eye.z, t.position.z - c.rig.distance, 1e-4f);
+        EXPECT_NEAR(v.eye.y, t.position.y + c.rig.height, 1e-4f);
+        EXPECT_NEAR(v.target.z, t.position.z + c.rig.lookAhead, 1e-4f);
+        EXPECT_NEAR(v.target.y, t.position.y + c.rig.lookHeight, 1e-4f);
+        const glm::vec3 look = glm::normalize(v.target - v.eye);
+        const float down = glm::degrees(std::asin(-look.y));
+        EXPECT_GT(down, c.downAtLeast);
+        EXPECT_LT(down, c.downAtMost);
     }
+}
+
+TEST(ChaseCamera, ARigThatDoesNotPullInStaysBehindAHouseInTheWay) {
+    ChaseTarget t;
+    t.forward = {0, 0, 1};
+    const Obstacle house{{0, -6}, {1, 0}, {4, 1}, 7};
+    const float pulled = ChaseCamera::view(t, 1, {&house, 1}).eye.z;
+    EXPECT_GT(pulled, -5) << "short of the house";
+    t.rig.pullIn = false;
+    EXPECT_NEAR(ChaseCamera::view(t, 1, {&house, 1}).eye.z, -t.rig.distance, 1e-4f);
 }
 
 TEST(ChaseCamera, ItSitsBehindAndAboveAndLooksAFewDegreesDown) {
     ChaseTarget t;
     t.position = {100, 0, 50};
     t.forward = glm::normalize(glm::vec3(1, 0, 1));
-    t.radius = 4;
     const CameraView v = ChaseCamera::view(t, 16.0f / 9.0f);
     const glm::vec3 back = v.eye - t.position;
-    EXPECT_NEAR(back.y, ChaseCamera::kVehicle.above, 1e-4f);
-    EXPECT_NEAR(glm::length(glm::vec2(back.x, back.z)), ChaseCamera::kVehicle.behind, 1e-3f);
+    EXPECT_NEAR(back.y, CameraRig{}.height, 1e-4f);
+    EXPECT_NEAR(glm::length(glm::vec2(back.x, back.z)), CameraRig{}.distance, 1e-3f);
     EXPECT_LT(glm::dot(glm::vec3(back.x, 0, back.z), t.forward), -7.9f);  // behind it
     const glm::vec3 look = glm::normalize(v.target - v.eye);
     const float down = glm::degrees(std::asin(-look.y));
@@ -65,7 +83,6 @@ TEST(ChaseCamera, ItLooksFromWhereTheGamesFollowCameraIs) {
     // The follow camera lags to the right of the heading in a turn: the view does too.
     ChaseTarget t;
     t.forward = {0, 0, 1};
-    t.radius = 4;
     t.followCamera = glm::vec3(6, 5, -6);
     const CameraView v = ChaseCamera::view(t, 1);
     EXPECT_GT(v.eye.x, 5);
@@ -90,11 +107,10 @@ TEST(CameraView, ItSeesWhatIsAheadAndNotWhatIsBehindOrTooFar) {
 TEST(ChaseCamera, TheFieldOfViewWidensWithSpeedWithinItsRange) {
     const struct {
         float speed, fov;
-    } cases[] = {{0, ChaseCamera::kFovStill}, {14, (ChaseCamera::kFovStill + ChaseCamera::kFovFast) / 2},
-                 {28, ChaseCamera::kFovFast}, {60, ChaseCamera::kFovFast}};
+    } cases[] = {{0, CameraRig{}.fovAtRest}, {14, (CameraRig{}.fovAtRest + CameraRig{}.fovAtSpeed) / 2},
+                 {CameraRig{}.fullSpeed, CameraRig{}.fovAtSpeed}, {60, CameraRig{}.fovAtSpeed}};
     for (const auto& c : cases) {
         ChaseTarget t;
-        t.radius = 4;
         t.speed = c.speed;
         EXPECT_NEAR(ChaseCamera::view(t, 1).fovY, c.fov, 1e-3f) << "at " << c.speed;
     }
@@ -104,7 +120,6 @@ TEST(ChaseCamera, OnATallScreenItSeesWiderFromFurtherBackSoTheVehicleKeepsRoomEi
     ChaseTarget t;
     t.position = {20, 0, -40};
     t.forward = glm::normalize(glm::vec3(-1, 0, 2));
-    t.radius = 4;
     const glm::vec3 right = glm::cross(t.forward, glm::vec3(0, 1, 0));
     const struct {
         float aspect, wider, further, widthAtMost;  // the sledge's share of the screen's width
@@ -114,10 +129,10 @@ TEST(ChaseCamera, OnATallScreenItSeesWiderFromFurtherBackSoTheVehicleKeepsRoomEi
                  {9.0f / 19.5f, ChaseCamera::kPortraitWidening, 1 + ChaseCamera::kPortraitStepBack, 0.25f}};
     for (const auto& c : cases) {
         const CameraView v = ChaseCamera::view(t, c.aspect);
-        EXPECT_NEAR(v.fovY, ChaseCamera::kFovStill + c.wider, 1e-3f) << c.aspect;
+        EXPECT_NEAR(v.fovY, CameraRig{}.fovAtRest + c.wider, 1e-3f) << c.aspect;
         const glm::vec3 back = v.eye - t.position;
-        EXPECT_NEAR(glm::length(glm::vec2(back.x, back.z)), ChaseCamera::kVehicle.behind * c.further, 1e-3f) << c.aspect;
-        EXPECT_NEAR(back.y, ChaseCamera::kVehicle.above * c.further, 1e-3f) << c.aspect;
+        EXPECT_NEAR(glm::length(glm::vec2(back.x, back.z)), CameraRig{}.distance * c.further, 1e-3f) << c.aspect;
+        EXPECT_NEAR(back.y, CameraRig{}.height * c.further, 1e-3f) << c.aspect;
         // A sledge two metres wide, in the middle across, in the lower half.
         const glm::vec2 l = onScreen(v, t.position - right), r = onScreen(v, t.position + right);
         EXPECT_LT((r.x - l.x) / 2, c.widthAtMost) << c.aspect;
@@ -153,12 +168,11 @@ TEST(ChaseCamera, ALineIsClearUntilItEntersAHouseBelowItsRoof) {
 TEST(ChaseCamera, AHouseBehindTheVehicleBringsTheCameraInShortOfIt) {
     ChaseTarget t;
     t.forward = {0, 0, 1};
-    t.radius = 4;
     const CameraView open = ChaseCamera::view(t, 1);
     const Obstacle behind[] = {houseAt(0, -9)};  // its front wall 6 m behind the vehicle
     const CameraView in = ChaseCamera::view(t, 1, behind);
     EXPECT_GT(in.eye.z, -6);  // short of the wall, nearer than the open rig...
-    EXPECT_GE(glm::length(in.eye - t.position), ChaseCamera::kNearest - 1e-3f);  // ...never too near
+    EXPECT_GE(glm::length(in.eye - t.position), CameraRig{}.nearest - 1e-3f);  // ...never too near
     EXPECT_GE(ChaseCamera::clearance(t.position + glm::vec3(0, 1.2f, 0), in.eye, behind),
               glm::length(in.eye - t.position - glm::vec3(0, 1.2f, 0)) - 1e-3f);
     const Obstacle aside[] = {houseAt(20, -9)};
@@ -168,16 +182,18 @@ TEST(ChaseCamera, AHouseBehindTheVehicleBringsTheCameraInShortOfIt) {
 TEST(ChaseCamera, OverATallVehiclesRoofItSeesTheRoadCloseAheadOfIt) {
     // The truck: 2.9 m high, its back 3.2 m behind its position. The line of
     // sight over the back edge of its roof meets the ground this far ahead.
+    // Each with its rig as the gameplay scene sets it: the truck's rides higher.
     const struct {
         const char* what;
         float top;
-    } cases[] = {{"the sledge", 2.53f}, {"the truck", 2.92f}};
+        CameraRig rig;
+    } cases[] = {{"the sledge", 2.53f, {}},
+                 {"the truck", 2.92f, {.distance = 9.5f, .height = 5.5f, .lookAhead = 7.125f, .lookHeight = 1.925f}}};
     for (const auto& c : cases) {
         ChaseTarget t;
         t.forward = {0, 0, 1};
-        t.radius = 3.2f;
         t.rear = 3.2f;
-        t.top = c.top;
+        t.rig = c.rig;
         const CameraView v = ChaseCamera::view(t, 16.0f / 9.0f);
         const glm::vec3 edge(0, c.top, -t.rear);
         const glm::vec3 d = edge - v.eye;
@@ -195,12 +211,11 @@ TEST(ChaseCamera, AHouseRightBehindALongVehicleNeverBringsTheCameraIntoTheVehicl
     for (const auto& c : cases) {
         ChaseTarget t;
         t.forward = {0, 0, 1};
-        t.radius = 4;
         t.rear = c.rear;
         const Obstacle behind[] = {houseAt(0, -c.rear - 4)};  // its front wall a metre behind the body
         const CameraView in = ChaseCamera::view(t, 1, behind);
         EXPECT_LT(in.eye.z, -c.rear - 1) << c.what << ": inside or against its own back";
-        EXPECT_GT(in.eye.z, -ChaseCamera::kVehicle.behind) << c.what << ": not pulled in at all";
+        EXPECT_GT(in.eye.z, -CameraRig{}.distance) << c.what << ": not pulled in at all";
     }
 }
 

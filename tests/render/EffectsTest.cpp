@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <filesystem>
 
 #include <glm/geometric.hpp>
@@ -51,9 +53,9 @@ protected:
 
 TEST_F(EffectsTest, SnowFallsTheSameWayEveryRunAndStaysRoundTheCameraAboveTheGround) {
     DrawList a, b, later;
-    effects.addSnow(camera, 20, a);
-    effects.addSnow(camera, 20, b);
-    effects.addSnow(camera, 20.5, later);
+    effects.addSnow(camera, 20, 1, a);
+    effects.addSnow(camera, 20, 1, b);
+    effects.addSnow(camera, 20.5, 1, later);
     a.sort(), b.sort(), later.sort();
     ASSERT_GT(a.size(), 100u);
     ASSERT_EQ(a.size(), b.size());
@@ -68,6 +70,21 @@ TEST_F(EffectsTest, SnowFallsTheSameWayEveryRunAndStaysRoundTheCameraAboveTheGro
     for (std::size_t i = 0; i < std::min(a.size(), later.size()); ++i)
         moved += place(a.sortedInstances()[i]) != place(later.sortedInstances()[i]) ? 1 : 0;
     EXPECT_GT(moved, static_cast<int>(a.size()) / 2);
+}
+
+TEST_F(EffectsTest, TheEnvironmentsSnowfallSaysHowThickTheSnowFalls) {
+    const auto flakes = [&](float snowfall) {
+        DrawList list;
+        effects.addSnow(camera, 20, snowfall, list);
+        return list.size();
+    };
+    const std::size_t night = flakes(1);
+    EXPECT_EQ(flakes(0), 0u);
+    EXPECT_EQ(flakes(-3), 0u) << "none, not fewer than none";
+    EXPECT_NEAR(static_cast<double>(flakes(0.5f)), night / 2.0, night * 0.1);
+    EXPECT_NEAR(static_cast<double>(flakes(2)), night * 2.0, night * 0.2);
+    EXPECT_EQ(flakes(100), flakes(4)) << "kept to four times the night's";
+    EXPECT_EQ(flakes(std::nanf("")), night) << "a snowfall that is no number falls as the night's";
 }
 
 TEST_F(EffectsTest, SprayGrowsWithTheBodysSpeedAndIsLeftBehindIt) {

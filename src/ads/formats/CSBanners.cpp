@@ -12,28 +12,28 @@ namespace yt {
 Ref<CSBanners> CSBanners::_Instance;
 
 namespace {
-const AdTier::Table kBannerTier{"BannerHandleFailedToReceiveAd event received with message: ",
-                                nullptr,
-                                "Starting Tripple Ads Configuration.    ",
-                                "Showing Banner No.",
-                                "Tried 3 Banners, None Available.",
-                                nullptr,
-                                "SDK_3_BannerFailtoLoad",
-                                "Tripple Ads Not Enabled. Discontinuing Banner Ads",
-                                "SDK_BannerFailedtoLoad",
-                                false,
-                                false};
-const AdTier::Table kBigBannerTier{"BigBannerHandleFailedToReceiveAd event received with message: ",
-                                   nullptr,
-                                   "Starting Tripple Ads Configuration.    ",
-                                   "Showing BigBanner No.",
-                                   "Tried 3 BigBanners, None Available.",
-                                   nullptr,
-                                   "SDK_3_B_BanerFailtoLoad",
-                                   "Tripple Ads Not Enabled. Discontinuing BigBanner Ads",
-                                   "BigBanerFailedtoLoad",
-                                   false,
-                                   false};
+const AdTier::Table kBannerTier{.failure = "BannerHandleFailedToReceiveAd event received with message: ",
+                                .failureBare = nullptr,
+                                .start = "Starting Tripple Ads Configuration.    ",
+                                .retry = "Showing Banner No.",
+                                .stop = "Tried 3 Banners, None Available.",
+                                .stopMore = nullptr,
+                                .stopEvent = "SDK_3_BannerFailtoLoad",
+                                .notEnabled = "Tripple Ads Not Enabled. Discontinuing Banner Ads",
+                                .singleTierEvent = "SDK_BannerFailedtoLoad",
+                                .retryLineFirst = false,
+                                .resetWhenNotEnabled = false};
+const AdTier::Table kBigBannerTier{.failure = "BigBannerHandleFailedToReceiveAd event received with message: ",
+                                   .failureBare = nullptr,
+                                   .start = "Starting Tripple Ads Configuration.    ",
+                                   .retry = "Showing BigBanner No.",
+                                   .stop = "Tried 3 BigBanners, None Available.",
+                                   .stopMore = nullptr,
+                                   .stopEvent = "SDK_3_B_BanerFailtoLoad",
+                                   .notEnabled = "Tripple Ads Not Enabled. Discontinuing BigBanner Ads",
+                                   .singleTierEvent = "BigBanerFailedtoLoad",
+                                   .retryLineFirst = false,
+                                   .resetWhenNotEnabled = false};
 }  // namespace
 
 CSBanners* CSBanners::Instance() { return recordSingleton(_Instance, true); }

@@ -13,17 +13,17 @@ namespace yt {
 Ref<CSInterestitials> CSInterestitials::_Instance;
 
 namespace {
-const AdTier::Table kInterTier{"InterHandleFailedToReceiveAd event received with message: ",
-                               "InterHandleFailedToReceiveAd event received",
-                               "Starting Tripple Ads Configuration.",
-                               "Loading Inter No.",
-                               "Tried 3 Inters, None Available.",
-                               "Not Loading Inters Any More.",
-                               "SDK_3_InterFailtoLoad",
-                               "Tripple IDs not enabled. Cannot move Forward.",
-                               nullptr,
-                               false,
-                               false};
+const AdTier::Table kInterTier{.failure = "InterHandleFailedToReceiveAd event received with message: ",
+                               .failureBare = "InterHandleFailedToReceiveAd event received",
+                               .start = "Starting Tripple Ads Configuration.",
+                               .retry = "Loading Inter No.",
+                               .stop = "Tried 3 Inters, None Available.",
+                               .stopMore = "Not Loading Inters Any More.",
+                               .stopEvent = "SDK_3_InterFailtoLoad",
+                               .notEnabled = "Tripple IDs not enabled. Cannot move Forward.",
+                               .singleTierEvent = nullptr,
+                               .retryLineFirst = false,
+                               .resetWhenNotEnabled = false};
 }  // namespace
 
 CSInterestitials* CSInterestitials::Instance() { return recordSingleton(_Instance, false); }

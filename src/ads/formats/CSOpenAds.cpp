@@ -18,17 +18,17 @@ namespace yt {
 Ref<CSOpenAds> CSOpenAds::_Instance;
 
 namespace {
-const AdTier::Table kOpenAdTier{"Failed to load the open ad. (reason: {0}) ",
-                                nullptr,
-                                nullptr,
-                                "Trying OpenAd No: ",
-                                "Tried 3 Open Ads None Available; Returning.",
-                                nullptr,
-                                nullptr,
-                                "Tripple IDs are not enabled. Returning.",
-                                nullptr,
-                                true,
-                                false};
+const AdTier::Table kOpenAdTier{.failure = "Failed to load the open ad. (reason: {0}) ",
+                                .failureBare = nullptr,
+                                .start = nullptr,
+                                .retry = "Trying OpenAd No: ",
+                                .stop = "Tried 3 Open Ads None Available; Returning.",
+                                .stopMore = nullptr,
+                                .stopEvent = nullptr,
+                                .notEnabled = "Tripple IDs are not enabled. Returning.",
+                                .singleTierEvent = nullptr,
+                                .retryLineFirst = true,
+                                .resetWhenNotEnabled = false};
 
 double secondsBetween(Time::UtcTime from, Time::UtcTime to) { return std::chrono::duration<double>(to - from).count(); }
 }  // namespace

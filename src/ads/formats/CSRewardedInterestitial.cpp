@@ -11,17 +11,17 @@ namespace yt {
 Ref<CSRewardedInterestitial> CSRewardedInterestitial::_Instance;
 
 namespace {
-const AdTier::Table kRewardedInterTier{"Error in Loading adLoadCallback: ",
-                                       nullptr,
-                                       nullptr,
-                                       "Showing RewardedInter No.",
-                                       "Tried 3 RewardedInters, None Available.",
-                                       nullptr,
-                                       nullptr,
-                                       "Halting Tripple Rewarded Inters: Its disabled.",
-                                       nullptr,
-                                       false,
-                                       true};
+const AdTier::Table kRewardedInterTier{.failure = "Error in Loading adLoadCallback: ",
+                                       .failureBare = nullptr,
+                                       .start = nullptr,
+                                       .retry = "Showing RewardedInter No.",
+                                       .stop = "Tried 3 RewardedInters, None Available.",
+                                       .stopMore = nullptr,
+                                       .stopEvent = nullptr,
+                                       .notEnabled = "Halting Tripple Rewarded Inters: Its disabled.",
+                                       .singleTierEvent = nullptr,
+                                       .retryLineFirst = false,
+                                       .resetWhenNotEnabled = true};
 }  // namespace
 
 CSRewardedInterestitial* CSRewardedInterestitial::Instance() { return recordSingleton(_Instance, false); }

@@ -13,17 +13,17 @@ namespace yt {
 Ref<CSRewardedVideo> CSRewardedVideo::_Instance;
 
 namespace {
-const AdTier::Table kRewardedTier{"HandleRewardedAdFailedToLoad event received with message: ",
-                                  "HandleRewardedAdFailedToLoad event received",
-                                  "Starting Tripple Ads Configuration.",
-                                  "Loading RewardedVideoAd No.",
-                                  "Tried 3 RewardedAds, None Available.",
-                                  nullptr,
-                                  "SDK_3_RewardedVideoFailtoLoad",
-                                  "Tripple Ads Not Enabled. Discontinuing RewardedAds",
-                                  "SDK_RewardedVideoFailedtoLoad",
-                                  false,
-                                  false};
+const AdTier::Table kRewardedTier{.failure = "HandleRewardedAdFailedToLoad event received with message: ",
+                                  .failureBare = "HandleRewardedAdFailedToLoad event received",
+                                  .start = "Starting Tripple Ads Configuration.",
+                                  .retry = "Loading RewardedVideoAd No.",
+                                  .stop = "Tried 3 RewardedAds, None Available.",
+                                  .stopMore = nullptr,
+                                  .stopEvent = "SDK_3_RewardedVideoFailtoLoad",
+                                  .notEnabled = "Tripple Ads Not Enabled. Discontinuing RewardedAds",
+                                  .singleTierEvent = "SDK_RewardedVideoFailedtoLoad",
+                                  .retryLineFirst = false,
+                                  .resetWhenNotEnabled = false};
 }  // namespace
 
 CSRewardedVideo* CSRewardedVideo::Instance() { return recordSingleton(_Instance, false); }

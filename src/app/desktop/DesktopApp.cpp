@@ -99,6 +99,7 @@ int DesktopApp::play(Application& app, const DesktopOptions& options) {
         window = open(SDL_WINDOW_OPENGL);
         if (window) gl = render::GlContext::forWindow(window, why);
         else why = SDL_GetError();
+        if (gl) gl->forwardDebugMessages(&app.engine().log());
         if (gl) frame = GlFrame::create(app.contentFolder() / "models", why);
         if (!frame) {
             sayFlat(why);
@@ -267,6 +268,10 @@ SDL_Surface* DesktopApp::render(Engine& engine, int width, int height, WorldPict
         sayFlat(why);
         return renderFlat(engine, width, height, drawn);
     }
+    // The driver's debug messages go to this run's log while it draws.
+    gl->forwardDebugMessages(&engine.log());
+    const std::unique_ptr<render::GlContext, void (*)(render::GlContext*)> stopDebugMessages(
+        gl, [](render::GlContext* c) { c->forwardDebugMessages(nullptr); });
     std::unique_ptr<GlFrame> frame = GlFrame::create(content / "models", why);
     if (!frame) {
         sayFlat(why);

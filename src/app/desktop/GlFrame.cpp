@@ -6,6 +6,7 @@
 #include "app/desktop/GameScreen.h"
 #include "menus/PlayerSettings.h"
 #include "platform/core/Engine.h"
+#include "platform/services/AdService.h"
 #include "platform/ui/Preview.h"
 
 namespace yt {
@@ -40,7 +41,9 @@ bool GlFrame::resize(int width, int height) {
 
 void GlFrame::draw(Engine& engine, GameScreen& screen, int width, int height, int pixelWidth, int pixelHeight) {
     world_->setSoftwareScale(PlayerSettings::of(engine).softwareWorldScale());
-    world_->draw(engine, pixelWidth, pixelHeight);
+    // A full-screen ad is opaque over the whole picture: nothing under it is drawn.
+    if (AdService::of(engine).adOnScreen()) world_->drawHidden(pixelWidth, pixelHeight);
+    else world_->draw(engine, pixelWidth, pixelHeight);
     if (!resize(width, height)) return;
     // Blending onto a transparent picture leaves it premultiplied, which is
     // how it is laid over the world.

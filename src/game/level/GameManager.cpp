@@ -96,14 +96,40 @@ void GameManager::awake() {
     if (!instance()) instance_ = Ref<GameManager>(this);
 }
 
+std::int32_t GameManager::lastLevel(AvailableMode mode) {
+    const Ref<SceneObject>* parent = lists(mode).levelsParent;
+    const SceneObject* levels = parent ? parent->get() : nullptr;
+    return levels && levels->childCount() > 0 ? static_cast<std::int32_t>(levels->childCount()) - 1
+                                              : SavedProgress::kLastLevel;
+}
+
+std::vector<std::string> GameManager::levelListProblems() {
+    std::vector<std::string> problems;
+    for (const AvailableMode mode :
+         {AvailableMode::SLEDGE_MODE, AvailableMode::TRUCK_MODE, AvailableMode::FLY_MODE, AvailableMode::RACING_MODE}) {
+        const ModeLists c = lists(mode);
+        const SceneObject* levels = c.levelsParent ? c.levelsParent->get() : nullptr;
+        if (!levels) continue;  // a scene without this mode's levels
+        const std::size_t levelCount = levels->childCount();
+        for (const NamedList& l : {c.openings, c.objectives, c.startDirections, c.endingDirections, c.endingCutScenes,
+                                   c.startPositions, c.santaStartPositions})
+            if (l.list && *l.name && l.list->size() != levelCount)
+                problems.push_back(fmt::format("{} has {} entries for the {} levels of {}", l.name, l.list->size(), levelCount,
+                                               c.levelsParentName));
+    }
+    return problems;
+}
+
 std::int32_t GameManager::currentLevelIndex() {
-    const std::string_view key = SavedProgress::of(ModeSelection::selected()).currentLevel;
+    const AvailableMode mode = ModeSelection::selected();
+    const std::string_view key = SavedProgress::of(mode).currentLevel;
     const std::int32_t stored = store().getInt(key);
-    const std::int32_t level = std::clamp(stored, 0, SavedProgress::kLastLevel);
+    const std::int32_t last = lastLevel(mode);
+    const std::int32_t level = std::clamp(stored, 0, last);
     if (level != stored && !reportedLevelKey_) {
         // The racing skip reward can raise the key past the last level.
         engine().log().error(fmt::format("GameManager: \"{}\" is {}, outside the levels 0 to {}; setting up level {}",
-                                         key, stored, SavedProgress::kLastLevel, level));
+                                         key, stored, last, level));
         reportedLevelKey_ = true;
     }
     return level;
@@ -117,16 +143,14 @@ SceneObject* GameManager::entry(const ObjectList& list, std::int32_t index, std:
 }
 
 SceneObject* GameManager::levelRoot() const {
-    switch (ModeSelection::selected()) {
-    case AvailableMode::SLEDGE_MODE: return currentLevel.get();
-    case AvailableMode::RACING_MODE: return RacingcurrentLevel.get();
-    case AvailableMode::TRUCK_MODE: return currentLevel_Truck.get();
-    case AvailableMode::FLY_MODE: break;
-    }
-    return nullptr;
+    // As the mode's lists name it (lists hands out the fields, it changes nothing).
+    const Ref<SceneObject>* root = const_cast<GameManager*>(this)->lists(ModeSelection::selected()).levelRoot;
+    return root ? root->get() : nullptr;
 }
 
 AudioSource* GameManager::levelAudio() const {
+    // A fly level has no level audio: its music is a child of its own ("Music").
+    if (ModeSelection::selected() == AvailableMode::FLY_MODE) return nullptr;
     SceneObject* root = levelRoot();
     return root ? root->getComponent<AudioSource>() : nullptr;
 }
@@ -273,10 +297,10 @@ void GameManager::InstantiateTaxi() {
                                              c.levelsParentName, k, parent->childCount()));
         *c.levelRoot = root;
     }
-    setActive(NextBtn, k < SavedProgress::kLastLevel);
+    setActive(NextBtn, k < lastLevel(mode));
     // The skip reward moves a racing level on and nothing else, so it is
     // offered only there, and not on the last level.
-    setActive(skipButton, mode == AvailableMode::RACING_MODE && k < SavedProgress::kLastLevel);
+    setActive(skipButton, mode == AvailableMode::RACING_MODE && k < lastLevel(mode));
 }
 
 // ---- Opening and objective ------------------------------------------------------

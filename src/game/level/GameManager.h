@@ -158,6 +158,12 @@ public:
     // The level root and its audio (the level audio) of the selected mode;
     // fly mode has no level audio.
     SceneObject* levelRoot() const;
+    // The last level index of `mode`: one less than the children of its level
+    // roots' parent, as the content has them.
+    std::int32_t lastLevel(AvailableMode mode);
+    // A line for each per-level list of a mode that does not name one entry
+    // per level of that mode (check-scenes prints them).
+    std::vector<std::string> levelListProblems();
     AudioSource* levelAudio() const;
 
     // Entry `index` of a per-level or vehicle list, or nullptr with an error

@@ -26,6 +26,9 @@ inline constexpr std::string_view sound = "sound";          // the main menu's m
 
 class SavedProgress {
 public:
+    // The levels of each mode where the content does not say: a gameplay
+    // scene counts its own (GameManager::lastLevel, its level roots), and the
+    // built-in player reads the count from the content before it plays.
     static constexpr std::int32_t kLevelsPerMode = 10;
     static constexpr std::int32_t kLastLevel = kLevelsPerMode - 1;
 

@@ -4,6 +4,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/kits/Controls.h"
+#include "platform/ui/ChaseRig.h"
 
 namespace yt {
 
@@ -19,7 +20,9 @@ void FollowCamera::update() {
     Vector3 back = target.forward();
     back.y = 0;
     if (back.sqrMagnitude() < 1e-6f) back = Vector3::forward();
-    const Vector3 wanted = target.position() - back.normalized() * distance + Vector3{0, height, 0};
+    // Where the renderer's chase camera rides: the followed object's rig.
+    const CameraRig rig = ChaseRig::of(*followed);
+    const Vector3 wanted = target.position() - back.normalized() * rig.distance + Vector3{0, rig.height, 0};
     const float blend = std::clamp(static_cast<float>(engine().time().unscaledDeltaTime()) * smoothing, 0.0f, 1.0f);
     Transform& self = object().transform();
     self.setPosition(self.position() + (wanted - self.position()) * blend);
@@ -43,8 +46,6 @@ float FollowCamera::viewHeading(Engine& engine) {
 
 void FollowCamera::describe(TypeBuilder<FollowCamera>& t) {
     t.field("targets", &FollowCamera::targets)
-        .field("distance", &FollowCamera::distance)
-        .field("height", &FollowCamera::height)
         .field("smoothing", &FollowCamera::smoothing);
 }
 

@@ -1,6 +1,7 @@
 // FollowCamera: keeps behind and above whatever the player moves now: the
 // first object of `targets` that is active (Santa on foot until he boards,
-// then the vehicle or the flying Santa), looking at it.
+// then the vehicle or the flying Santa), looking at it, at the distance and
+// height of that object's rig (ChaseRig), catching up by `smoothing`.
 #pragma once
 
 #include <vector>
@@ -14,8 +15,6 @@ namespace yt {
 class FollowCamera final : public Component {
 public:
     std::vector<Ref<SceneObject>> targets;
-    float distance = 12;
-    float height = 5;
     float smoothing = 6;  // how fast it catches up, per second
 
     void update() override;

@@ -5,9 +5,11 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
+#include "platform/kits/SceneTown.h"
 #include "platform/kits/TownPlan.h"
 #include "platform/physics/Collider.h"
 #include "platform/ui/Model.h"
+#include "platform/ui/Preview.h"
 
 namespace yt {
 
@@ -72,8 +74,12 @@ std::optional<Footprint> SolidMap::bodyOf(const SceneObject& body) {
 }
 
 SolidMap SolidMap::of(Engine& engine) {
-    std::vector<Footprint> fixed;
-    const TownPlan town = TownPlan::of(engine);
+    SceneTown& town = SceneTown::of(engine);
+    return SolidMap(town.houses(), town.placedSolids());
+}
+
+std::vector<Footprint> SolidMap::housesOf(const TownPlan& town) {
+    std::vector<Footprint> houses;
     const auto& boxes = solidModels();
     const ModelBox& house = *std::find_if(boxes.begin(), boxes.end(), [](const ModelBox& b) { return b.model == "house"; });
     for (const Placement& p : town.placements()) {
@@ -82,16 +88,22 @@ SolidMap SolidMap::of(Engine& engine) {
         const float yaw = p.yaw * 3.14159265f / 180;
         const Vector2 x{std::cos(yaw), -std::sin(yaw)}, z{std::sin(yaw), std::cos(yaw)};
         const Vector2 mid = x * ((house.minX + house.maxX) / 2 * p.scale) + z * ((house.minZ + house.maxZ) / 2 * p.scale);
-        fixed.push_back({{p.position.x + mid.x, p.position.z + mid.y}, x,
-                         {(house.maxX - house.minX) / 2 * p.scale, (house.maxZ - house.minZ) / 2 * p.scale}});
+        houses.push_back({{p.position.x + mid.x, p.position.z + mid.y}, x,
+                          {(house.maxX - house.minX) / 2 * p.scale, (house.maxZ - house.minZ) / 2 * p.scale}});
     }
+    return houses;
+}
+
+std::vector<Ref<SceneObject>> SolidMap::placedIn(Engine& engine) {
+    const auto& boxes = solidModels();
     std::vector<Ref<SceneObject>> placed;
     engine.forEachLiveObject([&](SceneObject& o) {
         const Model* m = o.getComponent<Model>();
+        if (m && Preview::holds(o)) return;  // shown in the interface, not standing in the world
         if (m && std::any_of(boxes.begin(), boxes.end(), [&](const ModelBox& b) { return b.model == m->name; }))
             placed.emplace_back(&o);
     });
-    return SolidMap(std::move(fixed), std::move(placed));
+    return placed;
 }
 
 std::optional<Footprint> SolidMap::placedNow(const Ref<SceneObject>& ref) {
@@ -102,7 +114,7 @@ std::optional<Footprint> SolidMap::placedNow(const Ref<SceneObject>& ref) {
 }
 
 std::vector<Footprint> SolidMap::solids() const {
-    std::vector<Footprint> all = fixed_;
+    std::vector<Footprint> all = *fixed_;
     for (const Ref<SceneObject>& ref : placed_)
         if (const std::optional<Footprint> f = placedNow(ref)) all.push_back(*f);
     return all;
@@ -118,7 +130,7 @@ Vector3 SolidMap::clear(const Footprint& body, Vector3 velocity, float step) con
     const auto consider = [&](const Footprint& s) {
         if ((s.center - moved.center).length() < near + s.half.length()) met.push_back(s);
     };
-    for (const Footprint& s : fixed_) consider(s);
+    for (const Footprint& s : *fixed_) consider(s);
     for (const Ref<SceneObject>& ref : placed_)
         if (const std::optional<Footprint> f = placedNow(ref)) consider(*f);
     if (met.empty()) return velocity;

@@ -5,6 +5,7 @@
 // houses never stand on the route, so the way through a level stays open.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -19,6 +20,7 @@ namespace yt {
 class Engine;
 class SceneObject;
 class Transform;
+class TownPlan;
 
 // A box on the ground, turned about the up axis.
 struct Footprint {
@@ -33,8 +35,10 @@ struct Footprint {
 
 class SolidMap {
 public:
-    // The ground a house model covers in its own space (min x, min z, max x,
-    // max z), as the model files have it; none for a model that is not solid.
+    // The models that are solid (houses), each by its exact name with the
+    // ground it covers in its own space (min x, min z, max x, max z), as the
+    // model files have it. What is solid and what the cameras keep out of
+    // is told by this list alone, never by a part of a name.
     struct ModelBox {
         std::string_view model;
         float minX, minZ, maxX, maxZ;
@@ -45,10 +49,17 @@ public:
     // The footprint of a moving body: its first enabled collider that is not a trigger.
     static std::optional<Footprint> bodyOf(const SceneObject& body);
 
-    // The loaded scenes' solids: the town's houses and every object whose Model is solid.
+    // The loaded scenes' solids: the town's houses and every object whose
+    // Model is solid, as found once a scene (SceneTown); cheap to copy.
     static SolidMap of(Engine& engine);
+    // The houses of `town` as solids, turned as the renderer turns them.
+    static std::vector<Footprint> housesOf(const TownPlan& town);
+    // The objects of the loaded scenes whose Model is solid (not those a Preview shows).
+    static std::vector<Ref<SceneObject>> placedIn(Engine& engine);
 
     explicit SolidMap(std::vector<Footprint> fixed = {}, std::vector<Ref<SceneObject>> placed = {})
+        : fixed_(std::make_shared<const std::vector<Footprint>>(std::move(fixed))), placed_(std::move(placed)) {}
+    SolidMap(std::shared_ptr<const std::vector<Footprint>> fixed, std::vector<Ref<SceneObject>> placed)
         : fixed_(std::move(fixed)), placed_(std::move(placed)) {}
 
     // The velocity that moves `body` on for `step` seconds without entering a
@@ -62,7 +73,7 @@ private:
     // Where a placed solid stands now; none while it is off.
     static std::optional<Footprint> placedNow(const Ref<SceneObject>& placed);
 
-    std::vector<Footprint> fixed_;          // the town's houses
+    std::shared_ptr<const std::vector<Footprint>> fixed_;  // the town's houses, shared by every copy
     std::vector<Ref<SceneObject>> placed_;  // the scene's, solid while active
 };
 

@@ -8,7 +8,9 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
+#include "platform/kits/ClearanceGrid.h"
 #include "platform/kits/RoadMap.h"
+#include "platform/kits/SceneTown.h"
 #include "platform/ui/Look.h"
 #include "platform/ui/Model.h"
 #include "platform/ui/Preview.h"
@@ -109,17 +111,9 @@ float TownPlan::distanceToRoad(glm::vec2 p) const {
     return best;
 }
 
-bool TownPlan::fits(glm::vec2 at, float radius, const std::vector<glm::vec2>& marks) const {
-    for (const RoadSegment& r : roads_)
-        if (distanceToSegment(at, r) < r.width / 2 + kRoadClearance + radius) return false;
-    for (glm::vec2 m : marks)
-        if (glm::length(at - m) < kMarkClearance + radius) return false;
-    for (const Placement& p : placements_)
-        if (glm::length(at - glm::vec2(p.position.x, p.position.z)) < p.radius() + radius) return false;
-    return true;
-}
+const TownPlan& TownPlan::of(Engine& engine) { return SceneTown::of(engine).plan(); }
 
-TownPlan TownPlan::of(Engine& engine) {
+TownPlan TownPlan::planOf(Engine& engine) {
     std::vector<RoadSegment> roads, flights;
     std::vector<glm::vec2> marks;
     engine.forEachLiveObject([&](const SceneObject& o) {
@@ -151,11 +145,38 @@ TownPlan TownPlan::generate(const std::vector<RoadSegment>& roads, const std::ve
         if (usable(r)) plan.roads_.push_back(r);
     const std::size_t driven = plan.roads_.size();
     for (const RoadSegment& r : streetsUnder(flights)) plan.roads_.push_back(r);
-    const auto tryPlace = [&](Placement p) {
-        const glm::vec2 at(p.position.x, p.position.z);
-        if (!plan.fits(at, p.radius(), marks)) return false;
+    // Each candidate is tested against the roads, marks and placements near
+    // it alone; the tests are the same as against all of them.
+    ClearanceGrid near;
+    using Kind = ClearanceGrid::Kind;
+    for (std::uint32_t i = 0; i < plan.roads_.size(); ++i) {
+        const RoadSegment& r = plan.roads_[i];
+        near.add({Kind::Road, i}, r.start, r.end(), r.width / 2 + kRoadClearance);
+    }
+    for (std::uint32_t i = 0; i < marks.size(); ++i) near.add({Kind::Mark, i}, marks[i], kMarkClearance);
+    const auto place = [&](const Placement& p) {
+        near.add({Kind::Placement, static_cast<std::uint32_t>(plan.placements_.size())}, {p.position.x, p.position.z},
+                 p.radius());
         plan.placements_.push_back(p);
-        return true;
+    };
+    const auto tryPlace = [&](const Placement& p) {
+        const glm::vec2 at(p.position.x, p.position.z);
+        const float radius = p.radius();
+        const bool blocked = near.any(at, radius, [&](ClearanceGrid::Entry e) {
+            switch (e.kind) {
+            case Kind::Road: {
+                const RoadSegment& r = plan.roads_[e.index];
+                return distanceToSegment(at, r) < r.width / 2 + kRoadClearance + radius;
+            }
+            case Kind::Mark: return glm::length(at - marks[e.index]) < kMarkClearance + radius;
+            case Kind::Placement: {
+                const Placement& q = plan.placements_[e.index];
+                return glm::length(at - glm::vec2(q.position.x, q.position.z)) < q.radius() + radius;
+            }
+            }
+            return false;
+        });
+        if (!blocked) place(p);
     };
     for (const RoadSegment& road : plan.roads_) {
         // The grid under a flight is built up between its streets, no woods.
@@ -168,11 +189,14 @@ TownPlan TownPlan::generate(const std::vector<RoadSegment>& roads, const std::ve
         for (float t = 12; t < road.length; t += 24, ++k) {
             const float s = k % 2 ? 1.0f : -1.0f;
             const glm::vec2 at = road.start + road.direction * t + side * (s * (edge + 1.4f));
-            bool clear = true;
-            for (glm::vec2 m : marks) clear = clear && glm::length(at - m) > kMarkClearance;
-            for (const RoadSegment& other : plan.roads_)
-                if (&other != &road) clear = clear && distanceToSegment(at, other) > other.width / 2 + 1;
-            if (clear) plan.placements_.push_back({Prop::Lamp, {at.x, 0, at.y}, yawFacing(at, at - side * s), 1, 0});
+            // A lamp keeps off the marked places and the other roads, not off the props.
+            const bool blocked = near.any(at, 0, [&](ClearanceGrid::Entry e) {
+                if (e.kind == Kind::Mark) return glm::length(at - marks[e.index]) <= kMarkClearance;
+                if (e.kind != Kind::Road || &plan.roads_[e.index] == &road) return false;
+                const RoadSegment& other = plan.roads_[e.index];
+                return distanceToSegment(at, other) <= other.width / 2 + 1;
+            });
+            if (!blocked) place({Prop::Lamp, {at.x, 0, at.y}, yawFacing(at, at - side * s), 1, 0});
         }
         // A row of houses on each side facing the road, gaps filled with trees.
         for (const float s : {-1.0f, 1.0f}) {

@@ -50,12 +50,15 @@ public:
     // flown over, each as the stretch of ground under it.
     static TownPlan generate(const std::vector<RoadSegment>& roads, const std::vector<glm::vec2>& marks,
                              const std::vector<RoadSegment>& flights = {});
-    // The town of the loaded scenes, their objects live or not (a level's
-    // town stands before the level is switched on): the roads are RoadMap's,
-    // a road higher than kAboveGround is a way flown over, and every other
-    // Look or Model lower than kMarkHeight is a place kept clear. A scene
-    // without roads (the menus) stands round a crossroads at the origin.
-    static TownPlan of(Engine& engine);
+    // The town of the loaded scenes, planned once a scene (SceneTown keeps
+    // it) and shared by the renderer and everything that meets its houses.
+    static const TownPlan& of(Engine& engine);
+    // Plans it afresh from the loaded scenes, their objects live or not (a
+    // level's town stands before the level is switched on): the roads are
+    // RoadMap's, a road higher than kAboveGround is a way flown over, and
+    // every other Look or Model lower than kMarkHeight is a place kept clear.
+    // A scene without roads (the menus) stands round a crossroads at the origin.
+    static TownPlan planOf(Engine& engine);
     static constexpr float kAboveGround = 3;
     static constexpr float kMarkHeight = 8;  // what floats higher (a fly level's coins) leaves the ground below to the town
 
@@ -65,7 +68,6 @@ public:
     float distanceToRoad(glm::vec2 p) const;
 
 private:
-    bool fits(glm::vec2 at, float radius, const std::vector<glm::vec2>& marks) const;
     std::vector<RoadSegment> roads_;
     std::vector<Placement> placements_;
 };

@@ -1,7 +1,7 @@
 #include "platform/scenes/SceneFile.h"
 
+#include <algorithm>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 #include "platform/reflect/TypeRegistry.h"
@@ -14,12 +14,15 @@ namespace yt {
 
 namespace {
 
-std::string syntaxPlace(const std::string& what) {
-    // nlohmann says "[json.exception.parse_error.101] parse error at line 3, column 5: ...".
-    static const std::regex lineCol(R"(line (\d+), column (\d+))");
-    std::smatch m;
-    if (std::regex_search(what, m, lineCol)) return "line " + m[1].str() + ", column " + m[2].str();
-    return {};
+// Where the parser stopped, from the count of bytes it had read: the line
+// (counting from 1) and the bytes read of that line, as nlohmann-json counts them.
+std::string syntaxPlace(std::string_view text, std::size_t bytesRead) {
+    if (bytesRead == 0) return {};
+    const std::string_view read = text.substr(0, std::min(bytesRead, text.size()));
+    const std::size_t lastNewline = read.rfind('\n');
+    const std::size_t lineStart = lastNewline == std::string_view::npos ? 0 : lastNewline + 1;
+    const auto line = 1 + std::count(read.begin(), read.end(), '\n');
+    return "line " + std::to_string(line) + ", column " + std::to_string(bytesRead - lineStart);
 }
 
 std::string syntaxMessage(const std::string& what) {
@@ -45,7 +48,7 @@ std::unique_ptr<SceneDocument> SceneFile::parse(const TypeRegistry& types, std::
     try {
         root = Json::parse(text.begin(), text.end(), nullptr, true, /*ignore_comments=*/true);
     } catch (const Json::parse_error& e) {
-        errors.push_back({fileLabel, syntaxPlace(e.what()), syntaxMessage(e.what())});
+        errors.push_back({fileLabel, syntaxPlace(text, e.byte), syntaxMessage(e.what())});
         return nullptr;
     } catch (const Json::exception& e) {
         // A number beyond what a double holds is reported as out of range, without a place.

@@ -4,8 +4,10 @@
 #include "platform/ui/Animator.h"
 #include "platform/ui/AudioSource.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ChaseRig.h"
 #include "platform/ui/CountUp.h"
 #include "platform/ui/Emitter.h"
+#include "platform/ui/Environment.h"
 #include "platform/ui/Fade.h"
 #include "platform/ui/Icon.h"
 #include "platform/ui/Image.h"
@@ -38,6 +40,8 @@ void registerUiTypes(TypeRegistry& registry) {
     registry.add<Preview>("Preview");
     registry.add<Emitter>("Emitter");
     registry.add<Shot>("Shot");
+    registry.add<ChaseRig>("ChaseRig");
+    registry.add<Environment>("Environment");
     registry.add<CountUp>("CountUp");
     registry.add<Icon>("Icon");
 }

@@ -8,6 +8,7 @@
 #include "platform/kits/DrivingController.h"
 #include "platform/kits/FlyingController.h"
 #include "platform/kits/FollowCamera.h"
+#include "platform/ui/ChaseRig.h"
 #include "platform/kits/RouteGuide.h"
 #include "platform/kits/WalkingController.h"
 #include "platform/math/Quaternion.h"
@@ -236,12 +237,15 @@ TEST_F(KitsTest, ARacerDrivesItsRouteAndStopsOnTheFinish) {
     EXPECT_NEAR(at().x, 30, 0.01);
 }
 
-TEST_F(KitsTest, TheCameraFollowsTheFirstTargetOnScreen) {
+TEST_F(KitsTest, TheCameraFollowsTheFirstTargetOnScreenAtTheDistanceAndHeightOfItsRig) {
     FollowCamera* camera = nullptr;
     SceneObject* santa = nullptr;
     SceneObject* sledge = nullptr;
     test::loadScene(engine, "Follow", [&](Scene& s) {
         santa = &s.createObject("Santa");
+        ChaseRig& onFoot = santa->addComponent<ChaseRig>();
+        onFoot.distance = 5;
+        onFoot.height = 2.5f;
         sledge = &s.createObject("Sledge");
         sledge->transform().setPosition({100, 0, 0});
         camera = &s.createObject("Camera").addComponent<FollowCamera>();
@@ -249,10 +253,14 @@ TEST_F(KitsTest, TheCameraFollowsTheFirstTargetOnScreen) {
         camera->smoothing = 1000;  // no lag, for the test
     });
     seconds(0.1);
-    EXPECT_NEAR(camera->object().transform().position().z, -camera->distance, 1e-3);
+    EXPECT_NEAR(camera->object().transform().position().z, -5, 1e-3);
+    EXPECT_NEAR(camera->object().transform().position().y, 2.5f, 1e-3);
     santa->setActive(false);  // Santa takes the wheel
     seconds(0.1);
     EXPECT_NEAR(camera->object().transform().position().x, 100, 1e-3);
+    // The sledge has no rig of its own: the defaults.
+    EXPECT_NEAR(camera->object().transform().position().z, -CameraRig{}.distance, 1e-3);
+    EXPECT_NEAR(camera->object().transform().position().y, CameraRig{}.height, 1e-3);
 }
 
 TEST_F(KitsTest, TheRouteArrowLeadsToTheLastGoalShowingAndKeepsItsTargetWhenNoneIs) {

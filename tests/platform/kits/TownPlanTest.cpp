@@ -35,6 +35,7 @@ std::vector<Layout> layouts() {
         {"a turn of sixty degrees", {a, b}, {{0, 0}, {-6, -4}, {0, 150}, b.end()}},
         {"a sharp turn back", {c, d}, {{1000, 0}, c.end(), d.end()}},
         {"two roads crossing", {road({-100, 0}, 90, 200), road({0, -100}, 0, 200)}, {{0, 0}}},
+        {"a wide road at a slant far from the origin", {road({-3000, 2500}, 37, 900, 40)}, {{-3000, 2500}}},
     };
 }
 

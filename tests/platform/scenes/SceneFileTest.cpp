@@ -209,6 +209,10 @@ TEST_F(SceneFileTest, EveryKindOfMistakeIsRefusedWithItsFileAndPlace) {
     const Case cases[] = {
         {"not JSON", "{\n  \"objects\": [\n    { \"name\": \"A\" \n  ]\n}",
          "t.json: line 4, column 3: not valid JSON: syntax error while parsing object - unexpected ']'; expected '}'"},
+        {"not JSON on the first line", "{\"objects\": [}",
+         "t.json: line 1, column 14: not valid JSON: syntax error while parsing value - unexpected '}'; expected '[', '{', or a literal"},
+        {"cut short", "{\"objects\": [\n",
+         "t.json: line 2, column 1: not valid JSON: syntax error while parsing value - unexpected end of input; expected '[', '{', or a literal"},
         {"unknown component", R"({"objects": [{"name": "A", "components": [{"type": "Hodler"}]}]})",
          "t.json: A: unknown component type 'Hodler'"},
         {"abstract component", R"({"objects": [{"name": "A", "components": [{"type": "Collider"}]}]})",

@@ -32,7 +32,9 @@ TEST_P(LevelSetupTest, OnlyTheChosenLevelsOpeningIsOnAndItsRootIsRecorded) {
     GameManager& gm = play(m.mode, 6);
     for (int i = 0; i < 10; ++i)
         EXPECT_EQ(active(std::string(m.openings) + "/Opening " + std::to_string(i)), i == 6) << "opening " << i;
-    EXPECT_EQ(gm.levelRoot(), m.mode == AvailableMode::FLY_MODE ? nullptr : &at(std::string(m.levels) + "/Level 6"));
+    EXPECT_EQ(gm.levelRoot(), &at(std::string(m.levels) + "/Level 6"));
+    // A fly level's music is a child of its own, not the level audio.
+    EXPECT_EQ(gm.levelAudio() == nullptr, m.mode == AvailableMode::FLY_MODE);
     const Ref<SceneObject>* root = m.mode == AvailableMode::SLEDGE_MODE   ? &gm.currentLevel
                                    : m.mode == AvailableMode::RACING_MODE ? &gm.RacingcurrentLevel
                                    : m.mode == AvailableMode::TRUCK_MODE  ? &gm.currentLevel_Truck
