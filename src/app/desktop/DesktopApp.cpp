@@ -98,7 +98,7 @@ int DesktopApp::play(Application& app, const DesktopOptions& options) {
         window = open(SDL_WINDOW_OPENGL);
         if (window) gl = render::GlContext::forWindow(window, why);
         else why = SDL_GetError();
-        if (gl) frame = GlFrame::create(app.contentFolder() / "models", why);
+        if (gl) frame = GlFrame::create(app.contentFolder() / "models", app.engine().log(), why);
         if (!frame) {
             sayFlat(why);
             gl.reset();
@@ -265,7 +265,7 @@ SDL_Surface* DesktopApp::render(Engine& engine, int width, int height, WorldPict
         sayFlat(why);
         return renderFlat(engine, width, height, drawn);
     }
-    std::unique_ptr<GlFrame> frame = GlFrame::create(content / "models", why);
+    std::unique_ptr<GlFrame> frame = GlFrame::create(content / "models", engine.log(), why);
     if (!frame) {
         sayFlat(why);
         return renderFlat(engine, width, height, drawn);

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "platform/core/Engine.h"
+#include "platform/core/FileReader.h"
 #include "platform/core/Log.h"
 #include "platform/store/DataFolder.h"
 
@@ -81,32 +82,6 @@ std::filesystem::path withSuffix(std::filesystem::path file, const char* suffix)
 bool existsHere(const std::filesystem::path& path) {
     std::error_code ec;
     return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
-}
-
-const char* kindOf(std::filesystem::file_type type) {
-    using T = std::filesystem::file_type;
-    switch (type) {
-        case T::directory: return "a folder";
-        case T::fifo: return "a FIFO";
-        case T::character: return "a character device";
-        case T::block: return "a block device";
-        case T::socket: return "a socket";
-        case T::not_found: return "nothing";
-        default: return "not a file";
-    }
-}
-
-// Why `path` may not be handed to SQLite: anything there but a regular file
-// (or a link to one). A FIFO or a device would hang the first read. "" when
-// it may (nothing there is fine: SQLite creates it).
-std::string notARegularFile(const std::filesystem::path& path) {
-    std::error_code ec;
-    const auto here = std::filesystem::symlink_status(path, ec);
-    if (ec || !std::filesystem::exists(here)) return {};
-    const auto target = std::filesystem::status(path, ec);
-    if (std::filesystem::is_regular_file(target)) return {};
-    if (std::filesystem::is_symlink(here)) return fmt::format("is a link to {}, not a regular file", kindOf(target.type()));
-    return fmt::format("is {}, not a regular file", kindOf(here.type()));
 }
 
 SettingsStore::Options withDefaults(SettingsStore::Options options) {
@@ -311,7 +286,7 @@ void SettingsStore::openReadOnly(const std::string& problem) {
                                name, problem));
         return;
     }
-    if (const std::string odd = notARegularFile(file_); !odd.empty()) {
+    if (const std::string odd = FileReader::notARegularFile(file_); !odd.empty()) {
         log_.error(fmt::format("Settings store {} {}, and it cannot be read (it {}): settings are kept in memory only "
                                "and will not be saved",
                                name, problem, odd));
@@ -320,7 +295,7 @@ void SettingsStore::openReadOnly(const std::string& problem) {
     const auto journal = withSuffix(file_, "-wal");
     std::string oddSide;
     for (const char* suffix : {"-wal", "-shm"})
-        if (const std::string odd = notARegularFile(withSuffix(file_, suffix)); !odd.empty() && oddSide.empty())
+        if (const std::string odd = FileReader::notARegularFile(withSuffix(file_, suffix)); !odd.empty() && oddSide.empty())
             oddSide = withSuffix(file_.filename(), suffix).string() + " " + odd;
     std::string why = oddSide;
     // The journal is read through its shared-memory file (read-only if need be).
@@ -395,11 +370,11 @@ void SettingsStore::openOrRecover() {
         openReadOnly("is opened for reading only");
         return;
     }
-    if (const std::string odd = notARegularFile(file_); !odd.empty() && !moveAside(file_, odd, true)) return;
+    if (const std::string odd = FileReader::notARegularFile(file_); !odd.empty() && !moveAside(file_, odd, true)) return;
     // Without its journal files the database is what its last checkpoint left.
     for (const char* suffix : {"-wal", "-shm"}) {
         const auto side = withSuffix(file_, suffix);
-        if (const std::string odd = notARegularFile(side); !odd.empty() && !moveAside(side, odd, false)) return;
+        if (const std::string odd = FileReader::notARegularFile(side); !odd.empty() && !moveAside(side, odd, false)) return;
     }
     std::string why;
     const OpenResult r = openWhenFree(why);
