@@ -55,6 +55,14 @@ bool isLocked(int rc) {
     return primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_PROTOCOL;
 }
 
+// A write that failed for want of room or of the disk may work a moment
+// later: its changes wait, as under a lock. Any other failure will not mend.
+bool mayMend(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_FULL || primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN ||
+           primary == SQLITE_READONLY || primary == SQLITE_NOMEM;
+}
+
 // SQLite's texts (an integrity check's report) may hold line breaks; an error line does not.
 std::string oneLine(const std::string& text) {
     std::string out;
@@ -106,10 +114,14 @@ SettingsStore::SettingsStore(Engine& engine) : log_(engine.log()), options_(with
 }
 
 SettingsStore::~SettingsStore() {
-    // What still waits for a lock gets a last chance: closing is not a frame, so it may wait.
+    // What still waits for a lock or for room on the disk gets a last chance:
+    // closing is not a frame, so it may wait.
     flush();
     for (int attempt = 1; !waiting_.empty() && options_.waitWhileLocked(attempt); ++attempt) flush();
-    if (!waiting_.empty())
+    if (!waiting_.empty() && writeFailing_)
+        log_.error(fmt::format("Settings store {} could not be written ({}): the changes to {} were not saved",
+                               file_.string(), failure_, quotedKeys(waiting_)));
+    else if (!waiting_.empty())
         log_.error(fmt::format("Settings store {} stayed locked by another program: the changes to {} were not saved",
                                file_.string(), quotedKeys(waiting_)));
     closeDb();
@@ -277,9 +289,9 @@ bool SettingsStore::readCommitted(const char* uriOptions, std::string& why) {
 
 // The store of a run that cannot write: it reads what was committed, the
 // journal's changes included, or says plainly what it could not read.
-void SettingsStore::openReadOnly(const std::string& problem) {
+void SettingsStore::openReadOnly(const std::string& problem, bool untilFree) {
     const std::string name = file_.string();
-    constexpr const char* kNotSaved = "changes made now will not be saved";
+    const char* kNotSaved = untilFree ? "changes are kept and saved once it is free" : "changes made now will not be saved";
     if (!existsHere(file_)) {
         log_.error(fmt::format("Settings store {} {}, and there are no saved values: settings are kept in memory only "
                                "and will not be saved",
@@ -388,9 +400,12 @@ void SettingsStore::openOrRecover() {
                                file_.string(), oneLine(again)));
         return;
     }
-    if (r == OpenResult::Locked)
-        openReadOnly(fmt::format("stayed locked by another program ({})", oneLine(why)));
-    else
+    if (r == OpenResult::Locked) {
+        // Read what is there; changes wait, and each retry tries the open again.
+        openReadOnly(fmt::format("stayed locked by another program ({})", oneLine(why)), true);
+        reopenPending_ = true;
+        lockReported_ = true;
+    } else
         openReadOnly(fmt::format("cannot be written ({})", oneLine(why)));
 }
 
@@ -440,7 +455,7 @@ void SettingsStore::change(std::string_view key, std::optional<Stored> value) {
     } else {
         cache_.emplace(std::string(key), *value);
     }
-    if (!writable_) return;
+    if (!writable_ && !reopenPending_) return;
     // A newer change of a key replaces the one waiting and joins the end of the line.
     std::erase_if(waiting_, [key](const Change& c) { return c.key == key; });
     waiting_.push_back({std::string(key), std::move(value)});
@@ -451,8 +466,32 @@ void SettingsStore::change(std::string_view key, std::optional<Stored> value) {
     flush();
 }
 
+// Opens the file for writing once the lock that kept the start out has gone.
+// What the file holds then is read again, the changes that wait over it.
+bool SettingsStore::reopen() {
+    std::map<std::string, Stored, std::less<>> kept = cache_;
+    std::string why;
+    if (tryOpen(why) != OpenResult::Ok) {
+        cache_ = std::move(kept);
+        return false;
+    }
+    reopenPending_ = false;
+    for (const Change& c : waiting_) {
+        if (c.value)
+            cache_[c.key] = *c.value;
+        else if (const auto it = cache_.find(c.key); it != cache_.end())
+            cache_.erase(it);
+    }
+    return true;
+}
+
 void SettingsStore::flush() {
-    if (waiting_.empty() || !db_) return;
+    if (waiting_.empty()) return;
+    if (reopenPending_ && !reopen()) {
+        scheduleRetry();
+        return;
+    }
+    if (!db_) return;
     std::string why;
     const int rc = commitWaiting(why);
     if (isLocked(rc)) {
@@ -465,20 +504,29 @@ void SettingsStore::flush() {
         scheduleRetry();
         return;
     }
+    if (rc != SQLITE_OK && mayMend(rc)) {
+        // One line per run of failures (a full disk fails every write), not one per write.
+        if (!writeFailing_)
+            log_.error(fmt::format("Settings store {}: could not save {} ({}); the changes are kept and saved once it "
+                                   "can be written",
+                                   file_.string(), quotedKeys(waiting_), oneLine(why)));
+        writeFailing_ = true;
+        failure_ = oneLine(why);
+        scheduleRetry();
+        return;
+    }
     std::vector<Change> done;
     done.swap(waiting_);
     const bool waited = std::exchange(lockReported_, false);
+    const bool failed = std::exchange(writeFailing_, false);
     if (rc != SQLITE_OK) {
-        // One line per run of failures (a full disk fails every write), not one per write.
-        if (!writeFailing_)
-            log_.error(fmt::format("Settings store {}: could not save {} ({}); the {} for this run only",
-                                   file_.string(), quotedKeys(done), oneLine(why),
-                                   done.size() == 1 ? "value holds" : "values hold"));
-        writeFailing_ = true;
+        log_.error(fmt::format("Settings store {}: could not save {} ({}); the {} for this run only", file_.string(),
+                               quotedKeys(done), oneLine(why), done.size() == 1 ? "value holds" : "values hold"));
         return;
     }
-    writeFailing_ = false;
     if (waited) log_.info(fmt::format("Settings store {} is free again: the changes that waited are saved", file_.string()));
+    if (failed)
+        log_.info(fmt::format("Settings store {} can be written again: the changes that waited are saved", file_.string()));
     if (observer_)
         for (const Change& c : done) observer_(c.key, c.value ? &*c.value : nullptr, true);
 }
