@@ -2,10 +2,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <sys/resource.h>
 #include <unistd.h>
-
-#include <csignal>
 
 #include <fstream>
 #include <functional>
@@ -19,11 +16,13 @@
 #include "platform/core/Log.h"
 #include "platform/store/DataFolder.h"
 #include "platform/store/SettingsStore.h"
+#include "support/FullDisk.h"
 #include "support/TempDir.h"
 
 namespace yt {
 namespace {
 
+using test::FullDisk;
 using test::TempDir;
 
 // Reads one value with a separate SQLite connection, as another process would.
@@ -516,30 +515,6 @@ TEST(SettingsStore, AStartThatStaysLockedKeepsItsChangesAndSavesThemOnceTheLockH
         EXPECT_TRUE(capture.containsSubstring("settings.db is free again: the changes that waited are saved"));
     }
 }
-
-// While it lives, a write past `bytes` into any file fails (EFBIG), as a
-// full disk fails it; free() gives the room back.
-class FullDisk {
-public:
-    explicit FullDisk(rlim_t bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &was_);
-        signal_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = was_;
-        limit.rlim_cur = bytes;
-        EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
-    }
-    ~FullDisk() {
-        free();
-        std::signal(SIGXFSZ, signal_);
-    }
-    FullDisk(const FullDisk&) = delete;
-    FullDisk& operator=(const FullDisk&) = delete;
-    void free() { ::setrlimit(RLIMIT_FSIZE, &was_); }
-
-private:
-    rlimit was_{};
-    void (*signal_)(int) = nullptr;
-};
 
 // The disk fills in the middle of a run and is freed again: every change
 // made meanwhile reaches the disk, however it is next tried.
