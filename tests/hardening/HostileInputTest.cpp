@@ -343,6 +343,8 @@ const std::vector<Hostile>& cases() {
         {R::StoreFile, "a_journal_that_is_a_fifo", [] { return std::string("journal-fifo"); }, true,
          "settings.db-wal is a FIFO, not a regular file: moved it to"},
         {R::StoreFile, "a_link_to_a_store", [] { return std::string("link:store"); }, true, ""},
+        {R::StoreFile, "a_journal_that_is_a_link", [] { return std::string("journal-link"); }, true,
+         "settings.db-wal is a link, not a regular file: moved it to"},
         // Models, read by the library of the models folder; a refused one
         // is named with its reason.
         {R::Model, "a_sound_model", [] { return gltfModel(); }, true, ""},
@@ -589,6 +591,10 @@ protected:
         } else if (input == "journal-fifo") {
             std::filesystem::copy_file(sound, file);
             EXPECT_EQ(::mkfifo((folder / "settings.db-wal").c_str(), 0600), 0);
+        } else if (input == "journal-link") {
+            std::filesystem::copy_file(sound, file);
+            std::ofstream(data.path() / "elsewhere-wal") << "";
+            std::filesystem::create_symlink(data.path() / "elsewhere-wal", folder / "settings.db-wal");
         } else {
             const std::string target = input.substr(input.find(':') + 1);
             std::filesystem::create_symlink(target == "store"     ? sound
@@ -599,11 +605,14 @@ protected:
         SettingsStore store(file, engine.log());
         Outcome out;
         out.accepted = store.persistent();
-        if (input == "link:store" || input == "journal-fifo") {
+        if (input == "link:store" || input == "journal-fifo" || input == "journal-link") {
             EXPECT_EQ(store.getInt("currency"), 5) << "the values of a sound store are read";
         }
         store.setInt("SL", 3);
         EXPECT_EQ(store.getInt("SL"), 3);
+        if (input == "journal-link") {
+            EXPECT_TRUE(store.persistent()) << "the journal moved aside, the store is written";
+        }
         if (input.rfind("link:/dev/", 0) == 0) {
             EXPECT_TRUE(std::filesystem::is_character_file(input.substr(5))) << "the device is left alone";
         }

@@ -384,9 +384,13 @@ void SettingsStore::openOrRecover() {
     }
     if (const std::string odd = FileReader::notARegularFile(file_); !odd.empty() && !moveAside(file_, odd, true)) return;
     // Without its journal files the database is what its last checkpoint left.
+    // SQLite opens a journal that is a link read-only, for every run after.
     for (const char* suffix : {"-wal", "-shm"}) {
         const auto side = withSuffix(file_, suffix);
-        if (const std::string odd = FileReader::notARegularFile(side); !odd.empty() && !moveAside(side, odd, false)) return;
+        std::string odd = FileReader::notARegularFile(side);
+        std::error_code linkError;
+        if (odd.empty() && std::filesystem::is_symlink(side, linkError)) odd = "is a link, not a regular file";
+        if (!odd.empty() && !moveAside(side, odd, false)) return;
     }
     std::string why;
     const OpenResult r = openWhenFree(why);
