@@ -20,6 +20,7 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -32,6 +33,9 @@
 #include "platform/scenes/SceneBuilder.h"
 #include "platform/scenes/SceneFile.h"
 #include "platform/services/AddressOpener.h"
+#include "platform/services/Analytics.h"
+#include "platform/services/Consent.h"
+#include "platform/services/RemoteDefaults.h"
 #include "platform/services/RemoteConfig.h"
 #include "platform/services/RemoteValue.h"
 #include "platform/services/WebDownload.h"
@@ -157,7 +161,7 @@ std::string modelWithBuffer(const std::string& uri) {
     return gltfModel([&uri](Json& m) { m["buffers"][0]["uri"] = uri; });
 }
 
-enum class Reader { Scene, RemoteDocument, CrossPromotion, Address, Picture, StoredValue, StoreFile, Model };
+enum class Reader { Scene, RemoteDocument, CrossPromotion, Address, Picture, StoredValue, StoreFile, Model, DataFile };
 
 const char* readerName(Reader r) {
     switch (r) {
@@ -169,6 +173,7 @@ const char* readerName(Reader r) {
         case Reader::StoredValue: return "storedvalue";
         case Reader::StoreFile: return "storefile";
         case Reader::Model: return "model";
+        case Reader::DataFile: return "datafile";
     }
     return "?";
 }
@@ -423,6 +428,39 @@ const std::vector<Hostile>& cases() {
              std::string whole = glbModel();
              return glbModel(static_cast<std::uint32_t>(whole.size() - 4 - 10), 0, whole.size() - 4 - 10);
          }, false, "has a chunk that runs past the end of the file"},
+        // What lies at the place of each file the game reads whole: "READER:WHAT",
+        // WHAT a FIFO (which would hang the read), a link to /dev/zero (which
+        // would fill memory) or a file past the reader's size limit.
+        {R::DataFile, "consent_answer_a_fifo", [] { return std::string("consent:fifo"); }, false,
+         "consent.json cannot be read (it is a FIFO, not a regular file); the form will be shown again"},
+        {R::DataFile, "consent_answer_dev_zero", [] { return std::string("consent:zero"); }, false,
+         "consent.json cannot be read (it is a link to a character device, not a regular file)"},
+        {R::DataFile, "consent_answer_too_large", [] { return std::string("consent:big"); }, false,
+         "consent.json cannot be read (it is larger than 1048576 bytes)"},
+        {R::DataFile, "remote_cache_a_fifo", [] { return std::string("remote-cache:fifo"); }, false,
+         "remote-config.json cannot be read (it is a FIFO, not a regular file); starting without it"},
+        {R::DataFile, "remote_cache_dev_zero", [] { return std::string("remote-cache:zero"); }, false,
+         "remote-config.json cannot be read (it is a link to a character device, not a regular file)"},
+        {R::DataFile, "remote_document_file_a_fifo", [] { return std::string("remote-source:fifo"); }, false,
+         "remote.json (it is a FIFO, not a regular file)"},
+        {R::DataFile, "remote_document_file_dev_zero", [] { return std::string("remote-source:zero"); }, false,
+         "remote.json (it is a link to a character device, not a regular file)"},
+        {R::DataFile, "remote_document_file_too_large", [] { return std::string("remote-source:big"); }, false,
+         "remote.json (it is larger than 16777216 bytes)"},
+        {R::DataFile, "mirror_picture_a_fifo", [] { return std::string("mirror:fifo"); }, false,
+         "the mirror's p.png is a FIFO, not a regular file"},
+        {R::DataFile, "mirror_picture_dev_zero", [] { return std::string("mirror:zero"); }, false,
+         "the mirror's p.png is a link to a character device, not a regular file"},
+        {R::DataFile, "scene_file_a_fifo", [] { return std::string("scene:fifo"); }, false,
+         "is a FIFO, not a regular file"},
+        {R::DataFile, "scene_file_dev_zero", [] { return std::string("scene:zero"); }, false,
+         "is a link to a character device, not a regular file"},
+        {R::DataFile, "scene_file_too_large", [] { return std::string("scene:big"); }, false,
+         "is larger than 16777216 bytes"},
+        {R::DataFile, "event_log_a_fifo", [] { return std::string("event-log:fifo"); }, false,
+         "is a FIFO, not a regular file"},
+        {R::DataFile, "event_log_dev_zero", [] { return std::string("event-log:zero"); }, false,
+         "is a link to a character device, not a regular file"},
         {R::Model, "binary_of_garbage", [] { return std::string("glb\n") + repeat("\xff", 100); }, false,
          "is not a binary glTF file"},
     };
@@ -448,6 +486,7 @@ protected:
             case Reader::StoredValue: return readStoredValue(input);
             case Reader::StoreFile: return openStoreFile(input);
             case Reader::Model: return readModel(input);
+            case Reader::DataFile: return readDataFile(input);
         }
         return {};
     }
@@ -648,6 +687,64 @@ protected:
         }
         EXPECT_EQ(models.problems(), problems);
         out.errors = problems;
+        return out;
+    }
+
+
+    // "READER:WHAT": WHAT ("fifo", "zero", "big") put at the place of the
+    // file READER reads, then read by it.
+    Outcome readDataFile(const std::string& input) {
+        const std::string which = input.substr(0, input.find(':')), what = input.substr(input.find(':') + 1);
+        const auto folder = data.path() / "hostile-files";
+        std::filesystem::create_directories(folder);
+        const std::map<std::string, std::string> names = {{"consent", "consent.json"}, {"remote-cache", "remote-config.json"},
+                                                          {"remote-source", "remote.json"}, {"mirror", "p.png"},
+                                                          {"scene", "Hostile.json"}, {"event-log", "analytics.jsonl"}};
+        const auto file = folder / names.at(which);
+        if (what == "fifo") {
+            EXPECT_EQ(::mkfifo(file.c_str(), 0600), 0);
+        } else if (what == "zero") {
+            std::filesystem::create_symlink("/dev/zero", file);
+        } else {
+            { std::ofstream big(file); }
+            std::filesystem::resize_file(file, (16u << 20) + 1);  // sparse, past every limit but the event log's
+        }
+        Outcome out;
+        log.clear();
+        if (which == "consent") {
+            Consent::of(engine).setAnswerFile(file);
+        } else if (which == "remote-cache") {
+            RemoteConfig::of(engine).setFolders(data.path(), file);
+            RemoteConfig::of(engine).setDefaults(RemoteDefaults{}, nullptr);
+        } else if (which == "remote-source") {
+            RemoteConfig& remote = RemoteConfig::of(engine);
+            remote.setFolders(data.path(), folder / "no-cache.json");
+            remote.settings().source = file.string();
+            remote.settings().fetchResult = "success";
+            remote.fetch(std::chrono::seconds(0), nullptr);
+        } else if (which == "mirror") {
+            WebDownload& web = WebDownload::of(engine);
+            web.settings().mirror = folder.string();
+            web.settings().failMatching.clear();
+            std::string error;
+            web.getPicture("https://p.png", [&out, &error](const std::shared_ptr<Picture>& picture, const std::string& e) {
+                out.accepted = picture != nullptr;
+                error = e;
+            });
+            runSeconds(2);
+            if (!error.empty()) out.errors.push_back(error);
+        } else if (which == "scene") {
+            SceneErrors errors;
+            out.accepted = SceneFile::read(TypeRegistry::global(), file, errors) != nullptr;
+            for (const SceneError& e : errors) out.errors.push_back(e.toString());
+        } else {
+            std::size_t damaged = 0;
+            std::string why;
+            out.accepted = !Analytics::readLog(file, damaged, why).empty();
+            out.errors.push_back(why);
+        }
+        frames(2);
+        for (const std::string& e : logErrors()) out.errors.push_back(e);
         return out;
     }
 };

@@ -7,10 +7,10 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <fstream>
 #include <map>
 #include <sstream>
 
+#include "platform/core/FileReader.h"
 #include "platform/services/AdTypes.h"
 
 namespace yt {
@@ -294,26 +294,13 @@ std::optional<ScenarioScript> ScenarioScript::parse(const std::string& text, std
 
 std::optional<ScenarioScript> ScenarioScript::read(const std::filesystem::path& path, std::vector<ScriptError>& errors) {
     // A folder, a device or a pipe is not a script (and /dev/zero never ends).
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
-        errors.push_back({0, std::filesystem::exists(path, ec) ? "is not a script file (a folder, device or pipe)"
-                                                               : "cannot be read"});
+    std::string text, why;
+    if (!FileReader::read(path, kMaxBytes, text, why)) {
+        errors.push_back({0, !FileReader::notARegularFile(path).empty() ? "is not a script file (a folder, device or pipe)"
+                             : why.starts_with("is larger")               ? why
+                                                                          : "cannot be read"});
         return std::nullopt;
     }
-    const auto size = std::filesystem::file_size(path, ec);
-    if (ec || size > kMaxBytes) {
-        errors.push_back({0, ec ? "cannot be read" : fmt::format("is larger than {} bytes", kMaxBytes)});
-        return std::nullopt;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        errors.push_back({0, "cannot be read"});
-        return std::nullopt;
-    }
-    // What the file held when it was measured, should it grow meanwhile.
-    std::string text(static_cast<std::size_t>(size), '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(in.gcount()));
     return parse(text, errors);
 }
 

@@ -3,10 +3,11 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-#include <fstream>
-#include <sstream>
+#include <string>
 
 #include "platform/core/Engine.h"
+#include "platform/core/FileReader.h"
+#include "platform/core/FileWriter.h"
 #include "platform/services/AddressOpener.h"
 #include "platform/services/HttpClient.h"
 #include "platform/services/ServiceSettings.h"
@@ -82,10 +83,16 @@ void RemoteConfig::loadCache() {
     if (cacheLoaded_) return;
     cacheLoaded_ = true;
     if (cacheFile_.empty()) return;
-    std::ifstream in(cacheFile_);
-    if (!in) return;
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(cacheFile_, ec))) return;
+    std::string text, why;
+    if (!FileReader::read(cacheFile_, FileReader::kDocument, text, why)) {
+        engine_.log().error(fmt::format("Remote configuration: the cache {} cannot be read (it {}); starting without it",
+                                        cacheFile_.string(), why));
+        return;
+    }
     try {
-        const auto j = nlohmann::json::parse(in);
+        const auto j = nlohmann::json::parse(text);
         Values values;
         for (const auto& [k, v] : j.at("values").items()) values[k] = v.get<std::string>();
         fetchedAt_ = j.at("fetchedAt").get<std::int64_t>();
@@ -103,15 +110,11 @@ void RemoteConfig::saveCache(const Values& values) {
     nlohmann::json j;
     j["fetchedAt"] = *fetchedAt_;
     j["values"] = values;
-    const std::filesystem::path temp = cacheFile_.string() + ".tmp";
-    std::ofstream out(temp, std::ios::trunc);
-    out << j.dump(2) << "\n";
-    out.close();
-    std::error_code ec;
-    if (out) std::filesystem::rename(temp, cacheFile_, ec);  // a crash never leaves half a cache
-    if (!out || ec)
-        engine_.log().error(fmt::format("Remote configuration: cannot keep the fetched values in {}",
-                                        cacheFile_.string()));
+    // Written beside and renamed: a crash never leaves half a cache.
+    std::string why;
+    if (!FileWriter::replace(cacheFile_, j.dump(2) + "\n", why))
+        engine_.log().error(fmt::format("Remote configuration: cannot keep the fetched values in {} ({})",
+                                        cacheFile_.string(), why));
 }
 
 void RemoteConfig::checkAndFixDependencies(std::function<void(DependencyStatus)> done) {
@@ -155,12 +158,10 @@ void RemoteConfig::fetch(std::chrono::seconds cacheExpiration, std::function<voi
     if (AddressOpener::isWebAddress(source)) return fetchFromNetwork(source, std::move(done));
     const std::filesystem::path file = std::filesystem::path(source).is_absolute() ? std::filesystem::path(source)
                                                                                     : contentFolder_ / source;
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    if (in) text << in.rdbuf();
-    const bool read = static_cast<bool>(in);
-    if (!read) engine_.log().error(fmt::format("Remote configuration: cannot read {}", file.string()));
-    engine_.mainThread().post(settings_.fetchLatency, [this, where = file.string(), read, body = text.str(),
+    std::string text, why;
+    const bool read = FileReader::read(file, FileReader::kDocument, text, why);
+    if (!read) engine_.log().error(fmt::format("Remote configuration: cannot read {} (it {})", file.string(), why));
+    engine_.mainThread().post(settings_.fetchLatency, [this, where = file.string(), read, body = std::move(text),
                                                        done = std::move(done)]() mutable {
         finishFetch(where, read, body, std::move(done));
     });
