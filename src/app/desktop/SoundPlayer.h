@@ -17,8 +17,10 @@
 // - Two volumes of the player's own, 0 to 1, over the scene's: music and
 //   effects (the settings' sliders set them).
 //
-// A clip without a file is silent, with one error line. Needs SDL's audio
-// subsystem; one player at a time (SDL_mixer is one per process).
+// A clip without a file is silent, with one error line; so is one whose file
+// is not a regular file or is past its size limit. Needs SDL's audio
+// subsystem (without it the player stays closed, silent); one player at a
+// time (SDL_mixer is one per process).
 #pragma once
 
 #include <SDL_mixer.h>
@@ -57,6 +59,10 @@ public:
     float effectsVolume() const { return effectsVolume_; }
 
     static constexpr int kRate = 44100;
+    // A clip's file at most: an effect is decoded whole when it first plays,
+    // on the frame; music streams, but its decoder scans the file at start.
+    static constexpr std::uint64_t kMaxEffectBytes = 1u << 20;
+    static constexpr std::uint64_t kMaxMusicBytes = 16u << 20;
     static constexpr int kLoopChannels = 8;   // reserved: one per looping source
     static constexpr int kShotChannels = 16;  // shared by the one-shots
     static constexpr double kFadeIn = 0.6, kFadeOut = 0.4;  // seconds of real time

@@ -10,11 +10,19 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <system_error>
 #include <utility>
+
+#include "platform/core/FileReader.h"
 
 namespace yt {
 
 FileWriter::FileWriter(std::filesystem::path target) : target_(std::move(target)) {
+    // A device or a FIFO at the target is not replaced by a file (nor written into).
+    why_ = FileReader::notARegularFile(target_);
+    std::error_code ec;
+    if (!why_.empty() && std::filesystem::is_symlink(target_, ec) && !std::filesystem::exists(target_, ec)) why_.clear();
+    if (!why_.empty()) return;
     // ".NAME.XXXXXX": hidden beside the target, on its file system, so the rename is one step.
     temp_ = (target_.parent_path() / ("." + target_.filename().string() + ".XXXXXX")).string();
     fd_ = ::mkostemp(temp_.data(), O_CLOEXEC);

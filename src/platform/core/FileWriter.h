@@ -3,7 +3,8 @@
 // at once never share one), every write and the close are checked, and only
 // then is it renamed over the target: a reader sees the old file or the new
 // one, never part of one. On any failure the temporary file is removed and
-// the target is left as it was.
+// the target is left as it was. Anything at the target but a regular file
+// (a device, a FIFO, a folder) is refused, never replaced.
 #pragma once
 
 #include <cstddef>

@@ -62,6 +62,13 @@ TEST(FileWriter, AFailedWriteLeavesTheTargetAsItWasAndNoTemporaryFile) {
     EXPECT_EQ(why, "cannot be written: File too large");
     EXPECT_FALSE(FileWriter::replace(dir / "missing" / "picture.png", "x", why));
     EXPECT_EQ(why, "cannot be written: No such file or directory");
+    EXPECT_FALSE(FileWriter::replace("/dev/full", "x", why));
+    EXPECT_EQ(why, "is a character device, not a regular file");
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/full")) << "the device is left alone";
+    std::filesystem::create_directory(dir / "folder.png");
+    EXPECT_FALSE(FileWriter::replace(dir / "folder.png", "x", why));
+    EXPECT_EQ(why, "is a folder, not a regular file");
+    std::filesystem::remove(dir / "folder.png");
     {
         FileWriter dropped(dir / "picture.png");
         EXPECT_TRUE(dropped.write("half", 4));
