@@ -451,6 +451,7 @@ void SettingsStore::setString(std::string_view key, std::string_view value) { ch
 void SettingsStore::deleteKey(std::string_view key) { change(key, std::nullopt); }
 
 void SettingsStore::change(std::string_view key, std::optional<Stored> value) {
+    ++version_;
     auto it = cache_.find(key);
     if (!value) {
         if (it != cache_.end()) cache_.erase(it);
@@ -480,6 +481,7 @@ bool SettingsStore::reopen() {
         return false;
     }
     reopenPending_ = false;
+    ++version_;
     for (const Change& c : waiting_) {
         if (c.value)
             cache_[c.key] = *c.value;

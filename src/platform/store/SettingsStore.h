@@ -83,6 +83,9 @@ public:
     void flush();
     // How many changes wait to be committed.
     std::size_t waiting() const { return waiting_.size(); }
+    // Raised by every change of a value (and when the file is read again):
+    // a reader that keeps what it read knows when to read again.
+    std::uint64_t version() const { return version_; }
 
     // A stored value: what setInt (as 64 bits), setFloat and setString write.
     using Stored = std::variant<std::int64_t, double, std::string>;
@@ -139,6 +142,7 @@ private:
     bool writeFailing_ = false;
     bool lockReported_ = false;
     bool retryScheduled_ = false;
+    std::uint64_t version_ = 0;
     bool reopenPending_ = false;  // started read-only under a lock; opened for writing once it goes
     std::string failure_;         // why the last write failed, while writes fail
     std::map<std::string, Stored, std::less<>> cache_;
