@@ -17,6 +17,15 @@ namespace yt {
 
 namespace {
 
+// What the settings store holds: a 32-bit integer (a number past it, however
+// it is written, is refused rather than wrapped) or a text.
+bool isSetting(const std::string& json) {
+    const nlohmann::json j = nlohmann::json::parse(json, nullptr, false);
+    if (j.is_number_unsigned()) return j.get<std::uint64_t>() <= static_cast<std::uint64_t>(INT32_MAX);
+    if (j.is_number_integer()) return j.get<std::int64_t>() >= INT32_MIN && j.get<std::int64_t>() <= INT32_MAX;
+    return j.is_string();
+}
+
 struct Token {
     std::string text;
     bool quoted = false;
@@ -279,6 +288,10 @@ std::optional<ScenarioScript> ScenarioScript::parse(const std::string& text, std
                         errors.push_back({number, fmt::format("'{}' is not a value (true, false, a number, a \"text\", "
                                                               "[a, list] or null)",
                                                               json)});
+                        ok = false;
+                    } else if (verb == "prefs set" && !isSetting(json)) {
+                        errors.push_back({number, fmt::format("'{}': a setting is a 32-bit integer or a \"text\"",
+                                                              FileReader::quoted(json, 100))});
                         ok = false;
                     }
                     cmd.value = json;
