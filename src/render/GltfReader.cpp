@@ -300,7 +300,7 @@ bool GltfReader::read(const std::filesystem::path& file, MeshData& out, std::str
         if (failed) return;
         if (nodeIndex < 0 || static_cast<std::size_t>(nodeIndex) >= model.nodes.size())
             return fail(fmt::format("node {} does not exist", nodeIndex));
-        if (depth > kMaxDepth) return fail(fmt::format("nodes nest deeper than {} levels", kMaxDepth));
+        if (depth >= kMaxDepth) return fail(fmt::format("nodes nest deeper than {} levels", kMaxDepth));
         if (placed[static_cast<std::size_t>(nodeIndex)]) return fail(fmt::format("node {} is placed more than once", nodeIndex));
         const tinygltf::Node& node = model.nodes[static_cast<std::size_t>(nodeIndex)];
         const glm::mat4 world = parent * nodeMatrix(node);

@@ -39,8 +39,8 @@ struct SwingingPart {
 class GltfReader {
 public:
     // A model and the buffers it names read at most this many bytes
-    // together; its nodes nest this deep and its meshes place this many
-    // vertices at most.
+    // together; its nodes nest this many levels (the scene's own the first)
+    // and its meshes place this many vertices at most.
     static constexpr std::uint64_t kMaxBytes = 64u << 20;
     static constexpr int kMaxDepth = 32;
     static constexpr std::size_t kMaxVertices = 1u << 21;

@@ -51,7 +51,8 @@ std::string sceneWith(const std::string& type, const std::string& fields) {
     return R"({"objects": [{"name": "Probe", "components": [{"type": ")" + type + "\", " + fields + "}]}]}";
 }
 
-// `levels` objects each the only child of the one before.
+// `levels` objects each the only child of the one before, and a leaf under
+// the last: `levels` + 1 levels in all.
 std::string nestedObjects(int levels) {
     return R"({"objects": [)" + repeat(R"({"name": "N", "children": [)", static_cast<std::size_t>(levels)) +
            R"({"name": "Leaf"})" + repeat("]}", static_cast<std::size_t>(levels)) + "]}";
@@ -124,7 +125,8 @@ std::string gltfModel(const std::function<void(Json&)>& change = {}) {
     return "gltf\n" + m.dump();
 }
 
-// `levels` nodes, each the only child of the one before, the last with the mesh.
+// `levels` nodes, each the only child of the one before, and one under the
+// last with the mesh: `levels` + 1 levels in all.
 std::string nestedNodes(int levels) {
     return gltfModel([levels](Json& m) {
         m["nodes"] = Json::array();
@@ -189,6 +191,22 @@ const std::vector<Hostile>& cases() {
         {R::Scene, "objects_nested_past_the_limit", [] { return nestedObjects(300); }, false,
          "objects nest deeper than 200 levels"},
         {R::Scene, "objects_nested_within_the_limit", [] { return nestedObjects(150); }, true, ""},
+        // The limit exactly: 200 levels of objects are taken, 201 are not.
+        {R::Scene, "objects_nested_200_levels", [] { return nestedObjects(199); }, true, ""},
+        {R::Scene, "objects_nested_200_levels_through_a_template", [] {
+             // A template of 100 levels, used 100 levels down.
+             return R"({"templates": {"Deep": )" + nestedObjects(99).substr(13, nestedObjects(99).size() - 15) +
+                    R"(}, "objects": [)" + repeat(R"({"name": "N", "children": [)", 99) + R"({"template": "Deep"})" +
+                    repeat("]}", 99) + "]}";
+         }, true, ""},
+        {R::Scene, "objects_nested_201_levels_through_a_template_read_before", [] {
+             // Read once at the root, then used a level too far down.
+             const std::string deep = nestedObjects(99).substr(13, nestedObjects(99).size() - 15);
+             return R"({"templates": {"Deep": )" + deep + R"(}, "objects": [{"template": "Deep"}, )" +
+                    repeat(R"({"name": "N", "children": [)", 100) + R"({"template": "Deep"})" + repeat("]}", 100) + "]}";
+         }, false, "objects nest deeper than 200 levels"},
+        {R::Scene, "objects_nested_201_levels", [] { return nestedObjects(200); }, false,
+         "objects nest deeper than 200 levels"},
         {R::Scene, "template_that_uses_itself", [] {
              return R"({"templates": {"Loop": {"name": "L", "children": [{"template": "Loop"}]}},
                         "objects": [{"template": "Loop"}]})";
@@ -388,8 +406,8 @@ const std::vector<Hostile>& cases() {
                  m["nodes"].push_back({{"mesh", 0}});
              });
          }, false, "node 20 is placed more than once"},
-        {R::Model, "nodes_nested_past_the_limit", [] { return nestedNodes(33); }, false, "nodes nest deeper than 32 levels"},
-        {R::Model, "nodes_nested_to_the_limit", [] { return nestedNodes(32); }, true, ""},
+        {R::Model, "nodes_nested_33_levels", [] { return nestedNodes(32); }, false, "nodes nest deeper than 32 levels"},
+        {R::Model, "nodes_nested_32_levels", [] { return nestedNodes(31); }, true, ""},
         {R::Model, "a_mesh_placed_past_the_vertex_limit", [] {
              // 99999 vertices placed 21 times over.
              const std::string bytes = positions(99'999);
