@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include <cctype>
 #include <string>
 
 #include "platform/core/Engine.h"
@@ -15,6 +16,26 @@
 namespace yt {
 
 namespace {
+// An address as a line may show it: without the user and password it may
+// carry, and not more than a few hundred characters.
+std::string shownAddress(const std::string& address) {
+    std::string shown = address;
+    if (const std::size_t scheme = shown.find("://"); scheme != std::string::npos) {
+        const std::size_t host = scheme + 3;
+        const std::size_t end = shown.find_first_of("/?#", host);
+        const std::size_t at = shown.rfind('@', end == std::string::npos ? std::string::npos : end);
+        if (at != std::string::npos && at >= host) shown.erase(host, at + 1 - host);
+    }
+    return FileReader::quoted(shown);
+}
+
+// "http://" or "https://" in any case: meant as an address, never a file name.
+bool namesAnAddress(const std::string& source) {
+    std::string lower = source.substr(0, 8);
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower.rfind("http://", 0) == 0 || lower.rfind("https://", 0) == 0;
+}
+
 constexpr DependencyStatus kStatuses[] = {
     DependencyStatus::Available,           DependencyStatus::UnavailableDisabled,
     DependencyStatus::UnavailableInvalid,  DependencyStatus::UnavailableMissing,
@@ -156,6 +177,15 @@ void RemoteConfig::fetch(std::chrono::seconds cacheExpiration, std::function<voi
     }
     const std::string source = settings_.source;
     if (AddressOpener::isWebAddress(source)) return fetchFromNetwork(source, std::move(done));
+    if (namesAnAddress(source)) {
+        engine_.log().error(fmt::format("Remote configuration: {} is not an address that can be fetched (one with a "
+                                        "host, at most 4096 characters, no spaces); the fetch fails",
+                                        shownAddress(source)));
+        engine_.mainThread().post(settings_.fetchLatency, [done = std::move(done)] {
+            if (done) done(FetchTask{FetchStatus::Failed, true, false});
+        });
+        return;
+    }
     const std::filesystem::path file = std::filesystem::path(source).is_absolute() ? std::filesystem::path(source)
                                                                                     : contentFolder_ / source;
     std::string text, why;
@@ -189,13 +219,15 @@ void RemoteConfig::fetchFromNetwork(const std::string& address, std::function<vo
         settings_.fetchLatency, bound,
         [this, address, result, done] {
             if (!result->ok)
-                engine_.log().error(fmt::format("Remote configuration: cannot fetch {}: {}", address, result->error));
+                engine_.log().error(fmt::format("Remote configuration: cannot fetch {}: {}", shownAddress(address),
+                                                FileReader::quoted(result->error)));
             finishFetch(address, result->ok, result->body, done);
         },
         [this, address, cancellation, bound, done] {
             cancellation->cancel();
             engine_.log().error(
-                fmt::format("Remote configuration: no answer from {} within {} s; the fetch fails", address, bound));
+                fmt::format("Remote configuration: no answer from {} within {} s; the fetch fails", shownAddress(address),
+                            bound));
             finishFetch(address, false, {}, done);
         });
     workers_.start(address, {kMaxDocumentBytes, settings_.timeout}, cancellation,
@@ -253,7 +285,7 @@ void RemoteConfig::finishFetch(const std::string& where, bool read, const std::s
     std::string why;
     if (!parseDocument(text, values, why)) {
         engine_.log().error(fmt::format("Remote configuration: {} is not a valid document ({}); the fetch fails",
-                                        where, why));
+                                        shownAddress(where), FileReader::quoted(why)));
         if (done) done(FetchTask{FetchStatus::Failed, true, false});
         return;
     }
