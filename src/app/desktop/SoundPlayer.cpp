@@ -1,5 +1,6 @@
 #include "app/desktop/SoundPlayer.h"
 
+#include <SDL.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
