@@ -69,6 +69,7 @@ SoundPlayer::SoundPlayer(std::filesystem::path soundsFolder) : folder_(std::move
     Mix_QuerySpec(&frequency, &format, &mixChannels_);
     Mix_AllocateChannels(kLoopChannels + kShotChannels);
     Mix_ReserveChannels(kLoopChannels);
+    decodeEffects();
 }
 
 SoundPlayer::~SoundPlayer() {
@@ -80,8 +81,8 @@ SoundPlayer::~SoundPlayer() {
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
     loops_.clear();
-    for (auto& [name, chunk] : chunks_)
-        if (chunk) Mix_FreeChunk(chunk);
+    for (auto& [name, decoded] : chunks_)
+        if (decoded.chunk) Mix_FreeChunk(decoded.chunk);
     for (auto& [name, music] : pieces_)
         if (music) Mix_FreeMusic(music);
     Mix_CloseAudio();
@@ -107,21 +108,35 @@ void SoundPlayer::missing(const std::string& clip, const std::string& why, Engin
         engine.log().error("sound: the clip \"" + FileReader::quoted(clip) + "\" is silent: " + FileReader::quoted(why));
 }
 
-Mix_Chunk* SoundPlayer::effect(const std::string& clip, Engine& engine) {
-    if (auto it = chunks_.find(clip); it != chunks_.end()) return it->second;
+SoundPlayer::Effect SoundPlayer::decode(const std::string& clip) const {
     const std::filesystem::path file = folder_ / (clip + ".ogg");
-    Mix_Chunk* chunk = nullptr;
     std::error_code ignored;
     std::string why;
-    if (!std::filesystem::exists(std::filesystem::symlink_status(file, ignored)))
-        missing(clip, "no file " + file.string(), engine);
-    // An effect is decoded whole, on the frame that first plays it: a small one only.
-    else if (SDL_RWops* rw = openClip(file, kMaxEffectBytes, why); !rw)
-        missing(clip, file.string() + " " + why, engine);
-    else if (!(chunk = Mix_LoadWAV_RW(rw, 1)))
-        missing(clip, file.string() + ": " + Mix_GetError(), engine);
-    chunks_.emplace(clip, chunk);
-    return chunk;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(file, ignored))) return {nullptr, "no file " + file.string()};
+    SDL_RWops* rw = openClip(file, kMaxEffectBytes, why);
+    if (!rw) return {nullptr, file.string() + " " + why};
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 1);
+    if (!chunk) return {nullptr, file.string() + ": " + Mix_GetError()};
+    return {chunk, ""};
+}
+
+// Effects are decoded whole: all of them when the player opens, before the
+// first frame, so that none is decoded on the frame that first plays it.
+void SoundPlayer::decodeEffects() {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_, ec)) {
+        if (entry.path().extension() != ".ogg") continue;
+        const std::string clip = entry.path().stem().string();
+        if (!chunks_.count(clip)) chunks_.emplace(clip, decode(clip));
+    }
+}
+
+Mix_Chunk* SoundPlayer::effect(const std::string& clip, Engine& engine) {
+    auto it = chunks_.find(clip);
+    // A clip the folder did not hold at the start (no file, as a rule).
+    if (it == chunks_.end()) it = chunks_.emplace(clip, decode(clip)).first;
+    if (!it->second.chunk) missing(clip, it->second.why, engine);
+    return it->second.chunk;
 }
 
 Mix_Music* SoundPlayer::piece(const std::string& clip, Engine& engine) {

@@ -9,7 +9,8 @@
 //   win and fail stings, the pickup fanfare) cuts in at once and, when it
 //   has played, hands back to the loop the scene wants. The menu's music
 //   switch off ("sound" 0) silences all music.
-// - Effects: `NAME.ogg` files, decoded once. Looping sources each hold a
+// - Effects: `NAME.ogg` files, each decoded once, all when the player opens
+//   (never on a frame). Looping sources each hold a
 //   reserved channel while they play, at the volume and pitch their shape
 //   gives (pitch by PitchShifter); one-shots take any other free channel.
 // - The global audio pause pauses the music and the loops where they are;
@@ -59,8 +60,8 @@ public:
     float effectsVolume() const { return effectsVolume_; }
 
     static constexpr int kRate = 44100;
-    // A clip's file at most: an effect is decoded whole when it first plays,
-    // on the frame; music streams, but its decoder scans the file at start.
+    // A clip's file at most: an effect is decoded whole (when the player
+    // opens); music streams, but its decoder scans the file at start.
     static constexpr std::uint64_t kMaxEffectBytes = 1u << 20;
     static constexpr std::uint64_t kMaxMusicBytes = 16u << 20;
     static constexpr int kLoopChannels = 8;   // reserved: one per looping source
@@ -105,6 +106,12 @@ private:
         bool seen = false;
     };
 
+    struct Effect {
+        Mix_Chunk* chunk;  // null: silent, for `why`
+        std::string why;
+    };
+    Effect decode(const std::string& clip) const;
+    void decodeEffects();
     Mix_Chunk* effect(const std::string& clip, Engine& engine);
     Mix_Music* piece(const std::string& clip, Engine& engine);
     void missing(const std::string& clip, const std::string& why, Engine& engine);
@@ -128,7 +135,7 @@ private:
     Music music_;
     std::map<std::string, double> resumeAt_;  // seconds into each piece stopped in this scene
     ObjectId sceneMark_;                      // the first root of the scene those belong to
-    std::map<std::string, Mix_Chunk*, std::less<>> chunks_;  // nullptr: no file
+    std::map<std::string, Effect, std::less<>> chunks_;
     std::map<std::string, Mix_Music*, std::less<>> pieces_;
     std::map<std::string, bool, std::less<>> isMusic_;
     std::set<std::string> reported_;
