@@ -1,7 +1,13 @@
 #include "fuzz/FuzzTargets.h"
 
+#include <stdlib.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "ads/core/CPData.h"
@@ -15,6 +21,7 @@
 #include "platform/services/RemoteConfig.h"
 #include "platform/services/RemoteValue.h"
 #include "platform/services/WebDownload.h"
+#include "render/GltfReader.h"
 
 namespace yt::fuzz {
 
@@ -70,12 +77,43 @@ void picture(const std::uint8_t* data, std::size_t size) {
     (void)WebDownload::decode(text(data, size), "fuzz", error);
 }
 
+void model(const std::uint8_t* data, std::size_t size) {
+    // One folder for the whole run, removed at its end: the reader takes files, not bytes.
+    struct Folder {
+        std::filesystem::path path;
+        Folder() {
+            std::string made = (std::filesystem::temp_directory_path() / "yt-fuzz-model-XXXXXX").string();
+            if (::mkdtemp(made.data())) path = made;
+        }
+        ~Folder() {
+            std::error_code ec;
+            if (!path.empty()) std::filesystem::remove_all(path, ec);
+        }
+    };
+    static const Folder made;
+    if (made.path.empty()) return;
+    const std::filesystem::path& folder = made.path;
+    const bool binary = size >= 4 && std::memcmp(data, "glTF", 4) == 0;
+    const std::filesystem::path file = folder / (binary ? "fuzz.glb" : "fuzz.gltf");
+    {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    }
+    render::MeshData mesh;
+    std::vector<render::SwingingPart> parts;
+    std::string why;
+    (void)render::GltfReader::read(file, mesh, why, &parts);
+    std::error_code ec;
+    std::filesystem::remove(file, ec);
+}
+
 Target target(std::string_view name) {
     if (name == "sceneFile") return &sceneFile;
     if (name == "scenarioScript") return &scenarioScript;
     if (name == "remoteDocument") return &remoteDocument;
     if (name == "crossPromotionData") return &crossPromotionData;
     if (name == "picture") return &picture;
+    if (name == "model") return &model;
     return nullptr;
 }
 

@@ -19,6 +19,9 @@ void remoteDocument(const std::uint8_t* data, std::size_t size);
 void crossPromotionData(const std::uint8_t* data, std::size_t size);
 // A downloaded picture.
 void picture(const std::uint8_t* data, std::size_t size);
+// A model file (binary glTF when it starts as one, else glTF's JSON), read
+// from a folder of its own.
+void model(const std::uint8_t* data, std::size_t size);
 
 // The target called `name` ("sceneFile", ...), or nullptr.
 using Target = void (*)(const std::uint8_t*, std::size_t);
