@@ -104,5 +104,25 @@ TEST(WindowDrivers, AScreenshotThatCannotBeWrittenIsNotReportedAsWritten) {
     EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
 }
 
+// A model cut short in a copy of the content: the picture is drawn without
+// it, and the run's log names the file and why.
+TEST(WindowDrivers, AModelThatCannotBeReadIsNamedInTheLog) {
+    TempDir copy;
+    const std::filesystem::path content = std::filesystem::path(YT_SOURCE_DIR) / "content";
+    for (const auto& entry : std::filesystem::directory_iterator(content))
+        if (entry.path().filename() != "models") std::filesystem::create_symlink(entry.path(), copy / entry.path().filename().string());
+    std::filesystem::create_directory(copy / "models");
+    for (const auto& entry : std::filesystem::directory_iterator(content / "models"))
+        std::filesystem::copy_file(entry.path(), copy / "models" / entry.path().filename());
+    std::filesystem::resize_file(copy / "models" / "house.glb", 8000);
+    Game game({"--content", copy.path().string(), "--screenshot", (copy / "shot.png").string(), "--at", "0.1", "--size",
+               "320x180"});
+    const std::string output = allOf(game);
+    EXPECT_EQ(exitCode(game.wait()), 0) << output;
+    EXPECT_THAT(output, ::testing::HasSubstr("yuletide: Cannot read the model " + (copy / "models" / "house.glb").string() +
+                                             ": claims "));
+    EXPECT_THAT(output, ::testing::HasSubstr(" bytes but holds 8000: it is left out"));
+}
+
 }  // namespace
 }  // namespace yt::test
