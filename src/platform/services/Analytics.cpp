@@ -81,7 +81,15 @@ bool Analytics::appendWhole(const std::filesystem::path& file, const std::string
     bool ok = n == static_cast<ssize_t>(text.size());
     if (!ok) {
         why = n < 0 ? std::strerror(writeError) : std::strerror(ENOSPC);
-        if (n > 0 && ::ftruncate(fd, st.st_size) != 0) why += "; the part written could not be taken back";
+        if (n > 0) {
+            // Where this write ended (O_APPEND put it at the end then): taken
+            // back only while it is still the end, so that a line another
+            // game appended since is never cut.
+            const off_t end = ::lseek(fd, 0, SEEK_CUR);
+            struct stat now{};
+            const bool last = end >= n && ::fstat(fd, &now) == 0 && now.st_size == end;
+            if (!last || ::ftruncate(fd, end - n) != 0) why += "; the part written could not be taken back";
+        }
     }
     if (::close(fd) != 0 && ok) {
         why = std::strerror(errno);
