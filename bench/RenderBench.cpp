@@ -174,7 +174,7 @@ void WholeFrame3DAnd2D(benchmark::State& state) {
     const std::unique_ptr<render::GlContext> gl = offscreenContext(state);
     if (!gl) return;
     std::string why;
-    std::unique_ptr<GlFrame> frame = GlFrame::create(bench::contentFolder() / "models", why);
+    std::unique_ptr<GlFrame> frame = GlFrame::create(bench::contentFolder() / "models", play.engine.log(), why);
     if (!frame) {
         state.SkipWithError(why.c_str());
         return;

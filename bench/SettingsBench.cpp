@@ -1,6 +1,7 @@
 // A committed settings write against a bare SQLite write of the same row, with
 // the same journal settings; and a write while another program holds the
-// database's write lock (the frame it lands in must not wait for the lock).
+// database's write lock (the frame it lands in must not wait for the lock);
+// and the window's reads of the player's settings in a frame.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <stdlib.h>
@@ -8,6 +9,8 @@
 #include <filesystem>
 #include <string>
 
+#include "menus/PlayerSettings.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/store/SettingsStore.h"
 
@@ -47,6 +50,23 @@ void BM_SettingsStoreWriteWhileLocked(benchmark::State& state) {
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_SettingsStoreWriteWhileLocked)->Unit(benchmark::kMicrosecond);
+
+// What the window reads of the player's settings each frame, with a text of
+// 50 MB written by hand where a switch belongs.
+void BM_PlayerSettingsReadsOfAFrame(benchmark::State& state) {
+    const auto dir = freshFolder();
+    {
+        yt::Engine engine;
+        yt::SettingsStore::open(engine, dir).setString(yt::PlayerSettings::kVsync.key, std::string(50u << 20, 'x'));
+        yt::PlayerSettings& settings = yt::PlayerSettings::of(engine);
+        for (auto _ : state) {
+            benchmark::DoNotOptimize(settings.musicVolume() + settings.effectsVolume() + settings.softwareWorldScale());
+            benchmark::DoNotOptimize(settings.vsync() != settings.fullscreen());
+        }
+    }
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_PlayerSettingsReadsOfAFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_BareSqliteWrite(benchmark::State& state) {
     const auto dir = freshFolder();

@@ -1,8 +1,14 @@
 #include "fuzz/FuzzTargets.h"
 
+#include <stdlib.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "ads/core/CPData.h"
@@ -19,6 +25,7 @@
 #include "platform/services/RemoteConfig.h"
 #include "platform/services/RemoteValue.h"
 #include "platform/services/WebDownload.h"
+#include "render/GltfReader.h"
 
 namespace yt::fuzz {
 
@@ -84,6 +91,36 @@ void analyticsLog(const std::uint8_t* data, std::size_t size) {
     (void)report::ReportPage::html(tally, {"fuzz"});
 }
 
+void model(const std::uint8_t* data, std::size_t size) {
+    // One folder for the whole run, removed at its end: the reader takes files, not bytes.
+    struct Folder {
+        std::filesystem::path path;
+        Folder() {
+            std::string made = (std::filesystem::temp_directory_path() / "yt-fuzz-model-XXXXXX").string();
+            if (::mkdtemp(made.data())) path = made;
+        }
+        ~Folder() {
+            std::error_code ec;
+            if (!path.empty()) std::filesystem::remove_all(path, ec);
+        }
+    };
+    static const Folder made;
+    if (made.path.empty()) return;
+    const std::filesystem::path& folder = made.path;
+    const bool binary = size >= 4 && std::memcmp(data, "glTF", 4) == 0;
+    const std::filesystem::path file = folder / (binary ? "fuzz.glb" : "fuzz.gltf");
+    {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    }
+    render::MeshData mesh;
+    std::vector<render::SwingingPart> parts;
+    std::string why;
+    (void)render::GltfReader::read(file, mesh, why, &parts);
+    std::error_code ec;
+    std::filesystem::remove(file, ec);
+}
+
 Target target(std::string_view name) {
     if (name == "sceneFile") return &sceneFile;
     if (name == "scenarioScript") return &scenarioScript;
@@ -91,6 +128,7 @@ Target target(std::string_view name) {
     if (name == "crossPromotionData") return &crossPromotionData;
     if (name == "picture") return &picture;
     if (name == "analyticsLog") return &analyticsLog;
+    if (name == "model") return &model;
     return nullptr;
 }
 

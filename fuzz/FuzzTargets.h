@@ -21,6 +21,9 @@ void crossPromotionData(const std::uint8_t* data, std::size_t size);
 void picture(const std::uint8_t* data, std::size_t size);
 // An analytics log, read line by line, tallied and made into the report's page.
 void analyticsLog(const std::uint8_t* data, std::size_t size);
+// A model file (binary glTF when it starts as one, else glTF's JSON), read
+// from a folder of its own.
+void model(const std::uint8_t* data, std::size_t size);
 
 // The target called `name` ("sceneFile", ...), or nullptr.
 using Target = void (*)(const std::uint8_t*, std::size_t);

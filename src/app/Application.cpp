@@ -6,7 +6,6 @@
 
 #include <fmt/format.h>
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "ads/AdsTypes.h"
@@ -17,6 +16,7 @@
 #include "game/level/ModeSelection.h"
 #include "menus/MenuTypes.h"
 #include "platform/core/Engine.h"
+#include "platform/core/FileReader.h"
 #include "platform/kits/KitTypes.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/reflect/TypeRegistry.h"
@@ -93,12 +93,12 @@ void Application::setUp(Engine& engine, const std::filesystem::path& dataFolder,
 }
 
 bool Application::applyServiceSettings(Engine& engine, const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in) {
-        engine.log().error(fmt::format("Service settings: cannot read {}", file.string()));
+    std::string text, unread;
+    if (!FileReader::read(file, FileReader::kSmallDocument, text, unread)) {
+        engine.log().error(fmt::format("Service settings: cannot read {} (it {})", file.string(), unread));
         return false;
     }
-    Json doc = Json::parse(in, nullptr, false, true);
+    Json doc = Json::parse(text, nullptr, false, true);
     if (doc.is_discarded() || !doc.is_object()) {
         engine.log().error(fmt::format("Service settings: {} is not a JSON object of sections", file.string()));
         return false;

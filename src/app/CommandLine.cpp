@@ -1,13 +1,18 @@
 #include "app/CommandLine.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <sstream>
+#include <string_view>
+#include <system_error>
 
 #include <CLI/CLI.hpp>  // for: the option table, its checks and the help texts
 
 #include "app/ManualPage.h"
 #include "app/Version.h"
+#include "platform/core/FileReader.h"
 
 namespace yt {
 
@@ -17,16 +22,42 @@ namespace {
 const CLI::Validator kFolder(
     [](const std::string& v) { return v.empty() ? std::string("needs a folder") : std::string(); }, "");
 
-// "WxH" from 160 to 4096 each, nothing after.
+// One side of a size: the whole text a number from 160 to 4096 (a number
+// past what an int holds is refused, never wrapped).
+bool readSide(std::string_view text, int& side) {
+    int n = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), n);
+    if (error != std::errc() || end != text.data() + text.size() || n < 160 || n > 4096) return false;
+    side = n;
+    return true;
+}
 bool readSize(const std::string& text, int& width, int& height) {
-    char rest = 0;
-    return std::sscanf(text.c_str(), "%dx%d%c", &width, &height, &rest) == 2 && width >= 160 && height >= 160 &&
-           width <= 4096 && height <= 4096;
+    const std::size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    int w = 0, h = 0;
+    if (!readSide(std::string_view(text).substr(0, x), w) || !readSide(std::string_view(text).substr(x + 1), h))
+        return false;
+    width = w;
+    height = h;
+    return true;
 }
 const CLI::Validator kSize(
     [](const std::string& v) {
         int w = 0, h = 0;
-        return readSize(v, w, h) ? std::string() : "needs WIDTHxHEIGHT from 160 to 4096, not '" + v + "'";
+        return readSize(v, w, h) ? std::string()
+                                 : "needs WIDTHxHEIGHT from 160 to 4096, not '" + FileReader::quoted(v, 100) + "'";
+    },
+    "");
+// A moment of a run in seconds: a number from 0 to 36000 (not a NaN, which
+// no range check catches).
+const CLI::Validator kMoment(
+    [](const std::string& v) {
+        double seconds = 0;
+        const auto [end, error] = std::from_chars(v.data(), v.data() + v.size(), seconds);
+        if (error == std::errc() && end == v.data() + v.size() && std::isfinite(seconds) && seconds >= 0 &&
+            seconds <= 36000)
+            return std::string();
+        return "needs SECONDS from 0 to 36000, not '" + FileReader::quoted(v, 100) + "'";
     },
     "");
 
@@ -78,7 +109,7 @@ CommandLine::Parsed CommandLine::parseOrDescribe(const std::vector<std::string>&
     CLI::Option* atOption =
         app.add_option("--at", at, "the moment of --screenshot, in seconds")
             ->type_name("SECONDS")
-            ->check(CLI::Range(0.0, 36000.0));
+            ->check(kMoment);
     shotOption->needs(atOption);
     atOption->needs(shotOption);
     std::vector<std::string> shotScript;

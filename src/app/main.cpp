@@ -269,6 +269,10 @@ int screenshot(const yt::TypeRegistry& types, const yt::CommandLine& line, const
     } else {
         // A fresh data folder unless one is given, so the picture does not depend on saved progress.
         yt::Application app(types, {content, line.dataFolder});
+        // The run's error lines (a model that cannot be read, a refused scene file) on stderr, as in the window.
+        app.engine().log().addSink([](const yt::LogLine& l) {
+            if (l.channel == yt::LogChannel::Error) std::fprintf(stderr, "yuletide: %s\n", l.text.c_str());
+        });
         app.setUp();
         if (!app.addScenes()) {
             why = "the content's scenes cannot be read";

@@ -15,14 +15,33 @@ namespace {
 std::string shown(const SettingsStore::Stored& value) {
     if (const auto* i = std::get_if<std::int64_t>(&value)) return std::to_string(*i);
     if (const auto* d = std::get_if<double>(&value)) return fmt::format("{}", *d);
-    return fmt::format("the text {:?}", std::get<std::string>(value));
+    // A few hundred characters of it: a value can be as long as the store allows.
+    constexpr std::size_t kShown = 200;
+    const std::string& text = std::get<std::string>(value);
+    if (text.size() <= kShown) return fmt::format("the text {:?}", text);
+    return fmt::format("the text {:?}... ({} bytes)", text.substr(0, kShown), text.size());
 }
 }  // namespace
 
 PlayerSettings& PlayerSettings::of(Engine& engine) { return engine.module<PlayerSettings>(); }
 
 std::int32_t PlayerSettings::get(const Setting& setting) {
-    const std::optional<SettingsStore::Stored> value = SettingsStore::of(engine_).stored(setting.key);
+    // The window reads its settings every frame: the store is asked again
+    // only once something in it has changed.
+    SettingsStore& store = SettingsStore::of(engine_);
+    if (&store != readFrom_ || store.version() != readAt_) {
+        read_.clear();
+        readFrom_ = &store;
+        readAt_ = store.version();
+    }
+    if (const auto it = read_.find(setting.key); it != read_.end()) return it->second;
+    const std::int32_t v = readStored(setting, store);
+    read_.emplace(std::string(setting.key), v);
+    return v;
+}
+
+std::int32_t PlayerSettings::readStored(const Setting& setting, SettingsStore& store) {
+    const std::optional<SettingsStore::Stored> value = store.stored(setting.key);
     if (!value) return setting.fallback;
     if (const auto* i = std::get_if<std::int64_t>(&*value); i && *i >= setting.lowest && *i <= setting.highest)
         return static_cast<std::int32_t>(*i);

@@ -8,8 +8,8 @@
 //
 // Every read checks the stored value: one that is not a whole number in its
 // range (written by hand, or by another version) reads as the default, with
-// one error line for that value in the run. Nothing is kept but what has been
-// reported: each read goes to the store.
+// one error line for that value in the run. What was read is kept until the
+// store next changes, so a frame's reads do not go to the store each time.
 #pragma once
 
 #include <cstdint>
@@ -61,10 +61,14 @@ public:
     float softwareWorldScale() { return static_cast<float>(get(kSoftwareWorldScale)) / 100.0f; }  // 0.25 to 1
 
 private:
+    std::int32_t readStored(const Setting& setting, SettingsStore& store);
     void reportOnce(const Setting& setting, const SettingsStore::Stored& value);
 
     Engine& engine_;
     std::map<std::string, SettingsStore::Stored, std::less<>> reported_;  // the bad value last reported, by key
+    std::map<std::string, std::int32_t, std::less<>> read_;  // what each key read as, at version readAt_
+    const SettingsStore* readFrom_ = nullptr;
+    std::uint64_t readAt_ = 0;
 };
 
 }  // namespace yt

@@ -9,8 +9,14 @@
 // that swings as the object moves (a leg, an arm): with `parts` given, it
 // and the nodes under it are read into a part of their own, its pivot the
 // node's origin, in place of being merged into `out`.
+//
+// The file is outside input: every index and byte range is checked before it
+// is read; a buffer's `uri` may name only a regular file in the model's own
+// folder; pictures are not decoded (nothing draws them).
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -32,6 +38,13 @@ struct SwingingPart {
 
 class GltfReader {
 public:
+    // A model and the buffers it names read at most this many bytes
+    // together; its nodes nest this many levels (the scene's own the first)
+    // and its meshes place this many vertices at most.
+    static constexpr std::uint64_t kMaxBytes = 64u << 20;
+    static constexpr int kMaxDepth = 32;
+    static constexpr std::size_t kMaxVertices = 1u << 21;
+
     // False, with why, when the file cannot be read or holds no triangles.
     static bool read(const std::filesystem::path& file, MeshData& out, std::string& why,
                      std::vector<SwingingPart>* parts = nullptr);

@@ -101,7 +101,8 @@ ModelLibrary::ModelLibrary(const std::filesystem::path& folder, std::vector<std:
         const std::filesystem::path glb = folder / (name + ".glb");
         const std::filesystem::path file = std::filesystem::exists(glb) ? glb : folder / (name + ".gltf");
         if (!GltfReader::read(file, mesh, why, &parts)) {
-            if (problems) problems->push_back(file.string() + ": " + why);
+            problems_.push_back(file.string() + ": " + why);
+            if (problems) problems->push_back(problems_.back());
             continue;
         }
         const int whole = add(name, std::move(mesh));

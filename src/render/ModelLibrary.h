@@ -52,8 +52,10 @@ public:
         int closed = 0;
     };
 
-    // Reads every model of `folder`; `problems` gets a line for each that cannot be read.
+    // Reads every model of `folder`; `problems` gets a line for each that
+    // cannot be read ("FILE: why"), as problems() keeps them.
     explicit ModelLibrary(const std::filesystem::path& folder, std::vector<std::string>* problems = nullptr);
+    const std::vector<std::string>& problems() const { return problems_; }
 
     // The names of the models of a folder (without extension), sorted.
     static std::vector<std::string> modelNames(const std::filesystem::path& folder);
@@ -69,6 +71,7 @@ private:
     int add(std::string name, MeshData mesh);
     std::vector<Entry> entries_;
     std::map<std::string, int, std::less<>> byName_;
+    std::vector<std::string> problems_;
 };
 
 }  // namespace yt::render

@@ -270,6 +270,24 @@ TEST_F(FormatsTest, TheTimeGateRefusesARequestTooSoonAfterTheLastAd) {
     EXPECT_TRUE(requests("show Interstitial").empty());
 }
 
+// The pacing clock starts again when an interstitial closes, not when it
+// opened: a long ad does not use up the gate.
+TEST_F(FormatsTest, TheTimeGateCountsFromTheCloseOfALongInterstitial) {
+    settle();
+    service("ads.showDuration", 40.0);
+    f->adTimerInter = 0;
+    ASSERT_TRUE(f->ShowInterestitial());
+    runUntil([&] { return f->AdShowingAtTheMoment; });
+    runUntil([&] { return !f->AdShowingAtTheMoment; }, 60);
+    ASSERT_TRUE(logged("InterHandleAdClosed event received"));
+    f->adTimerInter = 30;
+    runSeconds(1);
+    const std::size_t shows = requests("show Interstitial").size();
+    EXPECT_FALSE(f->ShowInterestitial());
+    EXPECT_TRUE(logged("Cannot Show Ads because of time."));
+    EXPECT_EQ(requests("show Interstitial").size(), shows);
+}
+
 TEST_F(FormatsTest, TheOpenedAndClosedEventsSetAndClearTheFullScreenFlag) {
     settle();
     EXPECT_TRUE(f->ShowInterestitial());

@@ -169,6 +169,19 @@ TEST_F(OpenAdsTest, AnAdHeldForMoreThanFourHoursIsNotShownOnReturn) {
     EXPECT_FALSE(CSOpenAds::Instance()->showing());
 }
 
+// The four hours are hours: an ad held three is still good.
+TEST_F(OpenAdsTest, AnAdHeldForThreeHoursIsShownOnReturn) {
+    settleInMainMenu();
+    ASSERT_TRUE(CSOpenAds::Instance()->held());
+    engine.time().setUtcNow(engine.time().utcNow() + std::chrono::hours(3));
+    engine.setFocus(false);
+    engine.setFocus(true);
+    runSeconds(0.5);
+    EXPECT_TRUE(logged("Showing OpenAd on State Changed."));
+    EXPECT_FALSE(logged("Open Ad is not Available at the moment."));
+    EXPECT_TRUE(CSOpenAds::Instance()->showing());
+}
+
 TEST_F(OpenAdsTest, BannersWantedWhenTheAdOpensComeBackWhenItCloses) {
     CSUtility& f = loadSplash();
     f.EnableBannerOnInit = true;
@@ -214,6 +227,13 @@ INSTANTIATE_TEST_SUITE_P(
                    "Cannot Show Open Ads on State Changed.False : True : True : True"},
         ReturnCase{"too_soon", [](CSUtility& f, CSOpenAds&) { f.lastAdShownTime = f.engine().time().utcNow(); }, true,
                    "Cannot Show Open Ads on State Changed.True : False : True : True"},
+        // The gate is strict: 30 seconds since the last ad is not enough, a moment more is.
+        ReturnCase{"thirty_seconds_exactly", [](CSUtility& f, CSOpenAds&) {
+                       f.lastAdShownTime = f.engine().time().utcNow() - std::chrono::seconds(30);
+                   }, true, "Cannot Show Open Ads on State Changed.True : False : True : True"},
+        ReturnCase{"thirty_seconds_and_a_millisecond", [](CSUtility& f, CSOpenAds&) {
+                       f.lastAdShownTime = f.engine().time().utcNow() - std::chrono::milliseconds(30'001);
+                   }, true, "Showing OpenAd on State Changed."},
         ReturnCase{"other_ad_on_screen", [](CSUtility& f, CSOpenAds&) { f.AdShowingAtTheMoment = true; }, true,
                    "Cannot Show Open Ads on State Changed.True : True : False : True"},
         ReturnCase{"cross_promotion_on_screen", [](CSUtility& f, CSOpenAds&) { f.CPisBeingShown = true; }, true,

@@ -83,6 +83,21 @@ TEST(CommandLine, BadUsageExitsWithTwoAndOneLineThatNamesTheOption) {
         {{"run", "--data-dir", "", "a.yts"}, "--data-dir: needs a folder"},
         {{"--size", "160x160junk"}, "--size: needs WIDTHxHEIGHT from 160 to 4096, not '160x160junk'"},
         {{"--size", "100x100"}, "--size"},
+        // The bounds, each side, and numbers past an int.
+        {{"--size", "159x720"}, "--size"},
+        {{"--size", "4097x720"}, "--size"},
+        {{"--size", "1280x159"}, "--size"},
+        {{"--size", "1280x4097"}, "--size"},
+        {{"--size", "4294967456x720"}, "not '4294967456x720'"},
+        {{"--size", "1280x99999999999999999999"}, "--size"},
+        {{"--size", "+1280x720"}, "--size"},
+        {{"--size", " 1280x720"}, "--size"},
+        {{"--size", "1280x"}, "--size"},
+        {{"--size", std::string(100'000, '9') + "x720"}, "--size"},
+        {{"--at", "nan", "--screenshot", "x.png"}, "--at: needs SECONDS from 0 to 36000, not 'nan'"},
+        {{"--at", "inf", "--screenshot", "x.png"}, "--at"},
+        {{"--at", "36000.5", "--screenshot", "x.png"}, "--at"},
+        {{"--at", "1e999", "--screenshot", "x.png"}, "--at"},
         {{"--at", "3"}, "--at requires --screenshot"},
         {{"--screenshot", "x.png"}, "--screenshot requires --at"},
         {{"--at", "-1", "--screenshot", "x.png"}, "--at"},
@@ -98,6 +113,27 @@ TEST(CommandLine, BadUsageExitsWithTwoAndOneLineThatNamesTheOption) {
         EXPECT_NE(p.error.find(c.said), std::string::npos) << p.error;
         EXPECT_EQ(p.error.rfind("yuletide: ", 0), 0u) << p.error;
         EXPECT_EQ(p.error.find('\n'), p.error.size() - 1) << "one line: " << p.error;
+        EXPECT_LT(p.error.size(), 600u) << "quotes a few hundred characters at most";
+    }
+}
+
+TEST(CommandLine, TheSizesAtTheBoundsAndTheMomentsInRangeAreTaken) {
+    const struct {
+        const char* size;
+        int width, height;
+    } sizes[] = {{"160x160", 160, 160}, {"4096x4096", 4096, 4096}, {"160x4096", 160, 4096}, {"4096x160", 4096, 160}};
+    for (const auto& c : sizes) {
+        SCOPED_TRACE(c.size);
+        const CommandLine::Parsed p = CommandLine::parse({"--size", c.size});
+        ASSERT_TRUE(p.line.has_value()) << p.error;
+        EXPECT_EQ(p.line->width, c.width);
+        EXPECT_EQ(p.line->height, c.height);
+    }
+    for (const char* at : {"0", "36000", "12.5"}) {
+        SCOPED_TRACE(at);
+        const CommandLine::Parsed p = CommandLine::parse({"--screenshot", "x.png", "--at", at});
+        ASSERT_TRUE(p.line.has_value()) << p.error;
+        EXPECT_EQ(*p.line->at, std::stod(at));
     }
 }
 

@@ -56,6 +56,17 @@ TEST_F(ScenarioRunnerTest, AScriptThatCannotBeReadRunsNothingAndExitsWithTwo) {
     EXPECT_NE(r.transcript.find("ERROR t.yts:4: 'expect log' wants a \"quoted\" text"), std::string::npos);
     EXPECT_EQ(r.transcript.find("scene Buttons"), std::string::npos);
 
+    // A setting the store cannot hold is refused when the script is read.
+    for (const char* value : {"4294967296", "18446744073709551615", "-2147483649", "1.5", "true"}) {
+        SCOPED_TRACE(value);
+        ScenarioResult bad = runText(std::string("load Buttons\nprefs set SL ") + value + "\n");
+        EXPECT_EQ(bad.exitCode, 2);
+        EXPECT_NE(bad.transcript.find(std::string("ERROR t.yts:2: '") + value +
+                                      "': a setting is a 32-bit integer or a \"text\""),
+                  std::string::npos)
+            << bad.transcript;
+    }
+
     ScenarioResult missing = runner.run(dir / "none.yts", "none.yts");
     EXPECT_EQ(missing.exitCode, 2);
     EXPECT_NE(missing.transcript.find("ERROR none.yts: cannot be read"), std::string::npos);

@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <set>
 
@@ -14,6 +17,7 @@
 #include "platform/ui/AudioSource.h"
 #include "platform/ui/AudioSystem.h"
 #include "support/GamePlayFixture.h"
+#include "support/TempDir.h"
 #include "support/TestScene.h"
 
 namespace yt {
@@ -134,6 +138,87 @@ TEST_F(SoundPlayerInAMenu, AClickIsPlayedOnceAndAClipWithoutAFileStaysSilentWith
     hear();
     EXPECT_EQ(log.errors().size(), 1u);
     EXPECT_THAT(log.errors(), ElementsAre(::testing::HasSubstr("\"NoSuchSound\" is silent")));
+}
+
+// Sound files that are not what they seem: a FIFO (which would hang the
+// frame), a device, a file past its size limit. Each clip is silent, with one
+// line naming its own file and why.
+class HostileSoundFiles : public test::GamePlayTest {
+protected:
+    static void SetUpTestSuite() {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        SDL_InitSubSystem(SDL_INIT_AUDIO);
+    }
+    static void TearDownTestSuite() { SDL_QuitSubSystem(SDL_INIT_AUDIO); }
+
+    test::TempDir sounds;
+    std::optional<SoundPlayer> player;
+    AudioSource* music = nullptr;
+    AudioSource* clicks = nullptr;
+
+    void SetUp() override {
+        GamePlayTest::SetUp();
+        std::filesystem::create_directories(sounds / "music");
+        ASSERT_EQ(::mkfifo((sounds / "Fifo.ogg").c_str(), 0600), 0);
+        ASSERT_EQ(::mkfifo((sounds / "music" / "FifoMusic.ogg").c_str(), 0600), 0);
+        std::filesystem::create_symlink("/dev/zero", sounds / "Zero.ogg");
+        for (const auto& [name, size] : {std::pair{"Big.ogg", SoundPlayer::kMaxEffectBytes + 1},
+                                         std::pair{"music/BigMusic.ogg", SoundPlayer::kMaxMusicBytes + 1}}) {
+            { std::ofstream(sounds / name) << "OggS"; }
+            std::filesystem::resize_file(sounds / name, size);  // sparse
+        }
+        std::ofstream(sounds / "music" / "Garbage.ogg") << "not a sound at all";
+        player.emplace(sounds.path());
+        ASSERT_TRUE(player->open()) << SDL_GetError();
+        test::loadScene(engine, "Menu", [&](Scene& s) {
+            music = &s.createObject("Music").addComponent<AudioSource>();
+            music->loop = true;
+            music->playOnAwake = false;
+            clicks = &s.createObject("SFXmanager").addComponent<AudioSource>();
+            clicks->playOnAwake = false;
+        });
+        frames(1);
+    }
+    void TearDown() override {
+        player.reset();
+        GamePlayTest::TearDown();
+    }
+};
+
+TEST_F(HostileSoundFiles, EachIsSilentWithOneLineNamingItsFile) {
+    const std::string folder = sounds.path().string();
+    const struct {
+        const char* clip;
+        bool isMusic;
+        std::string line;
+    } cases[] = {
+        {"Fifo", false, folder + "/Fifo.ogg is a FIFO, not a regular file"},
+        {"Zero", false, folder + "/Zero.ogg is a link to a character device, not a regular file"},
+        {"Big", false, folder + "/Big.ogg is larger than 1048576 bytes"},
+        {"FifoMusic", true, folder + "/music/FifoMusic.ogg is a FIFO, not a regular file"},
+        {"BigMusic", true, folder + "/music/BigMusic.ogg is larger than 16777216 bytes"},
+        {"Garbage", true, folder + "/music/Garbage.ogg: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.clip);
+        log.clear();
+        EXPECT_EQ(player->isMusic(c.clip), c.isMusic);
+        if (c.isMusic) {
+            music->clip.name = c.clip;
+            music->play();
+        } else {
+            clicks->playOneShot(AudioClip{c.clip});
+        }
+        for (int i = 0; i < 2; ++i) {
+            frames(1);
+            player->update(engine);
+        }
+        EXPECT_THAT(log.errors(), ElementsAre(::testing::HasSubstr("sound: the clip \"" + std::string(c.clip) +
+                                                                   "\" is silent: " + c.line)));
+        if (c.isMusic) music->stop();
+    }
+    EXPECT_EQ(player->state().shotsStarted, 0);
+    EXPECT_EQ(player->state().music, "");
 }
 
 TEST_F(SoundPlayerInAMenu, TheGlobalPausePausesTheMusicAndTheLoopsWhereTheyAreAndLetsClicksThrough) {

@@ -20,6 +20,7 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -32,9 +33,13 @@
 #include "platform/scenes/SceneBuilder.h"
 #include "platform/scenes/SceneFile.h"
 #include "platform/services/AddressOpener.h"
+#include "platform/services/Analytics.h"
+#include "platform/services/Consent.h"
+#include "platform/services/RemoteDefaults.h"
 #include "platform/services/RemoteConfig.h"
 #include "platform/services/RemoteValue.h"
 #include "platform/services/WebDownload.h"
+#include "render/ModelLibrary.h"
 #include "support/AdLayerFixture.h"
 #include "support/HostileInput.h"
 
@@ -46,7 +51,8 @@ std::string sceneWith(const std::string& type, const std::string& fields) {
     return R"({"objects": [{"name": "Probe", "components": [{"type": ")" + type + "\", " + fields + "}]}]}";
 }
 
-// `levels` objects each the only child of the one before.
+// `levels` objects each the only child of the one before, and a leaf under
+// the last: `levels` + 1 levels in all.
 std::string nestedObjects(int levels) {
     return R"({"objects": [)" + repeat(R"({"name": "N", "children": [)", static_cast<std::size_t>(levels)) +
            R"({"name": "Leaf"})" + repeat("]}", static_cast<std::size_t>(levels)) + "]}";
@@ -74,7 +80,90 @@ std::string jpegClaiming(std::uint16_t width, std::uint16_t height) {
     return s;
 }
 
-enum class Reader { Scene, RemoteDocument, CrossPromotion, Address, Picture, StoredValue, StoreFile };
+// A model file: "gltf\n" then its JSON, or "glb\n" then its bytes.
+using Json = nlohmann::json;
+
+std::string base64(const std::string& bytes) {
+    static const char* kDigits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    for (std::size_t i = 0; i < bytes.size(); i += 3) {
+        std::uint32_t n = static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i])) << 16;
+        if (i + 1 < bytes.size()) n |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i + 1])) << 8;
+        if (i + 2 < bytes.size()) n |= static_cast<unsigned char>(bytes[i + 2]);
+        out += kDigits[(n >> 18) & 63];
+        out += kDigits[(n >> 12) & 63];
+        out += i + 1 < bytes.size() ? kDigits[(n >> 6) & 63] : '=';
+        out += i + 2 < bytes.size() ? kDigits[n & 63] : '=';
+    }
+    return out;
+}
+
+// `count` float positions (each triangle a unit one), as bytes.
+std::string positions(std::size_t count) {
+    std::string bytes;
+    for (std::size_t i = 0; i < count; ++i) {
+        const float p[3] = {static_cast<float>(i % 3 == 1), static_cast<float>(i % 3 == 2), 0};
+        bytes.append(reinterpret_cast<const char*>(p), sizeof p);
+    }
+    return bytes;
+}
+
+// A sound model of one triangle, its buffer embedded, changed by `change`.
+std::string gltfModel(const std::function<void(Json&)>& change = {}) {
+    const std::string bytes = positions(3);
+    Json m = {
+        {"asset", {{"version", "2.0"}}},
+        {"scenes", Json::array({{{"nodes", {0}}}})},
+        {"nodes", Json::array({{{"mesh", 0}}})},
+        {"meshes", Json::array({{{"primitives", Json::array({{{"attributes", {{"POSITION", 0}}}}})}}})},
+        {"accessors", Json::array({{{"bufferView", 0}, {"componentType", 5126}, {"count", 3}, {"type", "VEC3"}}})},
+        {"bufferViews", Json::array({{{"buffer", 0}, {"byteLength", bytes.size()}}})},
+        {"buffers", Json::array({{{"byteLength", bytes.size()},
+                                  {"uri", "data:application/octet-stream;base64," + base64(bytes)}}})},
+    };
+    if (change) change(m);
+    return "gltf\n" + m.dump();
+}
+
+// `levels` nodes, each the only child of the one before, and one under the
+// last with the mesh: `levels` + 1 levels in all.
+std::string nestedNodes(int levels) {
+    return gltfModel([levels](Json& m) {
+        m["nodes"] = Json::array();
+        for (int i = 0; i < levels; ++i) m["nodes"].push_back({{"children", {i + 1}}});
+        m["nodes"].push_back({{"mesh", 0}});
+    });
+}
+
+std::string le32(std::uint32_t v) {
+    std::string s;
+    for (int shift = 0; shift < 32; shift += 8) s += static_cast<char>((v >> shift) & 0xff);
+    return s;
+}
+
+// The sound model as a binary file; `length` and `jsonLength` as its header
+// claims them (0: the true ones), cut to `keep` bytes (0: whole).
+std::string glbModel(std::uint32_t length = 0, std::uint32_t jsonLength = 0, std::size_t keep = 0) {
+    const std::string bin = positions(3);
+    Json m = Json::parse(gltfModel().substr(5));
+    m["buffers"][0].erase("uri");
+    std::string json = m.dump();
+    while (json.size() % 4) json += ' ';
+    std::string chunks = le32(static_cast<std::uint32_t>(json.size())) + "JSON" + json +
+                         le32(static_cast<std::uint32_t>(bin.size())) + std::string("BIN\0", 4) + bin;
+    const auto whole = static_cast<std::uint32_t>(12 + chunks.size());
+    if (jsonLength) chunks.replace(0, 4, le32(jsonLength));
+    std::string file = "glTF" + le32(2) + le32(length ? length : whole) + chunks;
+    if (keep) file.resize(keep);
+    return "glb\n" + file;
+}
+
+// The sound model with its buffer in the file `uri` names.
+std::string modelWithBuffer(const std::string& uri) {
+    return gltfModel([&uri](Json& m) { m["buffers"][0]["uri"] = uri; });
+}
+
+enum class Reader { Scene, RemoteDocument, CrossPromotion, Address, Picture, StoredValue, StoreFile, Model, DataFile };
 
 const char* readerName(Reader r) {
     switch (r) {
@@ -85,6 +174,8 @@ const char* readerName(Reader r) {
         case Reader::Picture: return "picture";
         case Reader::StoredValue: return "storedvalue";
         case Reader::StoreFile: return "storefile";
+        case Reader::Model: return "model";
+        case Reader::DataFile: return "datafile";
     }
     return "?";
 }
@@ -100,6 +191,22 @@ const std::vector<Hostile>& cases() {
         {R::Scene, "objects_nested_past_the_limit", [] { return nestedObjects(300); }, false,
          "objects nest deeper than 200 levels"},
         {R::Scene, "objects_nested_within_the_limit", [] { return nestedObjects(150); }, true, ""},
+        // The limit exactly: 200 levels of objects are taken, 201 are not.
+        {R::Scene, "objects_nested_200_levels", [] { return nestedObjects(199); }, true, ""},
+        {R::Scene, "objects_nested_200_levels_through_a_template", [] {
+             // A template of 100 levels, used 100 levels down.
+             return R"({"templates": {"Deep": )" + nestedObjects(99).substr(13, nestedObjects(99).size() - 15) +
+                    R"(}, "objects": [)" + repeat(R"({"name": "N", "children": [)", 99) + R"({"template": "Deep"})" +
+                    repeat("]}", 99) + "]}";
+         }, true, ""},
+        {R::Scene, "objects_nested_201_levels_through_a_template_read_before", [] {
+             // Read once at the root, then used a level too far down.
+             const std::string deep = nestedObjects(99).substr(13, nestedObjects(99).size() - 15);
+             return R"({"templates": {"Deep": )" + deep + R"(}, "objects": [{"template": "Deep"}, )" +
+                    repeat(R"({"name": "N", "children": [)", 100) + R"({"template": "Deep"})" + repeat("]}", 100) + "]}";
+         }, false, "objects nest deeper than 200 levels"},
+        {R::Scene, "objects_nested_201_levels", [] { return nestedObjects(200); }, false,
+         "objects nest deeper than 200 levels"},
         {R::Scene, "template_that_uses_itself", [] {
              return R"({"templates": {"Loop": {"name": "L", "children": [{"template": "Loop"}]}},
                         "objects": [{"template": "Loop"}]})";
@@ -259,6 +366,121 @@ const std::vector<Hostile>& cases() {
         {R::StoreFile, "a_journal_that_is_a_fifo", [] { return std::string("journal-fifo"); }, true,
          "settings.db-wal is a FIFO, not a regular file: moved it to"},
         {R::StoreFile, "a_link_to_a_store", [] { return std::string("link:store"); }, true, ""},
+        {R::StoreFile, "a_journal_that_is_a_link", [] { return std::string("journal-link"); }, true,
+         "settings.db-wal is a link, not a regular file: moved it to"},
+        // Models, read by the library of the models folder; a refused one
+        // is named with its reason.
+        {R::Model, "a_sound_model", [] { return gltfModel(); }, true, ""},
+        {R::Model, "a_sound_binary_model", [] { return glbModel(); }, true, ""},
+        {R::Model, "position_naming_a_missing_buffer_view", [] {
+             return gltfModel([](Json& m) { m["accessors"][0]["bufferView"] = 7; });
+         }, false, "hostile.gltf: POSITION: accessor 0 names buffer view 7 of 1"},
+        {R::Model, "buffer_view_naming_buffer_3_of_1", [] {
+             return gltfModel([](Json& m) { m["bufferViews"][0]["buffer"] = 3; });
+         }, false, "buffer view 0 names buffer 3 of 1"},
+        {R::Model, "buffer_view_naming_buffer_minus_1", [] {
+             return gltfModel([](Json& m) { m["bufferViews"][0]["buffer"] = -1; });
+         }, false, "buffer view 0 names buffer -1 of 1"},
+        {R::Model, "count_that_wraps_the_byte_range", [] {
+             return gltfModel([](Json& m) { m["accessors"][0]["count"] = (1ull << 62) + 1; });
+         }, false, "runs past its buffer view of 36 bytes"},
+        {R::Model, "buffer_view_past_its_buffer", [] {
+             return gltfModel([](Json& m) { m["bufferViews"][0]["byteOffset"] = 4294967296ull; });
+         }, false, "buffer view 0 (36 bytes from byte 4294967296) runs past its buffer of 36 bytes"},
+        {R::Model, "index_naming_a_missing_vertex", [] {
+             return gltfModel([](Json& m) {
+                 m["meshes"][0]["primitives"][0]["indices"] = 1;
+                 // The second vertex's x, 1.0f, read as an index.
+                 m["accessors"].push_back({{"bufferView", 0}, {"byteOffset", 12}, {"componentType", 5125}, {"count", 3},
+                                           {"type", "SCALAR"}});
+             });
+         }, false, "indices: accessor 1 names vertex"},
+        {R::Model, "node_that_is_its_own_child", [] {
+             return gltfModel([](Json& m) { m["nodes"][0]["children"] = {0}; });
+         }, false, "node 0 is placed more than once"},
+        {R::Model, "nodes_each_listing_their_child_twice", [] {
+             // 20 levels, each child twice: 2^20 copies of the mesh.
+             return gltfModel([](Json& m) {
+                 m["nodes"] = Json::array();
+                 for (int i = 0; i < 20; ++i) m["nodes"].push_back({{"mesh", 0}, {"children", {i + 1, i + 1}}});
+                 m["nodes"].push_back({{"mesh", 0}});
+             });
+         }, false, "node 20 is placed more than once"},
+        {R::Model, "nodes_nested_33_levels", [] { return nestedNodes(32); }, false, "nodes nest deeper than 32 levels"},
+        {R::Model, "nodes_nested_32_levels", [] { return nestedNodes(31); }, true, ""},
+        {R::Model, "a_mesh_placed_past_the_vertex_limit", [] {
+             // 99999 vertices placed 21 times over.
+             const std::string bytes = positions(99'999);
+             return gltfModel([&bytes](Json& m) {
+                 m["accessors"][0]["count"] = 99'999;
+                 m["bufferViews"][0]["byteLength"] = bytes.size();
+                 m["buffers"][0] = {{"byteLength", bytes.size()}, {"uri", "data:application/octet-stream;base64," + base64(bytes)}};
+                 m["scenes"][0]["nodes"] = Json::array();
+                 for (int i = 0; i < 21; ++i) {
+                     m["nodes"].push_back({{"mesh", 0}});
+                     m["scenes"][0]["nodes"].push_back(i + 1);
+                 }
+             });
+         }, false, "holds more than 2097152 vertices"},
+        {R::Model, "huge_pictures_never_drawn", [] {
+             // Pictures claiming 16000x16000 pixels, four times: not decoded at all.
+             return gltfModel([](Json& m) {
+                 for (int i = 0; i < 4; ++i)
+                     m["images"].push_back({{"uri", "data:image/png;base64," + base64(pngClaiming(16'000, 16'000))}});
+             });
+         }, true, ""},
+        {R::Model, "buffer_out_of_the_models_folder", [] { return modelWithBuffer("../../../../../../../../etc/passwd"); },
+         false, "is outside the models folder"},
+        {R::Model, "buffer_through_a_link_out_of_the_folder", [] { return modelWithBuffer("passwd.bin"); }, false,
+         "is outside the models folder"},
+        {R::Model, "buffer_that_is_a_fifo", [] { return modelWithBuffer("fifo.bin"); }, false,
+         "'fifo.bin' is a FIFO, not a regular file"},
+        {R::Model, "buffer_of_3_gb", [] { return modelWithBuffer("huge.bin"); }, false, "'huge.bin' is larger than"},
+        {R::Model, "buffer_name_with_a_command", [] { return modelWithBuffer("$(touch pwned).bin"); }, false, "hostile.gltf"},
+        {R::Model, "a_buffer_file_beside_the_model", [] { return modelWithBuffer("triangle.bin"); }, true, ""},
+        {R::Model, "binary_claiming_more_bytes_than_it_holds", [] { return glbModel(1u << 30); }, false,
+         "claims 1073741824 bytes but holds"},
+        {R::Model, "binary_json_chunk_past_the_end", [] { return glbModel(0, 0xfffffff0u); }, false,
+         "has no whole JSON chunk"},
+        {R::Model, "binary_cut_short", [] {
+             std::string whole = glbModel();
+             return glbModel(static_cast<std::uint32_t>(whole.size() - 4 - 10), 0, whole.size() - 4 - 10);
+         }, false, "has a chunk that runs past the end of the file"},
+        // What lies at the place of each file the game reads whole: "READER:WHAT",
+        // WHAT a FIFO (which would hang the read), a link to /dev/zero (which
+        // would fill memory) or a file past the reader's size limit.
+        {R::DataFile, "consent_answer_a_fifo", [] { return std::string("consent:fifo"); }, false,
+         "consent.json cannot be read (it is a FIFO, not a regular file); the form will be shown again"},
+        {R::DataFile, "consent_answer_dev_zero", [] { return std::string("consent:zero"); }, false,
+         "consent.json cannot be read (it is a link to a character device, not a regular file)"},
+        {R::DataFile, "consent_answer_too_large", [] { return std::string("consent:big"); }, false,
+         "consent.json cannot be read (it is larger than 1048576 bytes)"},
+        {R::DataFile, "remote_cache_a_fifo", [] { return std::string("remote-cache:fifo"); }, false,
+         "remote-config.json cannot be read (it is a FIFO, not a regular file); starting without it"},
+        {R::DataFile, "remote_cache_dev_zero", [] { return std::string("remote-cache:zero"); }, false,
+         "remote-config.json cannot be read (it is a link to a character device, not a regular file)"},
+        {R::DataFile, "remote_document_file_a_fifo", [] { return std::string("remote-source:fifo"); }, false,
+         "remote.json (it is a FIFO, not a regular file)"},
+        {R::DataFile, "remote_document_file_dev_zero", [] { return std::string("remote-source:zero"); }, false,
+         "remote.json (it is a link to a character device, not a regular file)"},
+        {R::DataFile, "remote_document_file_too_large", [] { return std::string("remote-source:big"); }, false,
+         "remote.json (it is larger than 16777216 bytes)"},
+        {R::DataFile, "mirror_picture_a_fifo", [] { return std::string("mirror:fifo"); }, false,
+         "the mirror's p.png is a FIFO, not a regular file"},
+        {R::DataFile, "mirror_picture_dev_zero", [] { return std::string("mirror:zero"); }, false,
+         "the mirror's p.png is a link to a character device, not a regular file"},
+        {R::DataFile, "scene_file_a_fifo", [] { return std::string("scene:fifo"); }, false,
+         "is a FIFO, not a regular file"},
+        {R::DataFile, "scene_file_dev_zero", [] { return std::string("scene:zero"); }, false,
+         "is a link to a character device, not a regular file"},
+        {R::DataFile, "scene_file_too_large", [] { return std::string("scene:big"); }, false,
+         "is larger than 16777216 bytes"},
+        {R::DataFile, "event_log_a_fifo", [] { return std::string("event-log:fifo"); }, false,
+         "is a FIFO, not a regular file"},
+        {R::DataFile, "event_log_dev_zero", [] { return std::string("event-log:zero"); }, false,
+         "is a link to a character device, not a regular file"},
+        {R::Model, "binary_of_garbage", [] { return std::string("glb\n") + repeat("\xff", 100); }, false,
+         "is not a binary glTF file"},
     };
     return table;
 }
@@ -281,6 +503,8 @@ protected:
             case Reader::Picture: return decodePicture(input);
             case Reader::StoredValue: return readStoredValue(input);
             case Reader::StoreFile: return openStoreFile(input);
+            case Reader::Model: return readModel(input);
+            case Reader::DataFile: return readDataFile(input);
         }
         return {};
     }
@@ -424,6 +648,10 @@ protected:
         } else if (input == "journal-fifo") {
             std::filesystem::copy_file(sound, file);
             EXPECT_EQ(::mkfifo((folder / "settings.db-wal").c_str(), 0600), 0);
+        } else if (input == "journal-link") {
+            std::filesystem::copy_file(sound, file);
+            std::ofstream(data.path() / "elsewhere-wal") << "";
+            std::filesystem::create_symlink(data.path() / "elsewhere-wal", folder / "settings.db-wal");
         } else {
             const std::string target = input.substr(input.find(':') + 1);
             std::filesystem::create_symlink(target == "store"     ? sound
@@ -434,16 +662,107 @@ protected:
         SettingsStore store(file, engine.log());
         Outcome out;
         out.accepted = store.persistent();
-        if (input == "link:store" || input == "journal-fifo") {
+        if (input == "link:store" || input == "journal-fifo" || input == "journal-link") {
             EXPECT_EQ(store.getInt("currency"), 5) << "the values of a sound store are read";
         }
         store.setInt("SL", 3);
         EXPECT_EQ(store.getInt("SL"), 3);
+        if (input == "journal-link") {
+            EXPECT_TRUE(store.persistent()) << "the journal moved aside, the store is written";
+        }
         if (input.rfind("link:/dev/", 0) == 0) {
             EXPECT_TRUE(std::filesystem::is_character_file(input.substr(5))) << "the device is left alone";
         }
         out.errors = logErrors();
         EXPECT_LE(out.errors.size(), 1u) << "one error line";
+        return out;
+    }
+
+    // The model, as "hostile.gltf" or "hostile.glb", the only one of a models
+    // folder that also holds the files its hostile buffers name.
+    Outcome readModel(const std::string& input) {
+        const auto folder = data.path() / "content" / "models";
+        std::filesystem::create_directories(folder);
+        const std::string kind = input.substr(0, input.find('\n'));
+        std::ofstream(folder / ("hostile." + kind), std::ios::binary) << input.substr(kind.size() + 1);
+        std::ofstream(folder / "triangle.bin", std::ios::binary) << positions(3);
+        EXPECT_EQ(::mkfifo((folder / "fifo.bin").c_str(), 0600), 0);
+        std::filesystem::create_symlink("/etc/passwd", folder / "passwd.bin");
+        {
+            std::ofstream huge(folder / "huge.bin");
+        }
+        std::filesystem::resize_file(folder / "huge.bin", 3ull << 30);  // sparse: costs no disk
+        const auto cwd = std::filesystem::current_path();
+        std::filesystem::current_path(folder);
+        std::vector<std::string> problems;
+        const render::ModelLibrary models(folder, &problems);
+        std::filesystem::current_path(cwd);
+        EXPECT_FALSE(std::filesystem::exists(folder / "pwned")) << "a name in a model runs no command";
+        Outcome out;
+        out.accepted = models.find("hostile") >= 0;
+        if (out.accepted) {
+            EXPECT_EQ(models.entry(models.find("hostile")).mesh.indices.size() % 3, 0u);
+        }
+        EXPECT_EQ(models.problems(), problems);
+        out.errors = problems;
+        return out;
+    }
+
+
+    // "READER:WHAT": WHAT ("fifo", "zero", "big") put at the place of the
+    // file READER reads, then read by it.
+    Outcome readDataFile(const std::string& input) {
+        const std::string which = input.substr(0, input.find(':')), what = input.substr(input.find(':') + 1);
+        const auto folder = data.path() / "hostile-files";
+        std::filesystem::create_directories(folder);
+        const std::map<std::string, std::string> names = {{"consent", "consent.json"}, {"remote-cache", "remote-config.json"},
+                                                          {"remote-source", "remote.json"}, {"mirror", "p.png"},
+                                                          {"scene", "Hostile.json"}, {"event-log", "analytics.jsonl"}};
+        const auto file = folder / names.at(which);
+        if (what == "fifo") {
+            EXPECT_EQ(::mkfifo(file.c_str(), 0600), 0);
+        } else if (what == "zero") {
+            std::filesystem::create_symlink("/dev/zero", file);
+        } else {
+            { std::ofstream big(file); }
+            std::filesystem::resize_file(file, (16u << 20) + 1);  // sparse, past every limit but the event log's
+        }
+        Outcome out;
+        log.clear();
+        if (which == "consent") {
+            Consent::of(engine).setAnswerFile(file);
+        } else if (which == "remote-cache") {
+            RemoteConfig::of(engine).setFolders(data.path(), file);
+            RemoteConfig::of(engine).setDefaults(RemoteDefaults{}, nullptr);
+        } else if (which == "remote-source") {
+            RemoteConfig& remote = RemoteConfig::of(engine);
+            remote.setFolders(data.path(), folder / "no-cache.json");
+            remote.settings().source = file.string();
+            remote.settings().fetchResult = "success";
+            remote.fetch(std::chrono::seconds(0), nullptr);
+        } else if (which == "mirror") {
+            WebDownload& web = WebDownload::of(engine);
+            web.settings().mirror = folder.string();
+            web.settings().failMatching.clear();
+            std::string error;
+            web.getPicture("https://p.png", [&out, &error](const std::shared_ptr<Picture>& picture, const std::string& e) {
+                out.accepted = picture != nullptr;
+                error = e;
+            });
+            runSeconds(2);
+            if (!error.empty()) out.errors.push_back(error);
+        } else if (which == "scene") {
+            SceneErrors errors;
+            out.accepted = SceneFile::read(TypeRegistry::global(), file, errors) != nullptr;
+            for (const SceneError& e : errors) out.errors.push_back(e.toString());
+        } else {
+            std::size_t damaged = 0;
+            std::string why;
+            out.accepted = !Analytics::readLog(file, damaged, why).empty();
+            out.errors.push_back(why);
+        }
+        frames(2);
+        for (const std::string& e : logErrors()) out.errors.push_back(e);
         return out;
     }
 };

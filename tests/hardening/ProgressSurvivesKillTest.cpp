@@ -296,9 +296,9 @@ TEST(ProgressSurvivesKill, AStartOnAFolderMadeReadOnlyAfterAKillShowsTheCommitte
     EXPECT_THAT(output, ::testing::Not(::testing::HasSubstr("150->")));
 }
 
-// The disk fills up while the game plays: each failing write is reported
-// (one line per run of failures), the level is still won, and the store on
-// disk stays sound.
+// The disk fills up while the game plays: the failing writes are reported
+// (one line per run of failures), the level is still won, the store on disk
+// stays sound, and the changes still waiting at the end are named.
 TEST(ProgressSurvivesKill, AFullDiskGivesAClearErrorAndTheGamePlaysOn) {
     TempDir root;
     const auto data = root / "data";
@@ -306,8 +306,10 @@ TEST(ProgressSurvivesKill, AFullDiskGivesAClearErrorAndTheGamePlaysOn) {
     Game game({"autoplay", "--mode", "sledge", "--level", "2", "--log", "--data-dir", data.string()}, 40 * 1024);
     const std::string output = game.playToTheEnd();
     EXPECT_THAT(output, ::testing::HasSubstr("won"));
-    EXPECT_THAT(output, ::testing::ContainsRegex("error Settings store .*settings.db: could not save '[A-Za-z]+' "
-                                                 "\\(.*\\); the value holds for this run only"));
+    EXPECT_THAT(output, ::testing::ContainsRegex("error Settings store .*settings.db: could not save '[A-Za-z0-9]+'.* "
+                                                 "\\(.*\\); the changes are kept and saved once it can be written"));
+    EXPECT_THAT(output, ::testing::ContainsRegex("settings.db could not be written \\(.*\\): the changes to '.*' were "
+                                                 "not saved"));
     EXPECT_EQ(integrityCheck(data / "settings.db"), "ok");
 }
 

@@ -90,6 +90,29 @@ TEST_F(PlayerSettingsTest, TheErrorLineSaysWhatWasFoundAndWhatIsUsedAndATextCann
               "Settings: \"settings.vsync\" is the text \"on\\nSettings: forged\", not a whole number from 0 to 1: 1 is used");
 }
 
+// A text of a megabyte where a switch belongs: the line quotes a few hundred
+// characters of it, once, however often the window reads it.
+TEST_F(PlayerSettingsTest, AHugeTextIsQuotedInPartAndOnce) {
+    prefs().setString(S::kVsync.key, std::string(1u << 20, 'x'));
+    for (int frame = 0; frame < 3; ++frame) EXPECT_TRUE(settings().vsync());
+    ASSERT_EQ(log.errors().size(), 1u);
+    EXPECT_LT(log.errors()[0].size(), 400u);
+    EXPECT_EQ(log.errors()[0], "Settings: \"settings.vsync\" is the text \"" + std::string(200, 'x') +
+                                   "\"... (1048576 bytes), not a whole number from 0 to 1: 1 is used");
+}
+
+// What was read is kept only until the store changes, by whoever changes it.
+TEST_F(PlayerSettingsTest, AChangeOfTheStoreIsSeenByTheNextRead) {
+    EXPECT_FLOAT_EQ(settings().musicVolume(), 1.0f);
+    prefs().setInt(S::kMusicVolume.key, 40);
+    EXPECT_FLOAT_EQ(settings().musicVolume(), 0.4f);
+    prefs().deleteKey(S::kMusicVolume.key);
+    EXPECT_FLOAT_EQ(settings().musicVolume(), 1.0f);
+    settings().set(S::kMusicVolume, 60);
+    EXPECT_FLOAT_EQ(settings().musicVolume(), 0.6f);
+    EXPECT_FLOAT_EQ(settings().effectsVolume(), 1.0f);
+}
+
 TEST_F(PlayerSettingsTest, ABadValueIsReportedAgainOnlyWhenItBecomesAnotherBadValue) {
     prefs().setInt(S::kMusicVolume.key, 300);
     for (int i = 0; i < 5; ++i) settings().musicVolume();

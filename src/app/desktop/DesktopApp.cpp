@@ -3,11 +3,14 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "app/Application.h"
 #include "app/ContentFolder.h"
@@ -21,6 +24,8 @@
 #include "app/desktop/WindowIcon.h"
 #include "app/desktop/WindowSettings.h"
 #include "platform/core/Engine.h"
+#include "platform/core/FileReader.h"
+#include "platform/core/FileWriter.h"
 #include "platform/services/AddressOpener.h"
 #include "platform/services/Screen.h"
 #include "platform/services/ServiceSettings.h"
@@ -74,11 +79,24 @@ void DesktopApp::configureForPerson(Engine& engine) {
 }
 
 int DesktopApp::play(Application& app, const DesktopOptions& options) {
-    SdlSession sdl(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_EVENTS);
+    SdlSession sdl(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     if (!sdl.ok) {
-        std::fprintf(stderr, "yuletide: cannot start SDL: %s\n", SDL_GetError());
+        std::fprintf(stderr, "yuletide: cannot open a window: %s\n", FileReader::quoted(SDL_GetError()).c_str());
         return 2;
     }
+    // With no display SDL falls back on a driver that shows nothing: the game
+    // would run unseen. Such a driver only when it was asked for.
+    if (const char* driver = SDL_GetCurrentVideoDriver();
+        driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
+        !SDL_getenv("SDL_VIDEODRIVER")) {
+        const char* display = SDL_getenv("DISPLAY");
+        std::fprintf(stderr, "yuletide: cannot open a window: no display answers (DISPLAY=%s)\n",
+                     FileReader::quoted(display ? display : "").c_str());
+        return 2;
+    }
+    // Sound is welcome but not needed: without it the game plays silent.
+    const bool audio = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    const std::string noAudio = audio ? "" : FileReader::quoted(SDL_GetError());
     // Gamepads are welcome but not needed: without them the game plays on the keys.
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         std::fprintf(stderr, "yuletide: no gamepads: %s\n", SDL_GetError());
@@ -100,7 +118,7 @@ int DesktopApp::play(Application& app, const DesktopOptions& options) {
         if (window) gl = render::GlContext::forWindow(window, why);
         else why = SDL_GetError();
         if (gl) gl->forwardDebugMessages(&app.engine().log());
-        if (gl) frame = GlFrame::create(app.contentFolder() / "models", why);
+        if (gl) frame = GlFrame::create(app.contentFolder() / "models", app.engine().log(), why);
         if (!frame) {
             sayFlat(why);
             gl.reset();
@@ -142,6 +160,9 @@ int DesktopApp::play(Application& app, const DesktopOptions& options) {
         GamepadInput pads;
         WindowFocus focus;
         SoundPlayer sound(app.contentFolder() / "sounds");
+        if (!sound.open())
+            std::fprintf(stderr, "yuletide: no sound: %s\n",
+                         audio ? FileReader::quoted(Mix_GetError()).c_str() : noAudio.c_str());
         WindowSettings settings(window, renderer);
         if (!options.sizeGiven) settings.restoreSize(engine);
         settings.apply(engine, sound);
@@ -234,6 +255,39 @@ namespace {
 // the end on purpose: setting a GL driver up and tearing it down again for
 // every picture costs half a second each time, and Mesa's teardown leaves
 // allocations behind.
+// An SDL output that appends to `bytes`.
+SDL_RWops* memoryOutput(std::string& bytes) {
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) return nullptr;
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->hidden.unknown.data1 = &bytes;
+    rw->hidden.unknown.data2 = nullptr;  // the position, as a count of bytes
+    rw->size = [](SDL_RWops* self) { return static_cast<Sint64>(static_cast<std::string*>(self->hidden.unknown.data1)->size()); };
+    rw->seek = [](SDL_RWops* self, Sint64 offset, int whence) -> Sint64 {
+        const auto size = static_cast<Sint64>(static_cast<std::string*>(self->hidden.unknown.data1)->size());
+        const auto at = static_cast<Sint64>(reinterpret_cast<std::uintptr_t>(self->hidden.unknown.data2));
+        const Sint64 to = (whence == RW_SEEK_SET ? 0 : whence == RW_SEEK_CUR ? at : size) + offset;
+        if (to < 0) return SDL_SetError("seek before the start");
+        self->hidden.unknown.data2 = reinterpret_cast<void*>(static_cast<std::uintptr_t>(to));
+        return to;
+    };
+    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    rw->write = [](SDL_RWops* self, const void* data, size_t size, size_t count) -> size_t {
+        auto& out = *static_cast<std::string*>(self->hidden.unknown.data1);
+        const auto at = reinterpret_cast<std::uintptr_t>(self->hidden.unknown.data2);
+        const std::size_t n = size * count;
+        if (out.size() < at + n) out.resize(at + n);
+        std::memcpy(out.data() + at, data, n);
+        self->hidden.unknown.data2 = reinterpret_cast<void*>(at + n);
+        return count;
+    };
+    rw->close = [](SDL_RWops* self) {
+        SDL_FreeRW(self);
+        return 0;
+    };
+    return rw;
+}
+
 render::GlContext* offscreenContext(std::string& why) {
     static std::string failed;
     static render::GlContext* const context = [] {
@@ -272,7 +326,7 @@ SDL_Surface* DesktopApp::render(Engine& engine, int width, int height, WorldPict
     gl->forwardDebugMessages(&engine.log());
     const std::unique_ptr<render::GlContext, void (*)(render::GlContext*)> stopDebugMessages(
         gl, [](render::GlContext* c) { c->forwardDebugMessages(nullptr); });
-    std::unique_ptr<GlFrame> frame = GlFrame::create(content / "models", why);
+    std::unique_ptr<GlFrame> frame = GlFrame::create(content / "models", engine.log(), why);
     if (!frame) {
         sayFlat(why);
         return renderFlat(engine, width, height, drawn);
@@ -324,8 +378,13 @@ std::string DesktopApp::screenshot(Engine& engine, const std::filesystem::path& 
     SDL_Surface* picture = render(engine, options.width, options.height,
                                   options.flat ? WorldPicture::Flat : WorldPicture::ThreeD, contentFolder);
     if (!picture) return std::string("cannot draw: ") + SDL_GetError();
-    std::string why;
-    if (IMG_SavePNG(picture, png.c_str()) != 0) why = "cannot write " + png.string() + ": " + IMG_GetError();
+    // Made in memory, then written whole beside the file and renamed: a disk
+    // that fills never leaves part of a picture, and a failure is reported.
+    std::string bytes, why;
+    if (IMG_SavePNG_RW(picture, memoryOutput(bytes), 1) != 0)
+        why = "cannot make the picture: " + std::string(IMG_GetError());
+    else if (!FileWriter::replace(png, bytes, why))
+        why = "cannot write " + png.string() + ": " + why;
     SDL_FreeSurface(picture);
     return why;
 }

@@ -11,10 +11,12 @@
 
 namespace yt {
 
-std::unique_ptr<GlFrame> GlFrame::create(const std::filesystem::path& modelsFolder, std::string& why) {
+std::unique_ptr<GlFrame> GlFrame::create(const std::filesystem::path& modelsFolder, Log& log, std::string& why) {
     std::unique_ptr<GlFrame> f(new GlFrame);
     f->world_ = render::WorldRenderer::create(modelsFolder, why);
     if (!f->world_) return nullptr;
+    for (const std::string& problem : f->world_->models().problems())
+        log.error("Cannot read the model " + problem + ": it is left out");
     return f;
 }
 

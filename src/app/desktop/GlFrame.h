@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/desktop/Painter.h"
+#include "platform/core/Log.h"
 #include "render/WorldRenderer.h"
 
 namespace yt {
@@ -28,7 +29,8 @@ class GameScreen;
 class GlFrame {
 public:
     // Null, with why, when the renderer cannot be made.
-    static std::unique_ptr<GlFrame> create(const std::filesystem::path& modelsFolder, std::string& why);
+    // Each model that cannot be read gets an error line in `log`.
+    static std::unique_ptr<GlFrame> create(const std::filesystem::path& modelsFolder, Log& log, std::string& why);
     ~GlFrame();
     GlFrame(const GlFrame&) = delete;
     GlFrame& operator=(const GlFrame&) = delete;

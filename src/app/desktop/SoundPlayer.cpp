@@ -1,17 +1,64 @@
 #include "app/desktop/SoundPlayer.h"
 
+#include <SDL.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fmt/format.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 
 #include "platform/core/Engine.h"
+#include "platform/core/FileReader.h"
 
 namespace yt {
 
 namespace {
 int mixVolume(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+
+// `file` opened for SDL, if it is a regular file (a FIFO would hang the
+// first read) of at most `limit` bytes; else null, with why.
+SDL_RWops* openClip(const std::filesystem::path& file, std::uint64_t limit, std::string& why) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        why = std::strerror(errno);
+        return nullptr;
+    }
+    struct stat st{};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        why = FileReader::notARegularFile(file);
+        if (why.empty()) why = "not a regular file";
+        return nullptr;
+    }
+    if (static_cast<std::uint64_t>(st.st_size) > limit) {
+        ::close(fd);
+        why = fmt::format("is larger than {} bytes", limit);
+        return nullptr;
+    }
+    FILE* f = ::fdopen(fd, "rb");
+    if (!f) {
+        why = std::strerror(errno);
+        ::close(fd);
+        return nullptr;
+    }
+    SDL_RWops* rw = SDL_RWFromFP(f, SDL_TRUE);
+    if (!rw) {
+        why = SDL_GetError();
+        std::fclose(f);
+    }
+    return rw;
+}
 }  // namespace
 
 SoundPlayer::SoundPlayer(std::filesystem::path soundsFolder) : folder_(std::move(soundsFolder)) {
+    // Without SDL's audio (no sound device), the game plays silent.
+    if (!SDL_WasInit(SDL_INIT_AUDIO)) return;
     Mix_Init(MIX_INIT_OGG);
     // No changes allowed: SDL converts for the device, and the loops' pitch
     // shifting can count on 16-bit samples.
@@ -22,16 +69,20 @@ SoundPlayer::SoundPlayer(std::filesystem::path soundsFolder) : folder_(std::move
     Mix_QuerySpec(&frequency, &format, &mixChannels_);
     Mix_AllocateChannels(kLoopChannels + kShotChannels);
     Mix_ReserveChannels(kLoopChannels);
+    decodeEffects();
 }
 
 SoundPlayer::~SoundPlayer() {
-    if (!open_) return;
+    if (!open_) {
+        if (SDL_WasInit(SDL_INIT_AUDIO)) Mix_Quit();
+        return;
+    }
     for (auto& [key, voice] : loops_) stopLoop(voice);
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
     loops_.clear();
-    for (auto& [name, chunk] : chunks_)
-        if (chunk) Mix_FreeChunk(chunk);
+    for (auto& [name, decoded] : chunks_)
+        if (decoded.chunk) Mix_FreeChunk(decoded.chunk);
     for (auto& [name, music] : pieces_)
         if (music) Mix_FreeMusic(music);
     Mix_CloseAudio();
@@ -43,32 +94,61 @@ void SoundPlayer::setEffectsVolume(float volume) { effectsVolume_ = std::clamp(v
 
 bool SoundPlayer::isMusic(std::string_view clip) {
     if (auto it = isMusic_.find(clip); it != isMusic_.end()) return it->second;
+    // Anything there is the music's, so that a file that cannot be played is
+    // named where it lies.
     std::error_code ignored;
-    const bool music = std::filesystem::is_regular_file(folder_ / "music" / (std::string(clip) + ".ogg"), ignored);
+    const bool music =
+        std::filesystem::exists(std::filesystem::symlink_status(folder_ / "music" / (std::string(clip) + ".ogg"), ignored));
     isMusic_.emplace(std::string(clip), music);
     return music;
 }
 
 void SoundPlayer::missing(const std::string& clip, const std::string& why, Engine& engine) {
-    if (reported_.insert(clip).second) engine.log().error("sound: the clip \"" + clip + "\" is silent: " + why);
+    if (reported_.insert(clip).second)
+        engine.log().error("sound: the clip \"" + FileReader::quoted(clip) + "\" is silent: " + FileReader::quoted(why));
+}
+
+SoundPlayer::Effect SoundPlayer::decode(const std::string& clip) const {
+    const std::filesystem::path file = folder_ / (clip + ".ogg");
+    std::error_code ignored;
+    std::string why;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(file, ignored))) return {nullptr, "no file " + file.string()};
+    SDL_RWops* rw = openClip(file, kMaxEffectBytes, why);
+    if (!rw) return {nullptr, file.string() + " " + why};
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 1);
+    if (!chunk) return {nullptr, file.string() + ": " + Mix_GetError()};
+    return {chunk, ""};
+}
+
+// Effects are decoded whole: all of them when the player opens, before the
+// first frame, so that none is decoded on the frame that first plays it.
+void SoundPlayer::decodeEffects() {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_, ec)) {
+        if (entry.path().extension() != ".ogg") continue;
+        const std::string clip = entry.path().stem().string();
+        if (!chunks_.count(clip)) chunks_.emplace(clip, decode(clip));
+    }
 }
 
 Mix_Chunk* SoundPlayer::effect(const std::string& clip, Engine& engine) {
-    if (auto it = chunks_.find(clip); it != chunks_.end()) return it->second;
-    const std::filesystem::path file = folder_ / (clip + ".ogg");
-    Mix_Chunk* chunk = nullptr;
-    std::error_code ignored;
-    if (!std::filesystem::is_regular_file(file, ignored)) missing(clip, "no file " + file.string(), engine);
-    else if (!(chunk = Mix_LoadWAV(file.c_str()))) missing(clip, file.string() + ": " + Mix_GetError(), engine);
-    chunks_.emplace(clip, chunk);
-    return chunk;
+    auto it = chunks_.find(clip);
+    // A clip the folder did not hold at the start (no file, as a rule).
+    if (it == chunks_.end()) it = chunks_.emplace(clip, decode(clip)).first;
+    if (!it->second.chunk) missing(clip, it->second.why, engine);
+    return it->second.chunk;
 }
 
 Mix_Music* SoundPlayer::piece(const std::string& clip, Engine& engine) {
     if (auto it = pieces_.find(clip); it != pieces_.end()) return it->second;
     const std::filesystem::path file = folder_ / "music" / (clip + ".ogg");
-    Mix_Music* music = Mix_LoadMUS(file.c_str());
-    if (!music) missing(clip, file.string() + ": " + Mix_GetError(), engine);
+    // Streamed from the file as it plays, never decoded whole.
+    std::string why;
+    Mix_Music* music = nullptr;
+    if (SDL_RWops* rw = openClip(file, kMaxMusicBytes, why); !rw)
+        missing(clip, file.string() + " " + why, engine);
+    else if (!(music = Mix_LoadMUS_RW(rw, 1)))
+        missing(clip, file.string() + ": " + Mix_GetError(), engine);
     pieces_.emplace(clip, music);
     return music;
 }

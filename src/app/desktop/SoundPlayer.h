@@ -9,7 +9,8 @@
 //   win and fail stings, the pickup fanfare) cuts in at once and, when it
 //   has played, hands back to the loop the scene wants. The menu's music
 //   switch off ("sound" 0) silences all music.
-// - Effects: `NAME.ogg` files, decoded once. Looping sources each hold a
+// - Effects: `NAME.ogg` files, each decoded once, all when the player opens
+//   (never on a frame). Looping sources each hold a
 //   reserved channel while they play, at the volume and pitch their shape
 //   gives (pitch by PitchShifter); one-shots take any other free channel.
 // - The global audio pause pauses the music and the loops where they are;
@@ -17,8 +18,10 @@
 // - Two volumes of the player's own, 0 to 1, over the scene's: music and
 //   effects (the settings' sliders set them).
 //
-// A clip without a file is silent, with one error line. Needs SDL's audio
-// subsystem; one player at a time (SDL_mixer is one per process).
+// A clip without a file is silent, with one error line; so is one whose file
+// is not a regular file or is past its size limit. Needs SDL's audio
+// subsystem (without it the player stays closed, silent); one player at a
+// time (SDL_mixer is one per process).
 #pragma once
 
 #include <SDL_mixer.h>
@@ -57,6 +60,10 @@ public:
     float effectsVolume() const { return effectsVolume_; }
 
     static constexpr int kRate = 44100;
+    // A clip's file at most: an effect is decoded whole (when the player
+    // opens); music streams, but its decoder scans the file at start.
+    static constexpr std::uint64_t kMaxEffectBytes = 1u << 20;
+    static constexpr std::uint64_t kMaxMusicBytes = 16u << 20;
     static constexpr int kLoopChannels = 8;   // reserved: one per looping source
     static constexpr int kShotChannels = 16;  // shared by the one-shots
     static constexpr double kFadeIn = 0.6, kFadeOut = 0.4;  // seconds of real time
@@ -99,6 +106,12 @@ private:
         bool seen = false;
     };
 
+    struct Effect {
+        Mix_Chunk* chunk;  // null: silent, for `why`
+        std::string why;
+    };
+    Effect decode(const std::string& clip) const;
+    void decodeEffects();
     Mix_Chunk* effect(const std::string& clip, Engine& engine);
     Mix_Music* piece(const std::string& clip, Engine& engine);
     void missing(const std::string& clip, const std::string& why, Engine& engine);
@@ -122,7 +135,7 @@ private:
     Music music_;
     std::map<std::string, double> resumeAt_;  // seconds into each piece stopped in this scene
     ObjectId sceneMark_;                      // the first root of the scene those belong to
-    std::map<std::string, Mix_Chunk*, std::less<>> chunks_;  // nullptr: no file
+    std::map<std::string, Effect, std::less<>> chunks_;
     std::map<std::string, Mix_Music*, std::less<>> pieces_;
     std::map<std::string, bool, std::less<>> isMusic_;
     std::set<std::string> reported_;

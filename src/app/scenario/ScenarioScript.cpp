@@ -7,15 +7,24 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <fstream>
 #include <map>
 #include <sstream>
 
+#include "platform/core/FileReader.h"
 #include "platform/services/AdTypes.h"
 
 namespace yt {
 
 namespace {
+
+// What the settings store holds: a 32-bit integer (a number past it, however
+// it is written, is refused rather than wrapped) or a text.
+bool isSetting(const std::string& json) {
+    const nlohmann::json j = nlohmann::json::parse(json, nullptr, false);
+    if (j.is_number_unsigned()) return j.get<std::uint64_t>() <= static_cast<std::uint64_t>(INT32_MAX);
+    if (j.is_number_integer()) return j.get<std::int64_t>() >= INT32_MIN && j.get<std::int64_t>() <= INT32_MAX;
+    return j.is_string();
+}
 
 struct Token {
     std::string text;
@@ -282,6 +291,10 @@ std::optional<ScenarioScript> ScenarioScript::parse(const std::string& text, std
                                                               "[a, list] or null)",
                                                               json)});
                         ok = false;
+                    } else if (verb == "prefs set" && !isSetting(json)) {
+                        errors.push_back({number, fmt::format("'{}': a setting is a 32-bit integer or a \"text\"",
+                                                              FileReader::quoted(json, 100))});
+                        ok = false;
                     }
                     cmd.value = json;
                     break;
@@ -296,26 +309,13 @@ std::optional<ScenarioScript> ScenarioScript::parse(const std::string& text, std
 
 std::optional<ScenarioScript> ScenarioScript::read(const std::filesystem::path& path, std::vector<ScriptError>& errors) {
     // A folder, a device or a pipe is not a script (and /dev/zero never ends).
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
-        errors.push_back({0, std::filesystem::exists(path, ec) ? "is not a script file (a folder, device or pipe)"
-                                                               : "cannot be read"});
+    std::string text, why;
+    if (!FileReader::read(path, kMaxBytes, text, why)) {
+        errors.push_back({0, !FileReader::notARegularFile(path).empty() ? "is not a script file (a folder, device or pipe)"
+                             : why.starts_with("is larger")               ? why
+                                                                          : "cannot be read"});
         return std::nullopt;
     }
-    const auto size = std::filesystem::file_size(path, ec);
-    if (ec || size > kMaxBytes) {
-        errors.push_back({0, ec ? "cannot be read" : fmt::format("is larger than {} bytes", kMaxBytes)});
-        return std::nullopt;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        errors.push_back({0, "cannot be read"});
-        return std::nullopt;
-    }
-    // What the file held when it was measured, should it grow meanwhile.
-    std::string text(static_cast<std::size_t>(size), '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(in.gcount()));
     return parse(text, errors);
 }
 

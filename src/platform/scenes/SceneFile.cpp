@@ -1,9 +1,9 @@
 #include "platform/scenes/SceneFile.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
+#include <string>
 
+#include "platform/core/FileReader.h"
 #include "platform/reflect/TypeRegistry.h"
 #include "platform/scenes/JsonValueReader.h"
 #include "platform/scenes/ReferenceResolver.h"
@@ -66,14 +66,12 @@ std::unique_ptr<SceneDocument> SceneFile::parse(const TypeRegistry& types, std::
 
 std::unique_ptr<SceneDocument> SceneFile::read(const TypeRegistry& types, const std::filesystem::path& path,
                                                SceneErrors& errors) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        errors.push_back({path.string(), "", "cannot be read"});
+    std::string text, why;
+    if (!FileReader::read(path, FileReader::kDocument, text, why)) {
+        errors.push_back({path.string(), "", why});
         return nullptr;
     }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    return parse(types, buffer.str(), path.string(), path.stem().string(), errors);
+    return parse(types, text, path.string(), path.stem().string(), errors);
 }
 
 }  // namespace yt

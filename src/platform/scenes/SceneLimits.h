@@ -7,9 +7,12 @@
 namespace yt {
 
 struct SceneLimits {
-    // Deeper than any scene needs; stops a hostile file from exhausting the
-    // stack. Each template instance counts as a level of its own.
+    // Levels of objects, the roots the first: deeper than any scene needs;
+    // stops a hostile file from exhausting the stack. Each template instance
+    // counts as a level of its own.
     static constexpr int kMaxDepth = 200;
+    // Whether an object at `depth` (0 for a root) lies past the limit.
+    static constexpr bool tooDeep(int depth) { return depth >= kMaxDepth; }
     // Templates nest, so a small file can ask for millions of objects; the
     // game's scenes hold a few thousand.
     static constexpr std::size_t kMaxObjects = 250'000;

@@ -46,7 +46,7 @@ std::unique_ptr<SceneDocument> SceneReader::read(const Json& root, const std::st
 bool SceneReader::readObject(const Json& j, const std::string* parentPlace, const ObjectLocation& where, int depth,
                              ObjectSpec& node) {
     templates_.reached(depth);
-    if (depth > SceneLimits::kMaxDepth) {
+    if (SceneLimits::tooDeep(depth)) {
         errors_.add(where.str(), fmt::format("objects nest deeper than {} levels", SceneLimits::kMaxDepth));
         return false;
     }

@@ -64,7 +64,7 @@ bool TemplateExpander::instantiate(const Json& nameValue, const ObjectLocation& 
     stack_.push_back(name);
     const ObjectLocation inTemplate{ObjectLocation::Form::Template, &name, 0};
     bool made = false;
-    if (auto it = kept_.find(name); it != kept_.end() && depth + it->second.height <= SceneLimits::kMaxDepth) {
+    if (auto it = kept_.find(name); it != kept_.end() && !SceneLimits::tooDeep(depth + it->second.height)) {
         // Read once without error, it has no cycle: nothing on the stack can be inside it.
         if (makeObjects(it->second.objects, inTemplate)) {
             deepest_ = std::max(deepest_, depth + it->second.height);

@@ -3,9 +3,11 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-#include <fstream>
+#include <string>
 
 #include "platform/core/Engine.h"
+#include "platform/core/FileReader.h"
+#include "platform/core/FileWriter.h"
 #include "platform/services/ServiceSettings.h"
 
 namespace yt {
@@ -56,16 +58,17 @@ void Consent::setAnswerFile(std::filesystem::path file) {
 void Consent::readAnswer() {
     std::error_code ec;
     if (answerFile_.empty() || !std::filesystem::exists(answerFile_, ec)) return;
-    std::ifstream in(answerFile_);
-    const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    std::string text, why;
+    const bool read = FileReader::read(answerFile_, FileReader::kSmallDocument, text, why);
+    const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
     const nlohmann::json* status = j.is_object() && j.contains("consentStatus") ? &j["consentStatus"] : nullptr;
     // Answers kept before the form offered a refusal were all agreements.
     const nlohmann::json* consent = j.is_object() && j.contains("consent") ? &j["consent"] : nullptr;
     // Only an answer given on the form is ever kept.
     if (!status || !status->is_number_integer() || status->get<std::int64_t>() != kObtained ||
         (consent && !consent->is_boolean())) {
-        engine_.log().error(fmt::format("Consent: the kept answer in {} cannot be read; the form will be shown again",
-                                        answerFile_.string()));
+        engine_.log().error(fmt::format("Consent: the kept answer in {} cannot be read{}; the form will be shown again",
+                                        answerFile_.string(), read ? "" : " (it " + why + ")"));
         return;
     }
     status_ = kObtained;
@@ -77,17 +80,11 @@ void Consent::readAnswer() {
 void Consent::keepAnswer() {
     answerKept_ = true;
     if (answerFile_.empty()) return;
-    const std::filesystem::path temp = answerFile_.string() + ".tmp";
-    std::ofstream out(temp, std::ios::trunc);
-    out << nlohmann::json{{"consentStatus", kObtained}, {"consent", consented_}}.dump() << "\n";
-    out.close();
-    std::error_code ec;
-    if (out) std::filesystem::rename(temp, answerFile_, ec);  // a crash never leaves half an answer
-    if (!out || ec) {
-        std::filesystem::remove(temp, ec);
-        engine_.log().error(fmt::format("Consent: cannot keep the answer in {}; the form will be shown again next time",
-                                        answerFile_.string()));
-    }
+    // Written beside and renamed: a crash never leaves half an answer.
+    std::string why;
+    if (!FileWriter::replace(answerFile_, nlohmann::json{{"consentStatus", kObtained}, {"consent", consented_}}.dump() + "\n", why))
+        engine_.log().error(fmt::format("Consent: cannot keep the answer in {} ({}); the form will be shown again next time",
+                                        answerFile_.string(), why));
 }
 
 void Consent::resetAnswer() {

@@ -3,10 +3,12 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-#include <fstream>
-#include <sstream>
+#include <cctype>
+#include <string>
 
 #include "platform/core/Engine.h"
+#include "platform/core/FileReader.h"
+#include "platform/core/FileWriter.h"
 #include "platform/services/AddressOpener.h"
 #include "platform/services/HttpClient.h"
 #include "platform/services/ServiceSettings.h"
@@ -14,6 +16,26 @@
 namespace yt {
 
 namespace {
+// An address as a line may show it: without the user and password it may
+// carry, and not more than a few hundred characters.
+std::string shownAddress(const std::string& address) {
+    std::string shown = address;
+    if (const std::size_t scheme = shown.find("://"); scheme != std::string::npos) {
+        const std::size_t host = scheme + 3;
+        const std::size_t end = shown.find_first_of("/?#", host);
+        const std::size_t at = shown.rfind('@', end == std::string::npos ? std::string::npos : end);
+        if (at != std::string::npos && at >= host) shown.erase(host, at + 1 - host);
+    }
+    return FileReader::quoted(shown);
+}
+
+// "http://" or "https://" in any case: meant as an address, never a file name.
+bool namesAnAddress(const std::string& source) {
+    std::string lower = source.substr(0, 8);
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower.rfind("http://", 0) == 0 || lower.rfind("https://", 0) == 0;
+}
+
 constexpr DependencyStatus kStatuses[] = {
     DependencyStatus::Available,           DependencyStatus::UnavailableDisabled,
     DependencyStatus::UnavailableInvalid,  DependencyStatus::UnavailableMissing,
@@ -82,10 +104,16 @@ void RemoteConfig::loadCache() {
     if (cacheLoaded_) return;
     cacheLoaded_ = true;
     if (cacheFile_.empty()) return;
-    std::ifstream in(cacheFile_);
-    if (!in) return;
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(cacheFile_, ec))) return;
+    std::string text, why;
+    if (!FileReader::read(cacheFile_, FileReader::kDocument, text, why)) {
+        engine_.log().error(fmt::format("Remote configuration: the cache {} cannot be read (it {}); starting without it",
+                                        cacheFile_.string(), why));
+        return;
+    }
     try {
-        const auto j = nlohmann::json::parse(in);
+        const auto j = nlohmann::json::parse(text);
         Values values;
         for (const auto& [k, v] : j.at("values").items()) values[k] = v.get<std::string>();
         fetchedAt_ = j.at("fetchedAt").get<std::int64_t>();
@@ -104,17 +132,13 @@ void RemoteConfig::saveCache(const Values& values) {
     nlohmann::json j;
     j["fetchedAt"] = *fetchedAt_;
     j["values"] = values;
-    const std::filesystem::path temp = cacheFile_.string() + ".tmp";
     std::error_code made;
     std::filesystem::create_directories(cacheFile_.parent_path(), made);  // the cache folder is made on first use
-    std::ofstream out(temp, std::ios::trunc);
-    out << j.dump(2) << "\n";
-    out.close();
-    std::error_code ec;
-    if (out) std::filesystem::rename(temp, cacheFile_, ec);  // a crash never leaves half a cache
-    if (!out || ec)
-        engine_.log().error(fmt::format("Remote configuration: cannot keep the fetched values in {}",
-                                        cacheFile_.string()));
+    // Written beside and renamed: a crash never leaves half a cache.
+    std::string why;
+    if (!FileWriter::replace(cacheFile_, j.dump(2) + "\n", why))
+        engine_.log().error(fmt::format("Remote configuration: cannot keep the fetched values in {} ({})",
+                                        cacheFile_.string(), why));
 }
 
 void RemoteConfig::checkAndFixDependencies(std::function<void(DependencyStatus)> done) {
@@ -157,14 +181,21 @@ void RemoteConfig::fetch(std::chrono::seconds cacheExpiration, std::function<voi
     }
     const std::string source = settings_.source;
     if (AddressOpener::isWebAddress(source)) return fetchFromNetwork(source, std::move(done));
+    if (namesAnAddress(source)) {
+        engine_.log().error(fmt::format("Remote configuration: {} is not an address that can be fetched (one with a "
+                                        "host, at most 4096 characters, no spaces); the fetch fails",
+                                        shownAddress(source)));
+        engine_.mainThread().post(settings_.fetchLatency, [done = std::move(done)] {
+            if (done) done(FetchTask{FetchStatus::Failed, true, false});
+        });
+        return;
+    }
     const std::filesystem::path file = std::filesystem::path(source).is_absolute() ? std::filesystem::path(source)
                                                                                     : contentFolder_ / source;
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    if (in) text << in.rdbuf();
-    const bool read = static_cast<bool>(in);
-    if (!read) engine_.log().error(fmt::format("Remote configuration: cannot read {}", file.string()));
-    engine_.mainThread().post(settings_.fetchLatency, [this, where = file.string(), read, body = text.str(),
+    std::string text, why;
+    const bool read = FileReader::read(file, FileReader::kDocument, text, why);
+    if (!read) engine_.log().error(fmt::format("Remote configuration: cannot read {} (it {})", file.string(), why));
+    engine_.mainThread().post(settings_.fetchLatency, [this, where = file.string(), read, body = std::move(text),
                                                        done = std::move(done)]() mutable {
         finishFetch(where, read, body, std::move(done));
     });
@@ -192,13 +223,15 @@ void RemoteConfig::fetchFromNetwork(const std::string& address, std::function<vo
         settings_.fetchLatency, bound,
         [this, address, result, done] {
             if (!result->ok)
-                engine_.log().error(fmt::format("Remote configuration: cannot fetch {}: {}", address, result->error));
+                engine_.log().error(fmt::format("Remote configuration: cannot fetch {}: {}", shownAddress(address),
+                                                FileReader::quoted(result->error)));
             finishFetch(address, result->ok, result->body, done);
         },
         [this, address, cancellation, bound, done] {
             cancellation->cancel();
             engine_.log().error(
-                fmt::format("Remote configuration: no answer from {} within {} s; the fetch fails", address, bound));
+                fmt::format("Remote configuration: no answer from {} within {} s; the fetch fails", shownAddress(address),
+                            bound));
             finishFetch(address, false, {}, done);
         });
     workers_.start(address, {kMaxDocumentBytes, settings_.timeout}, cancellation,
@@ -256,7 +289,7 @@ void RemoteConfig::finishFetch(const std::string& where, bool read, const std::s
     std::string why;
     if (!parseDocument(text, values, why)) {
         engine_.log().error(fmt::format("Remote configuration: {} is not a valid document ({}); the fetch fails",
-                                        where, why));
+                                        shownAddress(where), FileReader::quoted(why)));
         if (done) done(FetchTask{FetchStatus::Failed, true, false});
         return;
     }

@@ -4,13 +4,12 @@
 #include <stb/stb_image.h>
 
 #include <cstdint>
-#include <fstream>
 #include <mutex>
 #include <optional>
-#include <sstream>
 #include <utility>
 
 #include "platform/core/Engine.h"
+#include "platform/core/FileReader.h"
 #include "platform/services/AddressOpener.h"
 #include "platform/services/HttpClient.h"
 #include "platform/services/ServiceSettings.h"
@@ -140,11 +139,12 @@ void WebDownload::getPicture(const std::string& address, Done done) {
         std::filesystem::path file;
         std::string error;
         if (!mirrorPath(address, file, error)) return answer(nullptr, error);
-        std::ifstream in(file, std::ios::binary);
-        if (!in) return answer(nullptr, "HTTP/1.1 404 Not Found");
-        std::ostringstream bytes;
-        bytes << in.rdbuf();
-        auto picture = decode(bytes.str(), address, error);
+        std::error_code ec;
+        if (!std::filesystem::exists(std::filesystem::symlink_status(file, ec))) return answer(nullptr, "HTTP/1.1 404 Not Found");
+        std::string bytes;
+        if (!FileReader::read(file, FileReader::kPicture, bytes, error))
+            return answer(nullptr, fmt::format("the mirror's {} {}", file.filename().string(), error));
+        auto picture = decode(bytes, address, error);
         return answer(std::move(picture), error);
     }
     download(address, latency, std::move(done));

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "platform/core/Engine.h"
+#include "platform/core/FileReader.h"
 #include "platform/core/Log.h"
 #include "platform/store/DataFolder.h"
 
@@ -54,6 +55,14 @@ bool isLocked(int rc) {
     return primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_PROTOCOL;
 }
 
+// A write that failed for want of room or of the disk may work a moment
+// later: its changes wait, as under a lock. Any other failure will not mend.
+bool mayMend(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_FULL || primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN ||
+           primary == SQLITE_READONLY || primary == SQLITE_NOMEM;
+}
+
 // SQLite's texts (an integrity check's report) may hold line breaks; an error line does not.
 std::string oneLine(const std::string& text) {
     std::string out;
@@ -83,32 +92,6 @@ bool existsHere(const std::filesystem::path& path) {
     return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
 }
 
-const char* kindOf(std::filesystem::file_type type) {
-    using T = std::filesystem::file_type;
-    switch (type) {
-        case T::directory: return "a folder";
-        case T::fifo: return "a FIFO";
-        case T::character: return "a character device";
-        case T::block: return "a block device";
-        case T::socket: return "a socket";
-        case T::not_found: return "nothing";
-        default: return "not a file";
-    }
-}
-
-// Why `path` may not be handed to SQLite: anything there but a regular file
-// (or a link to one). A FIFO or a device would hang the first read. "" when
-// it may (nothing there is fine: SQLite creates it).
-std::string notARegularFile(const std::filesystem::path& path) {
-    std::error_code ec;
-    const auto here = std::filesystem::symlink_status(path, ec);
-    if (ec || !std::filesystem::exists(here)) return {};
-    const auto target = std::filesystem::status(path, ec);
-    if (std::filesystem::is_regular_file(target)) return {};
-    if (std::filesystem::is_symlink(here)) return fmt::format("is a link to {}, not a regular file", kindOf(target.type()));
-    return fmt::format("is {}, not a regular file", kindOf(here.type()));
-}
-
 SettingsStore::Options withDefaults(SettingsStore::Options options) {
     if (!options.waitWhileLocked)
         options.waitWhileLocked = [](int attempt) {
@@ -131,10 +114,14 @@ SettingsStore::SettingsStore(Engine& engine) : log_(engine.log()), options_(with
 }
 
 SettingsStore::~SettingsStore() {
-    // What still waits for a lock gets a last chance: closing is not a frame, so it may wait.
+    // What still waits for a lock or for room on the disk gets a last chance:
+    // closing is not a frame, so it may wait.
     flush();
     for (int attempt = 1; !waiting_.empty() && options_.waitWhileLocked(attempt); ++attempt) flush();
-    if (!waiting_.empty())
+    if (!waiting_.empty() && writeFailing_)
+        log_.error(fmt::format("Settings store {} could not be written ({}): the changes to {} were not saved",
+                               file_.string(), failure_, quotedKeys(waiting_)));
+    else if (!waiting_.empty())
         log_.error(fmt::format("Settings store {} stayed locked by another program: the changes to {} were not saved",
                                file_.string(), quotedKeys(waiting_)));
     closeDb();
@@ -302,16 +289,16 @@ bool SettingsStore::readCommitted(const char* uriOptions, std::string& why) {
 
 // The store of a run that cannot write: it reads what was committed, the
 // journal's changes included, or says plainly what it could not read.
-void SettingsStore::openReadOnly(const std::string& problem) {
+void SettingsStore::openReadOnly(const std::string& problem, bool untilFree) {
     const std::string name = file_.string();
-    constexpr const char* kNotSaved = "changes made now will not be saved";
+    const char* kNotSaved = untilFree ? "changes are kept and saved once it is free" : "changes made now will not be saved";
     if (!existsHere(file_)) {
         log_.error(fmt::format("Settings store {} {}, and there are no saved values: settings are kept in memory only "
                                "and will not be saved",
                                name, problem));
         return;
     }
-    if (const std::string odd = notARegularFile(file_); !odd.empty()) {
+    if (const std::string odd = FileReader::notARegularFile(file_); !odd.empty()) {
         log_.error(fmt::format("Settings store {} {}, and it cannot be read (it {}): settings are kept in memory only "
                                "and will not be saved",
                                name, problem, odd));
@@ -320,7 +307,7 @@ void SettingsStore::openReadOnly(const std::string& problem) {
     const auto journal = withSuffix(file_, "-wal");
     std::string oddSide;
     for (const char* suffix : {"-wal", "-shm"})
-        if (const std::string odd = notARegularFile(withSuffix(file_, suffix)); !odd.empty() && oddSide.empty())
+        if (const std::string odd = FileReader::notARegularFile(withSuffix(file_, suffix)); !odd.empty() && oddSide.empty())
             oddSide = withSuffix(file_.filename(), suffix).string() + " " + odd;
     std::string why = oddSide;
     // The journal is read through its shared-memory file (read-only if need be).
@@ -395,11 +382,15 @@ void SettingsStore::openOrRecover() {
         openReadOnly("is opened for reading only");
         return;
     }
-    if (const std::string odd = notARegularFile(file_); !odd.empty() && !moveAside(file_, odd, true)) return;
+    if (const std::string odd = FileReader::notARegularFile(file_); !odd.empty() && !moveAside(file_, odd, true)) return;
     // Without its journal files the database is what its last checkpoint left.
+    // SQLite opens a journal that is a link read-only, for every run after.
     for (const char* suffix : {"-wal", "-shm"}) {
         const auto side = withSuffix(file_, suffix);
-        if (const std::string odd = notARegularFile(side); !odd.empty() && !moveAside(side, odd, false)) return;
+        std::string odd = FileReader::notARegularFile(side);
+        std::error_code linkError;
+        if (odd.empty() && std::filesystem::is_symlink(side, linkError)) odd = "is a link, not a regular file";
+        if (!odd.empty() && !moveAside(side, odd, false)) return;
     }
     std::string why;
     const OpenResult r = openWhenFree(why);
@@ -413,9 +404,12 @@ void SettingsStore::openOrRecover() {
                                file_.string(), oneLine(again)));
         return;
     }
-    if (r == OpenResult::Locked)
-        openReadOnly(fmt::format("stayed locked by another program ({})", oneLine(why)));
-    else
+    if (r == OpenResult::Locked) {
+        // Read what is there; changes wait, and each retry tries the open again.
+        openReadOnly(fmt::format("stayed locked by another program ({})", oneLine(why)), true);
+        reopenPending_ = true;
+        lockReported_ = true;
+    } else
         openReadOnly(fmt::format("cannot be written ({})", oneLine(why)));
 }
 
@@ -457,6 +451,7 @@ void SettingsStore::setString(std::string_view key, std::string_view value) { ch
 void SettingsStore::deleteKey(std::string_view key) { change(key, std::nullopt); }
 
 void SettingsStore::change(std::string_view key, std::optional<Stored> value) {
+    ++version_;
     auto it = cache_.find(key);
     if (!value) {
         if (it != cache_.end()) cache_.erase(it);
@@ -465,7 +460,7 @@ void SettingsStore::change(std::string_view key, std::optional<Stored> value) {
     } else {
         cache_.emplace(std::string(key), *value);
     }
-    if (!writable_) return;
+    if (!writable_ && !reopenPending_) return;
     // A newer change of a key replaces the one waiting and joins the end of the line.
     std::erase_if(waiting_, [key](const Change& c) { return c.key == key; });
     waiting_.push_back({std::string(key), std::move(value)});
@@ -476,8 +471,33 @@ void SettingsStore::change(std::string_view key, std::optional<Stored> value) {
     flush();
 }
 
+// Opens the file for writing once the lock that kept the start out has gone.
+// What the file holds then is read again, the changes that wait over it.
+bool SettingsStore::reopen() {
+    std::map<std::string, Stored, std::less<>> kept = cache_;
+    std::string why;
+    if (tryOpen(why) != OpenResult::Ok) {
+        cache_ = std::move(kept);
+        return false;
+    }
+    reopenPending_ = false;
+    ++version_;
+    for (const Change& c : waiting_) {
+        if (c.value)
+            cache_[c.key] = *c.value;
+        else if (const auto it = cache_.find(c.key); it != cache_.end())
+            cache_.erase(it);
+    }
+    return true;
+}
+
 void SettingsStore::flush() {
-    if (waiting_.empty() || !db_) return;
+    if (waiting_.empty()) return;
+    if (reopenPending_ && !reopen()) {
+        scheduleRetry();
+        return;
+    }
+    if (!db_) return;
     std::string why;
     const int rc = commitWaiting(why);
     if (isLocked(rc)) {
@@ -490,20 +510,29 @@ void SettingsStore::flush() {
         scheduleRetry();
         return;
     }
+    if (rc != SQLITE_OK && mayMend(rc)) {
+        // One line per run of failures (a full disk fails every write), not one per write.
+        if (!writeFailing_)
+            log_.error(fmt::format("Settings store {}: could not save {} ({}); the changes are kept and saved once it "
+                                   "can be written",
+                                   file_.string(), quotedKeys(waiting_), oneLine(why)));
+        writeFailing_ = true;
+        failure_ = oneLine(why);
+        scheduleRetry();
+        return;
+    }
     std::vector<Change> done;
     done.swap(waiting_);
     const bool waited = std::exchange(lockReported_, false);
+    const bool failed = std::exchange(writeFailing_, false);
     if (rc != SQLITE_OK) {
-        // One line per run of failures (a full disk fails every write), not one per write.
-        if (!writeFailing_)
-            log_.error(fmt::format("Settings store {}: could not save {} ({}); the {} for this run only",
-                                   file_.string(), quotedKeys(done), oneLine(why),
-                                   done.size() == 1 ? "value holds" : "values hold"));
-        writeFailing_ = true;
+        log_.error(fmt::format("Settings store {}: could not save {} ({}); the {} for this run only", file_.string(),
+                               quotedKeys(done), oneLine(why), done.size() == 1 ? "value holds" : "values hold"));
         return;
     }
-    writeFailing_ = false;
     if (waited) log_.info(fmt::format("Settings store {} is free again: the changes that waited are saved", file_.string()));
+    if (failed)
+        log_.info(fmt::format("Settings store {} can be written again: the changes that waited are saved", file_.string()));
     if (observer_)
         for (const Change& c : done) observer_(c.key, c.value ? &*c.value : nullptr, true);
 }

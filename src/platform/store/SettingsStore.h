@@ -8,7 +8,10 @@
 // once); the changes kept are committed together, in the order made and the
 // newest value of a key winning, by the next write, by a retry a moment later
 // (for a store opened in an engine), or at close. A start that finds the file
-// locked waits for it rather than going read-only.
+// locked waits for it a moment, then reads what it holds and keeps the
+// changes the same way, opening it for writing once the lock has gone. A
+// write that fails for want of room (a full disk) keeps its changes waiting
+// too, and a line at close names every key that never reached the disk.
 //
 // Statements are prepared, never built from keys or values. A damaged or
 // unreadable database file, or anything at its place that is not a regular
@@ -80,6 +83,9 @@ public:
     void flush();
     // How many changes wait to be committed.
     std::size_t waiting() const { return waiting_.size(); }
+    // Raised by every change of a value (and when the file is read again):
+    // a reader that keeps what it read knows when to read again.
+    std::uint64_t version() const { return version_; }
 
     // A stored value: what setInt (as 64 bits), setFloat and setString write.
     using Stored = std::variant<std::int64_t, double, std::string>;
@@ -109,7 +115,9 @@ private:
     OpenResult openWhenFree(std::string& why);
     OpenResult tryOpen(std::string& why);
     bool readCommitted(const char* uriOptions, std::string& why);
-    void openReadOnly(const std::string& problem);
+    // `untilFree`: the file is locked, and changes wait until it can be opened for writing.
+    void openReadOnly(const std::string& problem, bool untilFree = false);
+    bool reopen();
     void openOrRecover();
     bool moveAside(const std::filesystem::path& what, const std::string& problem, bool withJournal);
     int checkPages(std::string& why);
@@ -134,6 +142,9 @@ private:
     bool writeFailing_ = false;
     bool lockReported_ = false;
     bool retryScheduled_ = false;
+    std::uint64_t version_ = 0;
+    bool reopenPending_ = false;  // started read-only under a lock; opened for writing once it goes
+    std::string failure_;         // why the last write failed, while writes fail
     std::map<std::string, Stored, std::less<>> cache_;
     std::vector<Change> waiting_;  // in the order made; one per key
     WriteObserver observer_;

@@ -4,12 +4,15 @@
 // error line (or a clear refusal) and a game that goes on running.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/Application.h"
 #include "app/scenario/ScenarioRunner.h"
 #include "game/level/GameManager.h"
 #include "support/GamePlayFixture.h"
@@ -18,12 +21,13 @@
 namespace yt::test {
 namespace {
 
-enum class Reader { Script, LevelKey };
+enum class Reader { Script, LevelKey, ContentFile };
 
 const char* readerName(Reader r) {
     switch (r) {
         case Reader::Script: return "script";
         case Reader::LevelKey: return "levelkey";
+        case Reader::ContentFile: return "contentfile";
     }
     return "?";
 }
@@ -65,6 +69,17 @@ const std::vector<Hostile>& cases() {
         {R::LevelKey, "fly_level_huge", [] { return std::string("FlyLevel=1000000"); }, true, "setting up level 9"},
         {R::LevelKey, "sledge_vehicle_huge", [] { return std::string("pointer=2147483647"); }, true, "using entry 0"},
         {R::LevelKey, "sledge_vehicle_negative", [] { return std::string("pointer=-7"); }, true, "using entry 0"},
+        // What lies at the place of a file a run reads: "READER:WHAT", WHAT a
+        // FIFO (which would hang the read) or a link to /dev/zero (which would
+        // fill memory).
+        {R::ContentFile, "service_settings_a_fifo", [] { return std::string("services:fifo"); }, false,
+         "services.json (it is a FIFO, not a regular file)"},
+        {R::ContentFile, "service_settings_dev_zero", [] { return std::string("services:zero"); }, false,
+         "services.json (it is a link to a character device, not a regular file)"},
+        {R::ContentFile, "script_scenes_a_fifo", [] { return std::string("scenes:fifo"); }, false,
+         "is a FIFO, not a regular file"},
+        {R::ContentFile, "script_scenes_dev_zero", [] { return std::string("scenes:zero"); }, false,
+         "is a link to a character device, not a regular file"},
     };
     return table;
 }
@@ -75,6 +90,7 @@ protected:
         switch (h.reader) {
             case Reader::Script: return readScript(input);
             case Reader::LevelKey: return playWithKey(input);
+            case Reader::ContentFile: return readContentFile(input);
         }
         return {};
     }
@@ -95,6 +111,33 @@ protected:
         std::istringstream lines(r.transcript);
         for (std::string line; std::getline(lines, line);)
             if (line.rfind("FAIL ", 0) == 0 || line.rfind("ERROR ", 0) == 0) out.errors.push_back(line);
+        return out;
+    }
+
+    Outcome readContentFile(const std::string& input) {
+        const std::string which = input.substr(0, input.find(':')), what = input.substr(input.find(':') + 1);
+        const auto file = data.path() / (which == "services" ? "services.json" : "Hostile.json");
+        if (what == "fifo") EXPECT_EQ(::mkfifo(file.c_str(), 0600), 0);
+        else std::filesystem::create_symlink("/dev/zero", file);
+        if (which == "scenes") {
+            // The refusal's reason is the run's own error line, before the FAIL that points at it.
+            const auto script = data.path() / "hostile.yts";
+            { std::ofstream(script) << "scenes Hostile.json\n"; }
+            ScenarioOptions options;
+            options.contentFolder = contentFolder();
+            options.dataFolder = data.path() / "script-data";
+            const ScenarioResult r = ScenarioRunner(TypeRegistry::global(), options).run(script, "hostile.yts");
+            Outcome out;
+            out.accepted = r.exitCode == 0;
+            std::istringstream lines(r.transcript);
+            for (std::string line; std::getline(lines, line);)
+                if (line.find(" error ") != std::string::npos || line.rfind("FAIL ", 0) == 0) out.errors.push_back(line);
+            return out;
+        }
+        Outcome out;
+        log.clear();
+        out.accepted = Application::applyServiceSettings(engine, file);
+        out.errors = logErrors();
         return out;
     }
 

@@ -159,9 +159,19 @@ TEST_F(BackgroundTest, AnAnswerThatSendsTheApplicationToTheBackgroundStopsTheGam
     EXPECT_DOUBLE_EQ(engine.time().time(), gameTime);  // the frame it opened in added none
     EXPECT_EQ(engine.time().deltaTime(), 0.0);
     const int updates = game->updates;
-    engine.runFrames(60, kFrame);  // the services still answer in the background
+    // The services still answer in the background; the frame whose answer
+    // brings the application back began in the background, and adds no game
+    // time either: the game goes on from the next frame.
+    while (answers.size() < 2) {
+        engine.runFrame(kFrame);
+        EXPECT_DOUBLE_EQ(engine.time().time(), gameTime) << answers.size();
+        EXPECT_EQ(engine.time().deltaTime(), 0.0);
+    }
     EXPECT_THAT(answers, ElementsAre("ad opened", "ad closed"));
     EXPECT_FALSE(engine.backgrounded());
+    engine.runFrame(kFrame);
+    EXPECT_DOUBLE_EQ(engine.time().time(), gameTime + kFrame);
+    engine.runFrames(60, kFrame);
     EXPECT_GT(game->updates, updates);
 }
 

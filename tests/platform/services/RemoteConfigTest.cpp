@@ -119,6 +119,36 @@ TEST_F(RemoteConfigService, TheCacheFolderIsMadeWhenTheFirstFetchedValuesAreKept
     EXPECT_EQ(log.errors(), std::vector<std::string>{});
 }
 
+// An address the service cannot fetch is said to be one, never read as the
+// name of a content file; a line never shows a password or a whole server's text.
+TEST_F(RemoteConfigService, ABadAddressFailsTheFetchAndLinesShowNoCredentials) {
+    test::LoopbackServer server({
+        {"/missing.json", Reply{404, "not here", "text/plain", Pace::AtOnce, ""}},
+    });
+    const std::string withUser = server.url("/missing.json").insert(7, "player:s3cret@");
+    const struct {
+        std::string source;
+        const char* said;
+    } cases[] = {
+        {"https://example.com/remote config.json", "is not an address that can be fetched"},
+        {"HTTP://example.com/" + std::string(5000, 'a'), "is not an address that can be fetched"},
+        {withUser, "cannot fetch http://127.0.0.1:"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source.substr(0, 60));
+        service("remote.source", c.source);
+        log.clear();
+        const auto answer = fetch();
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->status, FetchStatus::Failed);
+        ASSERT_EQ(log.errors().size(), 1u);
+        EXPECT_NE(log.errors()[0].find(c.said), std::string::npos) << log.errors()[0];
+        EXPECT_EQ(log.errors()[0].find("s3cret"), std::string::npos) << log.errors()[0];
+        EXPECT_EQ(log.errors()[0].find("cannot read"), std::string::npos) << "not read as a file";
+        EXPECT_LT(log.errors()[0].size(), 700u);
+    }
+}
+
 TEST_F(RemoteConfigService, TheTimeoutIsASettingAboveZero) {
     for (const double bad : {0.0, -1.0, 601.0})
         EXPECT_EQ(ServiceSettings::of(engine).set("remote.timeout", Value(bad)),

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <nlohmann/json.hpp>
 
@@ -16,6 +17,7 @@
 #include "platform/services/Device.h"
 #include "platform/services/Screen.h"
 #include "platform/services/ServiceSettings.h"
+#include "support/FullDisk.h"
 #include "support/TempDir.h"
 #include "support/TestScene.h"
 
@@ -235,20 +237,87 @@ TEST(Analytics, EachEventIsALineOnDiskWhenItIsLogged) {
     EXPECT_THAT(log.errors(), ::testing::IsEmpty());
 }
 
-// On a full disk (/dev/full answers every write with ENOSPC) the events are
-// still recorded, and the lost appends are said once.
-TEST(Analytics, AFullDiskIsSaidOnceAndTheEventsAreStillRecorded) {
+// A disk that fills in the middle of the run: the events are still
+// recorded, the lost appends are said once, and the log holds only whole
+// lines (none joined onto a piece of a cut one).
+TEST(Analytics, AFullDiskIsSaidOnceAndTheLogKeepsOnlyWholeLines) {
     test::TempDir dir;
-    std::filesystem::create_symlink("/dev/full", dir / "analytics.jsonl");
+    const auto file = dir / "analytics.jsonl";
     Engine engine;
     LogCapture log(engine.log());
     Analytics& analytics = Analytics::of(engine);
-    analytics.setLogFile(dir / "analytics.jsonl");
-    for (int i = 0; i < 39; ++i) analytics.logEvent("coin", "n", std::to_string(i));
-    EXPECT_EQ(analytics.events().size(), 39u);
+    analytics.setLogFile(file);
+    analytics.logEvent("level_start");
+    {
+        // Room for a piece of the next line only.
+        test::FullDisk disk(std::filesystem::file_size(file) + 10);
+        for (int i = 0; i < 39; ++i) analytics.logEvent("coin", "n", std::to_string(i));
+    }
+    analytics.logEvent("level_won", "level", "3");
+    EXPECT_EQ(analytics.events().size(), 41u);
     ASSERT_EQ(log.errors().size(), 1u);
-    EXPECT_THAT(log.errors()[0], ::testing::HasSubstr("Analytics: cannot append to " +
-                                                      (dir / "analytics.jsonl").string() + " (No space left on device)"));
+    EXPECT_THAT(log.errors()[0], ::testing::HasSubstr("Analytics: cannot append to " + file.string() + " ("));
+    std::size_t damaged = 99;
+    std::string why;
+    const auto events = Analytics::readLog(file, damaged, why);
+    EXPECT_EQ(damaged, 0u);
+    ASSERT_EQ(events.size(), 2u) << why;
+    EXPECT_EQ(events[0].name, "level_start");
+    EXPECT_EQ(events[1].name, "level_won");
+    for (const std::string& line : linesOf(file)) EXPECT_TRUE(nlohmann::json::accept(line)) << line;
+}
+
+// What lies at the log's place and is not a regular file is never written
+// into (a FIFO would hang the game, a device swallow the events).
+TEST(Analytics, ALogThatIsNotARegularFileIsRefusedOnce) {
+    const struct {
+        const char* what;
+        const char* why;
+    } cases[] = {
+        {"fifo", "is a FIFO, not a regular file"},
+        {"/dev/full", "is a link to a character device, not a regular file"},
+        {"folder", "is a folder, not a regular file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempDir dir;
+        const auto file = dir / "analytics.jsonl";
+        if (std::string(c.what) == "fifo") ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+        else if (std::string(c.what) == "folder") std::filesystem::create_directory(file);
+        else std::filesystem::create_symlink(c.what, file);
+        Engine engine;
+        LogCapture log(engine.log());
+        Analytics& analytics = Analytics::of(engine);
+        analytics.setLogFile(file);
+        for (int i = 0; i < 3; ++i) analytics.logEvent("coin");
+        EXPECT_EQ(analytics.events().size(), 3u);
+        ASSERT_EQ(log.errors().size(), 1u);
+        EXPECT_THAT(log.errors()[0], ::testing::HasSubstr(std::string(c.why) + "); events are kept for this run only"));
+    }
+}
+
+// A reader of the log skips what is not a whole event, and counts it.
+TEST(Analytics, TheLogsReaderSkipsDamagedLinesAndCountsThem) {
+    test::TempDir dir;
+    const auto file = dir / "analytics.jsonl";
+    std::ofstream(file) << R"({"event": "level_start", "utc": "2026-12-24T18:00:00Z"})" "\n"
+                        << R"({"even{"event": "coin"})" "\n"
+                        << "\n"
+                        << R"(["not", "an", "event"])" "\n"
+                        << R"({"event": "level_won", "parameters": {"level": "3"}})" "\n"
+                        << R"({"event": "cut short")";
+    std::size_t damaged = 0;
+    std::string why;
+    const auto events = Analytics::readLog(file, damaged, why);
+    EXPECT_EQ(damaged, 3u);
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[1].name, "level_won");
+    EXPECT_EQ(events[1].parameters, (std::vector<std::pair<std::string, std::string>>{{"level", "3"}}));
+    EXPECT_TRUE(why.empty());
+
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    EXPECT_TRUE(Analytics::readLog(dir / "fifo", damaged, why).empty());
+    EXPECT_EQ(why, "is a FIFO, not a regular file");
 }
 
 }  // namespace

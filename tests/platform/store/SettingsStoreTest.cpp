@@ -15,11 +15,13 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/store/SettingsStore.h"
+#include "support/FullDisk.h"
 #include "support/TempDir.h"
 
 namespace yt {
 namespace {
 
+using test::FullDisk;
 using test::TempDir;
 
 // Reads one value with a separate SQLite connection, as another process would.
@@ -433,20 +435,145 @@ TEST(SettingsStore, AStartThatFindsAFreshFileLockedWaitsForItAndThenSaves) {
     }
 }
 
-TEST(SettingsStore, AStartThatStaysLockedSaysSoOnce) {
+// How the changes that wait reach the disk once they can.
+enum class Then { LaterWrite, Flush, TimedRetry, Close };
+
+const char* thenName(Then then) {
+    switch (then) {
+        case Then::LaterWrite: return "a later write";
+        case Then::Flush: return "a flush";
+        case Then::TimedRetry: return "the timed retry";
+        case Then::Close: return "the close";
+    }
+    return "?";
+}
+
+// The store that `then` is tried on: one of an engine for the timed retry
+// (which waits the default two seconds at a locked start), else its own.
+struct StoreUnderTest {
+    Engine engine;
+    std::optional<SettingsStore> own;
+    SettingsStore* store = nullptr;
+    StoreUnderTest(Then then, const std::filesystem::path& folder, Log& log, SettingsStore::Options options) {
+        if (then == Then::TimedRetry) {
+            engine.log().addSink([&log](const LogLine& l) { log.write(l.channel, l.text); });
+            store = &SettingsStore::open(engine, folder);
+        } else {
+            store = &own.emplace(folder / DataFolder::kSettingsFile, log, std::move(options));
+        }
+    }
+    void saveBy(Then then) {
+        switch (then) {
+            case Then::LaterWrite: store->setInt("later", 1); break;
+            case Then::Flush: store->flush(); break;
+            case Then::TimedRetry: engine.runFrames(3, 0.1); break;
+            case Then::Close: own.reset(); break;
+        }
+    }
+};
+
+// A lock held by another program through the whole start: the store reads
+// what the file holds, keeps the changes, and saves them once the lock goes.
+TEST(SettingsStore, AStartThatStaysLockedKeepsItsChangesAndSavesThemOnceTheLockHasGone) {
+    for (const Then then : {Then::LaterWrite, Then::Flush, Then::TimedRetry, Then::Close}) {
+        SCOPED_TRACE(thenName(then));
+        TempDir dir;
+        Log log;
+        LogCapture capture(log);
+        const auto file = dir / "settings.db";
+        // A database in the rollback journal, as another program may leave it, locked.
+        OtherProgram other(file, "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID; "
+                                 "INSERT INTO settings VALUES('SledgeLevel', 6); BEGIN EXCLUSIVE");
+        int waits = 0;
+        StoreUnderTest under(then, dir.path(), log, onEachWait([&](int attempt) { return ++waits, attempt < 3; }));
+        SettingsStore& store = *under.store;
+        EXPECT_FALSE(store.persistent());
+        EXPECT_EQ(store.getInt("SledgeLevel"), 6) << "what was saved is read";
+        ASSERT_EQ(capture.errors().size(), 1u);
+        EXPECT_THAT(capture.errors()[0], ::testing::HasSubstr("settings.db stayed locked by another program (database is "
+                                                              "locked): saved values are read, but changes are kept and "
+                                                              "saved once it is free"));
+        store.setInt("SledgeLevel", 9);
+        store.setString("bagi2", "1,2");
+        store.deleteKey("SledgeLevel");
+        store.setInt("SledgeLevel", 9);
+        EXPECT_EQ(store.getInt("SledgeLevel"), 9);
+        EXPECT_EQ(store.waiting(), 2u);
+        store.flush();  // still locked
+        EXPECT_EQ(store.waiting(), 2u);
+
+        other.release();
+        under.saveBy(then);
+        EXPECT_EQ(readWithSqlite(file, "SledgeLevel"), "9");
+        EXPECT_EQ(readWithSqlite(file, "bagi2"), "1,2");
+        if (under.own || then == Then::TimedRetry) {
+            EXPECT_TRUE(store.persistent());
+            EXPECT_EQ(store.waiting(), 0u);
+        }
+        EXPECT_EQ(capture.errors().size(), 1u);
+        EXPECT_TRUE(capture.containsSubstring("settings.db is free again: the changes that waited are saved"));
+    }
+}
+
+// The disk fills in the middle of a run and is freed again: every change
+// made meanwhile reaches the disk, however it is next tried.
+TEST(SettingsStore, ChangesThatAFullDiskRefusedWaitAndAreSavedOnceThereIsRoom) {
+    for (const Then then : {Then::LaterWrite, Then::Flush, Then::TimedRetry, Then::Close}) {
+        SCOPED_TRACE(thenName(then));
+        TempDir dir;
+        Log log;
+        LogCapture capture(log);
+        const auto file = dir / "settings.db";
+        StoreUnderTest under(then, dir.path(), log, {});
+        SettingsStore& store = *under.store;
+        store.setInt("SledgeLevel", 6);
+        std::optional<FullDisk> disk(std::in_place, std::filesystem::file_size(dir / "settings.db-wal"));
+        store.setInt("SledgeLevel", 9);
+        store.setInt("SL", 3);
+        store.setString("bagi2", "1,2");
+        EXPECT_EQ(store.getInt("SledgeLevel"), 9);
+        EXPECT_EQ(store.waiting(), 3u);
+        if (then == Then::TimedRetry) under.engine.runFrames(3, 0.1);  // still full: tried and kept
+        EXPECT_EQ(store.waiting(), 3u);
+        ASSERT_EQ(capture.errors().size(), 1u) << "one line for the run of failures";
+        EXPECT_THAT(capture.errors()[0], ::testing::HasSubstr("settings.db: could not save 'SledgeLevel' ("));
+        EXPECT_THAT(capture.errors()[0], ::testing::HasSubstr("the changes are kept and saved once it can be written"));
+
+        disk->free();
+        under.saveBy(then);
+        disk.reset();
+        EXPECT_EQ(readWithSqlite(file, "SledgeLevel"), "9");
+        EXPECT_EQ(readWithSqlite(file, "SL"), "3");
+        EXPECT_EQ(readWithSqlite(file, "bagi2"), "1,2");
+        EXPECT_EQ(capture.errors().size(), 1u);
+        EXPECT_TRUE(capture.containsSubstring("settings.db can be written again: the changes that waited are saved"));
+    }
+}
+
+// A disk still full at close: every key that never reached it is named.
+TEST(SettingsStore, ChangesAFullDiskStillRefusesAtCloseAreNamedInAnErrorLine) {
     TempDir dir;
     Log log;
     LogCapture capture(log);
     const auto file = dir / "settings.db";
-    OtherProgram other(file, "BEGIN EXCLUSIVE");
     int waits = 0;
-    SettingsStore store(file, log, onEachWait([&](int attempt) { return ++waits, attempt < 3; }));
+    std::optional<SettingsStore> store(std::in_place, file, log,
+                                       onEachWait([&](int attempt) { return ++waits, attempt < 3; }));
+    store->setInt("SledgeLevel", 6);
+    {
+        FullDisk disk(std::filesystem::file_size(dir / "settings.db-wal"));
+        store->setInt("SledgeLevel", 9);
+        store->setInt("SL", 3);
+        store->setString("bagi2", "1,2");
+        store->setInt("SL", 4);
+        capture.clear();
+        store.reset();
+    }
     EXPECT_EQ(waits, 3);
-    EXPECT_FALSE(store.persistent());
-    ASSERT_EQ(capture.errors().size(), 1u);
-    EXPECT_THAT(capture.errors()[0], ::testing::HasSubstr("settings.db stayed locked by another program (database is "
-                                                          "locked)"));
-    EXPECT_THAT(capture.errors()[0], ::testing::HasSubstr("changes made now will not be saved"));
+    ASSERT_FALSE(capture.errors().empty());
+    EXPECT_THAT(capture.errors()[0], ::testing::ContainsRegex("settings.db could not be written \\(.+\\): the changes to "
+                                                              "'SledgeLevel', 'bagi2', 'SL' were not saved"));
+    EXPECT_EQ(readWithSqlite(file, "SledgeLevel"), "6");
 }
 
 // Two games started together on a fresh folder, many times over: both save.

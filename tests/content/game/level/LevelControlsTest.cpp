@@ -3,6 +3,7 @@
 
 #include "ads/formats/CSBanners.h"
 #include "game/level/SFXmanager.h"
+#include "platform/physics/PhysicsBody.h"
 #include "platform/services/AdService.h"
 #include "platform/ui/AudioSource.h"
 #include "platform/ui/Button.h"
@@ -84,6 +85,44 @@ TEST_F(LevelControlsTest, AStoppedClockStopsTheTimer) {
     engine.time().setTimeScale(0);
     runSeconds(2);
     EXPECT_EQ(gm.levelTime(), left);
+}
+
+// ---- The level's one outcome -------------------------------------------------------
+
+// A lost level stays lost when a boarding's cut-scene ends: no control and
+// no pause button come back, and the player stays frozen.
+TEST_F(LevelControlsTest, ALostLevelStaysLostForTheEndOfABoarding) {
+    GameManager& gm = playing(AvailableMode::SLEDGE_MODE, 0);
+    gm.loseLevel(LevelOutcome::OutOfTime);
+    gm.restoreControls(true);
+    frames(1);
+    EXPECT_TRUE(gm.levelLost());
+    EXPECT_FALSE(active("Canvas/ControlPanel"));
+    EXPECT_TRUE(active("Canvas/Fail_Panel"));
+    ASSERT_TRUE(gm.player.get());
+    ASSERT_NE(gm.player->getComponent<PhysicsBody>(), nullptr);
+    EXPECT_TRUE(gm.player->getComponent<PhysicsBody>()->isKinematic);
+}
+
+// A delivery after the level was lost (the rival was first) wins nothing.
+TEST_F(LevelControlsTest, ALostLevelStaysLostForALateDelivery) {
+    GameManager& gm = playing(AvailableMode::RACING_MODE, 0);
+    gm.loseLevel(LevelOutcome::RivalFirst);
+    gm.reportDelivery();
+    frames(1);
+    EXPECT_EQ(gm.outcome(), LevelOutcome::RivalFirst);
+    EXPECT_TRUE(gm.levelLost());
+}
+
+// Once delivered, a level cannot run out of time.
+TEST_F(LevelControlsTest, NoTimeOutAfterADelivery) {
+    GameManager& gm = playing(AvailableMode::SLEDGE_MODE, 0);
+    gm.reportDelivery();
+    gm.setLevelTime(static_cast<float>(engine.time().deltaTime()) / 2);
+    frames(3);
+    EXPECT_LT(gm.levelTime(), 0.0f);
+    EXPECT_EQ(gm.outcome(), LevelOutcome::Delivered);
+    EXPECT_FALSE(active("Canvas/Fail_Panel"));
 }
 
 // ---- Pause and resume --------------------------------------------------------------
