@@ -14,6 +14,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/store/DataFolder.h"
 #include "platform/store/SettingsStore.h"
 #include "support/FullDisk.h"
 #include "support/TempDir.h"
