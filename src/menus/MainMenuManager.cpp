@@ -158,6 +158,7 @@ void MainMenuManager::getCarInfo() {
     // flag is set ("bagi2" counts only while "bagi1" is not); the flag takes
     // down its badge.
     const bool mine = owned(p);
+    if (BuyInfoScript* tag = offer(p)) tag->showOwned(mine);
     if (!mine) {
         if (store().getInt(keys::bagi1) == 1) setActive(bagi2_Unlock, false);
         else if (store().getInt(keys::bagi2) == 1) setActive(bagi3_Unlock, false);
@@ -183,8 +184,12 @@ void MainMenuManager::BuyButton() {
         say(fmt::format("{} more {} needed", missing, missing == 1 ? "coin" : "coins"));
         return;
     }
-    store().setInt(keys::currency, balance - tag->carPrice);
-    store().setString(name, name);
+    // The coins and the record land together: a kill between them must not
+    // take the coins and give no vehicle.
+    store().together([&] {
+        store().setInt(keys::currency, balance - tag->carPrice);
+        store().setString(name, name);
+    });
     getCarInfo();
     say(name + " is yours");
 }

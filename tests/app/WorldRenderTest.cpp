@@ -654,11 +654,12 @@ TEST_F(WorldRenderTest, TheRacingOpeningShowsTheRivalsLinedUpBesideThePlayer) {
         EXPECT_TRUE(seen(frame.camera, placeOf(at(std::string("Openings/Racing/Opening 1/") + rival)))) << rival;
 }
 
-TEST_F(WorldRenderTest, TheWinPanelsCoinsCountUpWhileItsTextIsTheBalance) {
-    prefs().setInt(keys::currency, 240);
+TEST_F(WorldRenderTest, TheWinPanelsCoinsCountUpWhileItsTextIsWhatTheLevelEarned) {
+    prefs().setInt(keys::currency, 500);
     boarded(AvailableMode::SLEDGE_MODE, 0);
+    GameManager::instance()->coinTaken(240);
     engine.time().setTimeScale(0);  // as the win leaves it
-    at("Canvas/Win_Panel").setActive(true);
+    GameManager::instance()->showWin();
     frames(1);
     const SceneObject& coins = at("Canvas/Win_Panel/Coins");
     const CountUp* count = coins.getComponent<CountUp>();

@@ -21,10 +21,15 @@ namespace yt {
 
 namespace {
 
-// Two digits at least, with the sign in front: -1 is "-01", as the timer
-// shows once the count runs below zero.
-std::string twoDigits(std::int64_t value) {
-    return value < 0 ? fmt::format("-{:02}", -value) : fmt::format("{:02}", value);
+// "1st", "2nd", "3rd", "4th"...
+std::string ordinal(std::int32_t place) {
+    const std::int32_t lastTwo = place % 100;
+    const char* suffix = (lastTwo >= 11 && lastTwo <= 13) ? "th"
+                         : place % 10 == 1                ? "st"
+                         : place % 10 == 2                ? "nd"
+                         : place % 10 == 3                ? "rd"
+                                                          : "th";
+    return std::to_string(place) + suffix;
 }
 
 }  // namespace
@@ -136,18 +141,30 @@ void GameManager::setLevelAudio(bool enabled) {
 }
 
 void GameManager::setPlayerFrozen(bool frozen) {
-    if (!frozen && levelLost()) return;
+    if (!frozen && (levelLost() || leaving_)) return;
     if (SceneObject* p = player.get())
         if (PhysicsBody* body = p->getComponent<PhysicsBody>()) body->isKinematic = frozen;
 }
 
 void GameManager::reportDelivery() {
-    if (outcome_ == LevelOutcome::Undecided) outcome_ = LevelOutcome::Delivered;
+    if (outcome_ != LevelOutcome::Undecided) return;
+    outcome_ = LevelOutcome::Delivered;
+    stopClock();
 }
+
+void GameManager::stopClock() {
+    if (!stoppedClock_) stoppedClock_ = std::max(LevelTime, 0.0f);
+    const std::string shown = clockText(*stoppedClock_);
+    for (const Ref<Text>& display : timer)
+        if (Text* t = display.get()) t->text = shown;
+}
+
+float GameManager::raceSeconds() const { return startTime_ - (stoppedClock_ ? *stoppedClock_ : LevelTime); }
 
 void GameManager::loseLevel(LevelOutcome how) {
     if (outcome_ != LevelOutcome::Undecided) return;
     outcome_ = how;
+    stopClock();
     if (Text* title = failTitle.get()) title->text = how == LevelOutcome::RivalFirst ? rivalFirstTitle : outOfTimeTitle;
     setPlayerFrozen(true);
     for (const Ref<SceneObject>* o : {&ControlPanel, &FlyControlPanel, &SantaControl, &objectivePanel, &Map})
@@ -157,7 +174,7 @@ void GameManager::loseLevel(LevelOutcome how) {
 }
 
 void GameManager::restoreControls(bool drivingControls) {
-    if (levelLost()) return;
+    if (levelLost() || leaving_) return;
     if (drivingControls) setActive(ControlPanel, true);
     setAll(PauseBtn, true);
     setPlayerFrozen(false);
@@ -315,6 +332,7 @@ Sequence GameManager::AnimWait() {
 
 void GameManager::HideObjective() {
     timeStar = true;
+    startTime_ = LevelTime;
     setAll(PauseBtn, true);
     const std::int32_t k = currentLevelIndex();
     switch (ModeSelection::selected()) {
@@ -365,9 +383,11 @@ void GameManager::SkipButton() {
     engine().time().setTimeScale(1);
     if (!ModeSelection::isSelected(AvailableMode::RACING_MODE)) return;
     const SavedProgress::ModeKeys& k = SavedProgress::of(AvailableMode::RACING_MODE);
-    SavedProgress::raise(store(), k.progress);
+    // As a win: the level after the skipped one, never past what was reached.
+    SavedProgress::unlockAfter(store(), k, currentLevelIndex());
     SavedProgress::unlockVehiclesAt(store(), SavedProgress::raise(store(), k.currentLevel));
     // The player skipped to play the next level: take him there.
+    leaveLevel();
     setActive(LoadingToGameplay_Panel, true);
 }
 
@@ -383,11 +403,6 @@ void GameManager::update() {
 
 void GameManager::GameTimer() {
     LevelTime -= static_cast<float>(engine().time().deltaTime());
-    const auto minutes = static_cast<std::int64_t>(std::floor(LevelTime / 60.0f));
-    const auto seconds = static_cast<std::int64_t>(std::floor(std::fmod(LevelTime, 60.0f)));
-    const std::string shown = twoDigits(minutes) + ":" + twoDigits(seconds);
-    for (const Ref<Text>& display : timer)
-        if (Text* t = display.get()) t->text = shown;
     // A delivered level cannot run out of time; a failed one shows its panel
     // again on every frame as the count goes on below zero.
     if (LevelTime <= 0 && outcome_ != LevelOutcome::Delivered) {
@@ -395,6 +410,35 @@ void GameManager::GameTimer() {
         setActive(Fail_Panel, true);
         setActive(Map, false);
     }
+    const std::string shown = clockText(stoppedClock_ ? *stoppedClock_ : LevelTime);
+    for (const Ref<Text>& display : timer)
+        if (Text* t = display.get()) t->text = shown;
+}
+
+std::string GameManager::clockText(float seconds) {
+    const float left = std::max(seconds, 0.0f);
+    const auto minutes = static_cast<std::int64_t>(std::floor(left / 60.0f));
+    const auto secs = static_cast<std::int64_t>(std::floor(std::fmod(left, 60.0f)));
+    return fmt::format("{:02}:{:02}", minutes, secs);
+}
+
+// ---- The win ---------------------------------------------------------------------
+
+void GameManager::showWin() {
+    const AvailableMode mode = ModeSelection::selected();
+    SavedProgress::unlockAfter(store(), SavedProgress::of(mode), currentLevelIndex());
+    const bool race = mode == AvailableMode::RACING_MODE;
+    if (Text* title = winTitle.get(); title && race) title->text = raceWonTitle;
+    if (Text* coins = winCoins.get()) coins->text = std::to_string(coinsTaken_);
+    if (Text* summary = winSummary.get()) {
+        std::string line;
+        // The delivery point decides the race: the first to reach it wins.
+        if (race) line = fmt::format("{} place in {} · ", ordinal(1), clockText(raceSeconds()));
+        if (giftPaid_ != 0) line += fmt::format("Gift -{} · ", giftPaid_);
+        line += fmt::format("Your coins {}", store().getInt(keys::currency));
+        summary->text = line;
+    }
+    setActive(Win_Panel, true);
 }
 
 // ---- Level controls --------------------------------------------------------------
@@ -416,8 +460,19 @@ void GameManager::Resume_Game() {
     SFXsound();
 }
 
+void GameManager::leaveLevel() {
+    leaving_ = true;
+    timeStar = false;
+    setPlayerFrozen(true);
+    for (const Ref<SceneObject>* o : {&ControlPanel, &FlyControlPanel, &SantaControl, &Map}) setActive(*o, false);
+    setAll(PauseBtn, false);
+    if (SceneObject* root = levelRoot()) root->setActive(false);
+    setActive(currentLevel_Fly, false);
+}
+
 void GameManager::Replay_Level() {
     engine().time().setTimeScale(1);
+    leaveLevel();
     askForInterstitial();
     setActive(LoadingToGameplay_Panel, true);
     SFXsound();
@@ -425,6 +480,7 @@ void GameManager::Replay_Level() {
 
 void GameManager::Home() {
     engine().time().setTimeScale(1);
+    leaveLevel();
     askForInterstitial();
     setActive(LoadingToMain_Panel, true);
     SFXsound();
@@ -433,10 +489,11 @@ void GameManager::Home() {
 void GameManager::Next_Level() {
     engine().time().setTimeScale(1);
     const SavedProgress::ModeKeys& k = SavedProgress::of(ModeSelection::selected());
-    SavedProgress::raise(store(), k.progress);
+    SavedProgress::unlockAfter(store(), k, currentLevelIndex());
     const std::int32_t next = SavedProgress::raise(store(), k.currentLevel);
     if (k.setsUnlockFlags) SavedProgress::unlockVehiclesAt(store(), next);
     if (k.coinsForNext != 0) SavedProgress::raise(store(), keys::currency, k.coinsForNext);
+    leaveLevel();
     askForInterstitial();
     setActive(LoadingToGameplay_Panel, true);
     SFXsound();
@@ -531,6 +588,10 @@ void GameManager::describe(TypeBuilder<GameManager>& t) {
         .field("failTitle", &G::failTitle)
         .field("outOfTimeTitle", &G::outOfTimeTitle)
         .field("rivalFirstTitle", &G::rivalFirstTitle)
+        .field("winTitle", &G::winTitle)
+        .field("winCoins", &G::winCoins)
+        .field("winSummary", &G::winSummary)
+        .field("raceWonTitle", &G::raceWonTitle)
         .field("Coins", &G::Coins)
         .field("timer", &G::timer)
         .field("objectivePanel", &G::objectivePanel)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -112,6 +113,13 @@ public:
     Ref<Text> failTitle;
     std::string outOfTimeTitle = "Out of time!";
     std::string rivalFirstTitle = "A rival got there first!";
+    // The win panel's texts: the title (raceWonTitle in racing), the coins
+    // this level earned, and a line with the gift's price paid and the
+    // balance, led in racing by the place and the race's time.
+    Ref<Text> winTitle;
+    Ref<Text> winCoins;
+    Ref<Text> winSummary;
+    std::string raceWonTitle = "Race won!";
     std::vector<Ref<Text>> Coins;
     std::vector<Ref<Text>> timer;
     Ref<SceneObject> objectivePanel;
@@ -147,9 +155,27 @@ public:
     void LargeBanner();
 
     // One step of the level timer (from the every-frame work while it runs).
+    // The clock shown stops at the outcome and never reads below 00:00; the
+    // count itself goes on below zero unseen.
     void GameTimer();
     float levelTime() const { return LevelTime; }
     void setLevelTime(float seconds) { LevelTime = seconds; }
+    // "MM:SS" of `seconds`, 00:00 for what is below zero.
+    static std::string clockText(float seconds);
+
+    // What this level has earned and spent so far, told by the coins and the
+    // gift pickup as they change the balance.
+    void coinTaken(std::int32_t value) { coinsTaken_ += value; }
+    void giftPaid(std::int32_t price) { giftPaid_ += price; }
+    std::int32_t coinsTaken() const { return coinsTaken_; }
+    // The win: unlocks the next level (whatever the player presses next),
+    // fills the win panel's texts and shows it.
+    void showWin();
+    // Seconds from the objective's close to the outcome (or to now).
+    float raceSeconds() const;
+    // Whether the player has chosen to leave the level (home, replay, next,
+    // skip): from then on nothing of it moves or counts.
+    bool leaving() const { return leaving_; }
 
     // The index of the level being played: the selected mode's current-level
     // key, held to the levels that exist (one error line when it is not).
@@ -218,9 +244,19 @@ private:
     Sequence AnimWait();
     void closeTruckObjective(std::int32_t k);
     void askForInterstitial();
+    // Stands the level still for the loading panel that leaves it: the
+    // timer, the player, the controls and the level root with its rivals,
+    // coins and triggers.
+    void leaveLevel();
+    void stopClock();
     SettingsStore& store() const;
 
     float LevelTime = 180;
+    float startTime_ = 180;                // LevelTime when the objective closed
+    std::optional<float> stoppedClock_;    // the time the clock shows once the level is decided
+    std::int32_t coinsTaken_ = 0;
+    std::int32_t giftPaid_ = 0;
+    bool leaving_ = false;
     bool reportedLevelKey_ = false;
     LevelOutcome outcome_ = LevelOutcome::Undecided;
 

@@ -75,6 +75,9 @@ public:
     void setFloat(std::string_view key, float value);
     void setString(std::string_view key, std::string_view value);
     void deleteKey(std::string_view key);
+    // The changes `write` makes are committed together, in one transaction:
+    // a process killed at any moment keeps all of them or none.
+    void together(const std::function<void()>& write);
 
     // Commits the changes that wait for a lock, if it has gone (never waits).
     void flush();
@@ -134,6 +137,7 @@ private:
     bool writeFailing_ = false;
     bool lockReported_ = false;
     bool retryScheduled_ = false;
+    int together_ = 0;  // depth of `together`: changes wait for its end
     std::map<std::string, Stored, std::less<>> cache_;
     std::vector<Change> waiting_;  // in the order made; one per key
     WriteObserver observer_;
