@@ -2,6 +2,7 @@
 
 #include "app/desktop/AltimeterGauge.h"
 
+#include "ads/core/CSUtility.h"
 #include "game/level/GameManager.h"
 #include "menus/MainMenuManager.h"
 #include "menus/SettingsPanel.h"
@@ -20,7 +21,22 @@ bool press(Engine& engine, const char* path) {
 }
 
 bool on(const Ref<SceneObject>& o) { return o && o->activeInHierarchy(); }
+
+// The ad layer's own full-screen panel (the cross-promotion interstitial),
+// when it is up. Like the services' full-screen ads it takes every key.
+CSUtility* panelUp() {
+    CSUtility* facade = CSUtility::Instance();
+    return facade && on(facade->CPInter) ? facade : nullptr;
+}
+
+// Presses the panel's close control, once it shows (after its countdown).
+void closePanel(CSUtility& facade) {
+    Button* close = facade.CPAdClose.get();
+    if (close && close->object().activeInHierarchy()) close->click();
+}
 }  // namespace
+
+bool GameScreen::modal(Engine& engine) const { return overlay_.modal(engine) || panelUp(); }
 
 void GameScreen::draw(Painter& painter, Engine& engine, bool worldBehind) {
     const bool inLevel = GameManager::instance() != nullptr;
@@ -58,6 +74,7 @@ void GameScreen::pointerDown(Engine& engine, Vector2 at) {
 
 bool GameScreen::focusing(Engine& engine) const {
     if (overlay_.modal(engine)) return false;
+    if (panelUp()) return true;
     const GameManager* gm = GameManager::instance();
     if (!gm) return true;
     return SettingsPanel::openIn(engine) || on(gm->Pause_Panel) || on(gm->Win_Panel) || on(gm->Fail_Panel) ||
@@ -68,6 +85,12 @@ void GameScreen::command(Engine& engine, Command command) {
     if (overlay_.modal(engine)) {
         if (command == Command::Press) overlay_.pressDefault(engine);
         if (command == Command::Back || command == Command::Pause) overlay_.dismiss(engine);
+        return;
+    }
+    // Nothing reaches what is behind the panel: Enter, Escape and B close it
+    // once it may be closed; the arrows and the game's keys do nothing.
+    if (CSUtility* facade = panelUp()) {
+        if (command == Command::Press || command == Command::Back || command == Command::Pause) closePanel(*facade);
         return;
     }
     InterfaceFocus& focus = interface_.focus();

@@ -2,8 +2,8 @@
 // cut-scene, the interface, and on top what the stand-in services show. It
 // routes a person's input the other way: the pointer to the services'
 // overlay first, then the interface; the commands of the keys and a gamepad
-// to a modal screen of the services, else to the focused control and the
-// game's panels. The window and the screenshots both draw through it. With
+// to a modal screen of the services or the ad layer's full-screen panel,
+// else to the focused control and the game's panels. The window and the screenshots both draw through it. With
 // the 3D renderer the world is already in the frame below: the screen then
 // draws on a transparent picture that is laid over it.
 #pragma once
@@ -41,7 +41,9 @@ public:
     bool focusing(Engine& engine) const;
 
     const InterfaceView& interface() const { return interface_; }
-    bool modal(Engine& engine) const { return overlay_.modal(engine); }
+    // Whether a full-screen ad or panel is up (the services' or the ad
+    // layer's own): it takes every key, and the game's controls get none.
+    bool modal(Engine& engine) const;
 
 private:
     WorldView world_;
