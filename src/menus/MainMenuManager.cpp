@@ -6,6 +6,7 @@
 #include "game/level/SFXmanager.h"
 #include "game/level/SavedProgress.h"
 #include "menus/BuyInfoScript.h"
+#include "platform/core/Callback.h"
 #include "platform/core/Engine.h"
 #include "platform/services/AddressOpener.h"
 #include "platform/store/SettingsStore.h"
@@ -266,7 +267,19 @@ void MainMenuManager::SoundOff() {
 
 void MainMenuManager::SFXsound() { SFXmanager::playClick(); }
 
-void MainMenuManager::URLopener(std::string url) { AddressOpener::of(engine()).open(url); }
+void MainMenuManager::URLopener(std::string url) {
+    setNotice({});
+    // Said on the menu, not only in the log: a press must never look like nothing.
+    AddressOpener::of(engine()).open(url, bindMethod(this, &MainMenuManager::addressOpened));
+}
+
+void MainMenuManager::addressOpened(bool opened) {
+    if (!opened) setNotice(cannotOpenText);
+}
+
+void MainMenuManager::setNotice(const std::string& message) {
+    if (Text* t = notice.get()) t->text = message;
+}
 
 void MainMenuManager::Quit() { engine().requestQuit(); }
 
@@ -305,6 +318,8 @@ void MainMenuManager::describe(TypeBuilder<MainMenuManager>& t) {
         .field("listOfVehiclesCameras", &M::listOfVehiclesCameras)
         .field("listOfVehicles", &M::listOfVehicles)
         .field("currency", &M::currency)
+        .field("notice", &M::notice)
+        .field("cannotOpenText", &M::cannotOpenText)
         .field("carInfo", &M::carInfo)
         .field("vehiclePointer", &M::vehiclePointer)
         .field("soundOn", &M::soundOn)

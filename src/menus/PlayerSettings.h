@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -60,11 +61,17 @@ public:
     bool vsync() { return get(kVsync) == 1; }
     float softwareWorldScale() { return static_cast<float>(get(kSoftwareWorldScale)) / 100.0f; }  // 0.25 to 1
 
+    // Whether vsync is in force, as the window found once it tried (a driver
+    // may refuse the change); none until a window has tried. Not saved.
+    void setVsyncInForce(std::optional<bool> inForce) { vsyncInForce_ = inForce; }
+    std::optional<bool> vsyncInForce() const { return vsyncInForce_; }
+
 private:
     void reportOnce(const Setting& setting, const SettingsStore::Stored& value);
 
     Engine& engine_;
     std::map<std::string, SettingsStore::Stored, std::less<>> reported_;  // the bad value last reported, by key
+    std::optional<bool> vsyncInForce_;
 };
 
 }  // namespace yt

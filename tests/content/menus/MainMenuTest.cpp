@@ -1,6 +1,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
 #include "game/level/SFXmanager.h"
 #include "menus/BuyInfoScript.h"
 #include "menus/MainMenuManager.h"
@@ -10,6 +16,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "support/GamePlayFixture.h"
+#include "support/TempDir.h"
 
 namespace yt {
 namespace {
@@ -463,6 +470,34 @@ TEST_F(MainMenuTest, PlayOpensTheModePanelAndStartLoadsTheChosenLevel) {
     runUntil([&] { return engine.scenes().activeSceneName() == "GamePlay"; });
     frames(1);
     EXPECT_EQ(GameManager::instance()->currentLevel.get(), &at("Levels/Level 3"));
+}
+
+// "More games" on a desktop with no web browser: xdg-open runs and fails,
+// and the menu says the page could not be opened.
+TEST_F(MainMenuTest, MoreGamesSaysSoWhenThePageCannotBeOpened) {
+    test::TempDir bin;
+    const auto launcher = bin / "xdg-open";
+    {
+        std::ofstream script(launcher);
+        script << "#!/bin/sh\nexit 3\n";
+    }
+    std::filesystem::permissions(launcher, std::filesystem::perms::owner_all);
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", (bin.path().string() + ":" + path).c_str(), 1);
+    MainMenuManager& m = open();
+    AddressOpener::of(engine).setLaunchBrowser(true);
+    ASSERT_TRUE(at("Canvas/MainPanel/MoreGames").getComponent<Button>()->click());
+    setenv("PATH", path.c_str(), 1);
+    EXPECT_EQ(text("Canvas/MainPanel/Notice"), "") << "not before the launcher has ended";
+    // The launcher ends in wall-clock time, whatever the game's clock.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (text("Canvas/MainPanel/Notice").empty() && std::chrono::steady_clock::now() < until) {
+        frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_EQ(text("Canvas/MainPanel/Notice"), m.cannotOpenText);
+    ASSERT_FALSE(log.errors().empty());
+    EXPECT_THAT(log.errors().back(), ::testing::HasSubstr("xdg-open ended with status 3"));
 }
 
 TEST_F(MainMenuTest, AddressesOtherThanWebPagesAreNotOpened) {
