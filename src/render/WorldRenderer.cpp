@@ -408,7 +408,7 @@ void WorldRenderer::uploadInterface(const void* pixels, int width, int height, i
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
 }
 
-void WorldRenderer::drawInterface(const void* pixels, int width, int height, int pitch) {
+void WorldRenderer::drawInterface(const void* pixels, int width, int height, int pitch, bool covered) {
     uploadInterface(pixels, width, height, pitch);
     glDisable(GL_DEPTH_TEST);
     glBindVertexArray(overlayVao_);
@@ -451,9 +451,11 @@ void WorldRenderer::drawInterface(const void* pixels, int width, int height, int
         }
     }
     // The instances are still in their buffer from the world's pass.
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    particle_.use();
-    drawBatches(frame_.list, Pass::OverInterface);
+    if (!covered) {
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        particle_.use();
+        drawBatches(frame_.list, Pass::OverInterface);
+    }
     glDisable(GL_BLEND);
     glBindVertexArray(0);
 }
