@@ -46,6 +46,11 @@ public:
     // world's width and height in percent of the window's, scaled up under
     // the interface, which stays sharp; a GPU always draws the world whole.
     static constexpr Setting kSoftwareWorldScale{.key = "settings.softwareWorldScale", .lowest = 25, .highest = 100, .fallback = 50};
+    // The on-screen touch pads of the window: kTouchPadsAuto shows them while
+    // the last input was the mouse or a finger on a pad (a key or a gamepad
+    // hides them), kTouchPadsOn and kTouchPadsOff force them.
+    static constexpr std::int32_t kTouchPadsAuto = 0, kTouchPadsOn = 1, kTouchPadsOff = 2;
+    static constexpr Setting kTouchPads{.key = "settings.touchPads", .lowest = 0, .highest = 2, .fallback = kTouchPadsAuto};
 
     explicit PlayerSettings(Engine& engine) : engine_(engine) {}
     static PlayerSettings& of(Engine& engine);

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "app/desktop/GameScreen.h"
 #include "app/desktop/KeyboardInput.h"
 #include "ads/core/CSUtility.h"
+#include "menus/PlayerSettings.h"
+#include "platform/kits/ControlInput.h"
 #include "platform/services/AdService.h"
 #include "platform/ui/Button.h"
 #include "support/GamePlayFixture.h"
@@ -80,6 +84,36 @@ TEST_F(KeyboardInputTest, EscapeClosesAFullScreenAdOnceItMayBeClosed) {
     frames(1);
     EXPECT_EQ(AdService::of(engine).adOnScreen(), nullptr);
     EXPECT_TRUE(active("Canvas/Pause_Panel"));
+}
+
+// The phone's touch pads on the desktop: hidden until the mouse (or a finger)
+// presses where a pad is, hidden again by a key; the setting forces them.
+TEST_F(KeyboardInputTest, TheTouchPadsShowAfterThePointerUsesOneAndGoAfterAKey) {
+    boarded(AvailableMode::SLEDGE_MODE, 0);
+    ASSERT_TRUE(active("Canvas/ControlPanel/Throttle"));
+    shot.draw(engine);
+    RectF pad;
+    ASSERT_TRUE(screen.interface().rectOf(at("Canvas/ControlPanel/Throttle"), pad));
+    const auto centre = [&] { return shot.pixel(static_cast<int>(pad.center().x), static_cast<int>(pad.center().y)); };
+    const SDL_Color world = centre();
+    EXPECT_FALSE(screen.touchPadsShown(engine)) << "no pointer yet";
+    screen.pointerDown(engine, pad.center());
+    EXPECT_TRUE(screen.touchPadsShown(engine));
+    EXPECT_GT(ControlInput::of(engine).throttle, 0.0f) << "a hidden pad still takes the press";
+    screen.pointerUp();
+    frames(1);
+    shot.draw(engine);
+    const SDL_Color drawn = centre();
+    EXPECT_NE(std::tie(drawn.r, drawn.g, drawn.b), std::tie(world.r, world.g, world.b)) << "the pad is drawn";
+    screen.keysUsed();
+    EXPECT_FALSE(screen.touchPadsShown(engine));
+    for (const auto& [setting, shown] : {std::pair{PlayerSettings::kTouchPadsOn, true}, {PlayerSettings::kTouchPadsOff, false}}) {
+        PlayerSettings::of(engine).set(PlayerSettings::kTouchPads, setting);
+        EXPECT_EQ(screen.touchPadsShown(engine), shown);
+        screen.pointerDown(engine, pad.center());
+        screen.pointerUp();
+        EXPECT_EQ(screen.touchPadsShown(engine), shown) << "forced whatever the input";
+    }
 }
 
 // The cross-promotion over the pause panel takes every key while it is up:

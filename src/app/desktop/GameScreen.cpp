@@ -5,6 +5,7 @@
 #include "ads/core/CSUtility.h"
 #include "game/level/GameManager.h"
 #include "menus/MainMenuManager.h"
+#include "menus/PlayerSettings.h"
 #include "menus/SettingsPanel.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Button.h"
@@ -55,6 +56,7 @@ void GameScreen::draw(Painter& painter, Engine& engine, bool worldBehind) {
         AltimeterGauge::draw(painter, engine, deviceScale);
     }
     const GameManager* gm = GameManager::instance();
+    interface_.showTouchPads(touchPadsShown(engine));
     interface_.draw(
         painter, engine,
         [&](SceneObject& o, const RectF& r) {
@@ -70,6 +72,15 @@ void GameScreen::draw(Painter& painter, Engine& engine, bool worldBehind) {
 void GameScreen::pointerDown(Engine& engine, Vector2 at) {
     if (overlay_.pointerDown(engine, at)) return;
     interface_.pointerDown(at);
+    if (interface_.holdingTouchPad()) touchInput_ = true;
+}
+
+bool GameScreen::touchPadsShown(Engine& engine) const {
+    switch (PlayerSettings::of(engine).get(PlayerSettings::kTouchPads)) {
+    case PlayerSettings::kTouchPadsOn: return true;
+    case PlayerSettings::kTouchPadsOff: return false;
+    default: return touchInput_;
+    }
 }
 
 bool GameScreen::focusing(Engine& engine) const {

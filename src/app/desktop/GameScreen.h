@@ -28,7 +28,12 @@ enum class Command {
 class GameScreen {
 public:
     void draw(Painter& painter, Engine& engine, bool worldBehind = false);
+    // The mouse or a finger: on a touch pad it brings the pads on screen.
     void pointerDown(Engine& engine, Vector2 at);
+    // A key or a gamepad was used: the touch pads go (unless a setting keeps them).
+    void keysUsed() { touchInput_ = false; }
+    // Whether the touch pads are drawn now (PlayerSettings::kTouchPads).
+    bool touchPadsShown(Engine& engine) const;
     void pointerMove(Vector2 at) { interface_.pointerMove(at); }
     void pointerUp() { interface_.pointerUp(); }
     // While a finger holds a touch control, it keeps giving its input.
@@ -49,6 +54,7 @@ private:
     WorldView world_;
     InterfaceView interface_;
     ServiceOverlay overlay_;
+    bool touchInput_ = false;  // the last input was the pointer on a touch pad
 };
 
 }  // namespace yt
