@@ -21,16 +21,7 @@ namespace yt {
 
 namespace {
 
-// "1st", "2nd", "3rd", "4th"...
-std::string ordinal(std::int32_t place) {
-    const std::int32_t lastTwo = place % 100;
-    const char* suffix = (lastTwo >= 11 && lastTwo <= 13) ? "th"
-                         : place % 10 == 1                ? "st"
-                         : place % 10 == 2                ? "nd"
-                         : place % 10 == 3                ? "rd"
-                                                          : "th";
-    return std::to_string(place) + suffix;
-}
+bool on(const Ref<SceneObject>& o) { return o && o->activeInHierarchy(); }
 
 }  // namespace
 
@@ -141,7 +132,8 @@ void GameManager::setLevelAudio(bool enabled) {
 }
 
 void GameManager::setPlayerFrozen(bool frozen) {
-    if (!frozen && (levelLost() || leaving_)) return;
+    // No head start: the vehicle moves once the objective is closed.
+    if (!frozen && (levelLost() || leaving_ || !timeStar)) return;
     if (SceneObject* p = player.get())
         if (PhysicsBody* body = p->getComponent<PhysicsBody>()) body->isKinematic = frozen;
 }
@@ -153,6 +145,7 @@ void GameManager::reportDelivery() {
 }
 
 void GameManager::stopClock() {
+    setActive(racePanel, false);
     if (!stoppedClock_) stoppedClock_ = std::max(LevelTime, 0.0f);
     const std::string shown = clockText(*stoppedClock_);
     for (const Ref<Text>& display : timer)
@@ -239,6 +232,8 @@ void GameManager::setUpFlyLevel(std::int32_t k) {
     for (const Ref<SceneObject>* o : {&FlyBack_Gift, &Santa, &ControlPanel, &SantaControl, &Map, &Rcc_Camera_Truck})
         setActive(*o, false);
     InstantiateTaxi();
+    // Held over the opening and the objective, whose flying controls show early.
+    setPlayerFrozen(true);
     startSequence(AnimWait());
 }
 
@@ -348,14 +343,46 @@ void GameManager::HideObjective() {
         setActive(objectivePanel, false);
         if (SceneObject* o = entry(RacingObjectives, k, "RacingObjectives")) o->setActive(false);
         setActive(RacingcurrentLevel, true);
+        startRace();
+        // Boarded while the objective was up (the racing sledge boards by itself): it may go now.
+        if (on(ControlPanel)) setPlayerFrozen(false);
         break;
     case AvailableMode::FLY_MODE:
         setActive(Map, true);
         setActive(currentLevel_Fly, true);
         setActive(objectivePanel, false);
         if (SceneObject* o = entry(FlyObjectives, k, "FlyObjectives")) o->setActive(false);
+        setPlayerFrozen(false);
         break;
     case AvailableMode::TRUCK_MODE: closeTruckObjective(k); break;
+    }
+}
+
+void GameManager::startRace() {
+    const SceneObject* root = RacingcurrentLevel.get();
+    if (!root) return;
+    std::string why;
+    if (!race_.begin(*root, why)) {
+        engine().log().error("GameManager: the race cannot be followed: " + why);
+        return;
+    }
+    setActive(racePanel, true);
+    followRace();
+}
+
+void GameManager::followRace() {
+    const SceneObject* p = player.get();
+    if (!p || !race_.running() || outcome_ != LevelOutcome::Undecided || leaving_) return;
+    race_.update(p->transform().position(), giftPaid_ > 0);
+    if (Text* t = raceStanding.get()) t->text = race_.standing();
+    const double now = engine().time().time();
+    for (const std::string& line : race_.takeNews()) {
+        if (Text* t = raceNews.get()) t->text = line;
+        newsUntil_ = now + static_cast<double>(raceNewsSeconds);
+    }
+    if (newsUntil_ >= 0 && now >= newsUntil_) {
+        if (Text* t = raceNews.get()) t->text.clear();
+        newsUntil_ = -1;
     }
 }
 
@@ -399,6 +426,7 @@ void GameManager::update() {
     for (const Ref<Text>& counter : Coins)
         if (Text* t = counter.get()) t->text = shown;
     if (timeStar) GameTimer();
+    if (ModeSelection::isSelected(AvailableMode::RACING_MODE)) followRace();
 }
 
 void GameManager::GameTimer() {
@@ -433,7 +461,7 @@ void GameManager::showWin() {
     if (Text* summary = winSummary.get()) {
         std::string line;
         // The delivery point decides the race: the first to reach it wins.
-        if (race) line = fmt::format("{} place in {} · ", ordinal(1), clockText(raceSeconds()));
+        if (race) line = fmt::format("{} place in {} · ", RaceStanding::ordinal(1), clockText(raceSeconds()));
         if (giftPaid_ != 0) line += fmt::format("Gift -{} · ", giftPaid_);
         line += fmt::format("Your coins {}", store().getInt(keys::currency));
         summary->text = line;
@@ -466,6 +494,7 @@ void GameManager::leaveLevel() {
     setPlayerFrozen(true);
     for (const Ref<SceneObject>* o : {&ControlPanel, &FlyControlPanel, &SantaControl, &Map}) setActive(*o, false);
     setAll(PauseBtn, false);
+    setActive(racePanel, false);
     if (SceneObject* root = levelRoot()) root->setActive(false);
     setActive(currentLevel_Fly, false);
 }
@@ -592,6 +621,10 @@ void GameManager::describe(TypeBuilder<GameManager>& t) {
         .field("winCoins", &G::winCoins)
         .field("winSummary", &G::winSummary)
         .field("raceWonTitle", &G::raceWonTitle)
+        .field("racePanel", &G::racePanel)
+        .field("raceStanding", &G::raceStanding)
+        .field("raceNews", &G::raceNews)
+        .field("raceNewsSeconds", &G::raceNewsSeconds)
         .field("Coins", &G::Coins)
         .field("timer", &G::timer)
         .field("objectivePanel", &G::objectivePanel)

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game/level/AvailableMode.h"
+#include "game/level/RaceStanding.h"
 #include "game/level/Switches.h"
 #include "platform/core/Component.h"
 #include "platform/core/RunStatic.h"
@@ -120,6 +121,13 @@ public:
     Ref<Text> winCoins;
     Ref<Text> winSummary;
     std::string raceWonTitle = "Race won!";
+    // Racing: the race as it is run, shown while it is (`racePanel`): the
+    // player's place and gap, and for `raceNewsSeconds` a line when a rival
+    // reaches the pickup or the door.
+    Ref<SceneObject> racePanel;
+    Ref<Text> raceStanding;
+    Ref<Text> raceNews;
+    float raceNewsSeconds = 4;
     std::vector<Ref<Text>> Coins;
     std::vector<Ref<Text>> timer;
     Ref<SceneObject> objectivePanel;
@@ -214,8 +222,10 @@ public:
     SceneObject* entry(const NamedList& list, std::int32_t index) const { return entry(*list.list, index, list.name); }
 
     // Freezing holds the player in place: its physics body becomes kinematic.
-    // Once the level is lost the player stays frozen: unfreezing does nothing.
+    // Until the objective closes (the timer starts), once the level is lost
+    // and once the player has chosen to leave it, unfreezing does nothing.
     void setPlayerFrozen(bool frozen);
+    const RaceStanding& race() const { return race_; }
 
     // A level has one outcome. The delivery reports a handled "Player" entry
     // (from then on a time-out fails nothing) and a rival arriving first;
@@ -249,6 +259,8 @@ private:
     // coins and triggers.
     void leaveLevel();
     void stopClock();
+    void startRace();
+    void followRace();
     SettingsStore& store() const;
 
     float LevelTime = 180;
@@ -257,6 +269,8 @@ private:
     std::int32_t coinsTaken_ = 0;
     std::int32_t giftPaid_ = 0;
     bool leaving_ = false;
+    RaceStanding race_;
+    double newsUntil_ = -1;  // game time the rival's line goes
     bool reportedLevelKey_ = false;
     LevelOutcome outcome_ = LevelOutcome::Undecided;
 
