@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/Application.h"
+#include "app/scenario/PressReach.h"
 #include "app/scenario/ScenarioScript.h"
 #include "app/scenario/TargetResolver.h"
 #include "platform/core/Engine.h"
@@ -400,6 +401,12 @@ private:
         if (!t.object) return fail(t.error);
         Button* b = t.object->getComponent<Button>();
         if (!b) return fail(fmt::format("'{}' has no Button", t.object->path()));
+        // As a person: only the control on top can be pressed.
+        if (b->isActiveAndEnabled() && b->interactable)
+            if (const std::string why = PressReach::blocked(*engine_, *t.object); !why.empty()) {
+                out_ << stamp() << " note " << where << " cannot be pressed now (" << why << ")\n";
+                return;
+            }
         if (!b->click())
             out_ << stamp() << " note " << where << " cannot be pressed now ("
                  << (!b->isActiveAndEnabled() ? "not active" : "not interactable") << ")\n";
