@@ -50,6 +50,8 @@ public:
     // the last input was the mouse or a finger on a pad (a key or a gamepad
     // hides them), kTouchPadsOn and kTouchPadsOff force them.
     static constexpr std::int32_t kTouchPadsAuto = 0, kTouchPadsOn = 1, kTouchPadsOff = 2;
+    // The minimap: 0 north up, 1 turned with the player (his heading up).
+    static constexpr Setting kMapHeadingUp{.key = "settings.mapHeadingUp", .lowest = 0, .highest = 1, .fallback = 0};
     static constexpr Setting kTouchPads{.key = "settings.touchPads", .lowest = 0, .highest = 2, .fallback = kTouchPadsAuto};
 
     explicit PlayerSettings(Engine& engine) : engine_(engine) {}
