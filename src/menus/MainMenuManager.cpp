@@ -6,6 +6,7 @@
 #include "game/level/SFXmanager.h"
 #include "game/level/SavedProgress.h"
 #include "menus/BuyInfoScript.h"
+#include "platform/core/Callback.h"
 #include "platform/core/Engine.h"
 #include "platform/services/AddressOpener.h"
 #include "platform/store/SettingsStore.h"
@@ -158,6 +159,7 @@ void MainMenuManager::getCarInfo() {
     // flag is set ("bagi2" counts only while "bagi1" is not); the flag takes
     // down its badge.
     const bool mine = owned(p);
+    if (BuyInfoScript* tag = offer(p)) tag->showOwned(mine);
     if (!mine) {
         if (store().getInt(keys::bagi1) == 1) setActive(bagi2_Unlock, false);
         else if (store().getInt(keys::bagi2) == 1) setActive(bagi3_Unlock, false);
@@ -183,8 +185,12 @@ void MainMenuManager::BuyButton() {
         say(fmt::format("{} more {} needed", missing, missing == 1 ? "coin" : "coins"));
         return;
     }
-    store().setInt(keys::currency, balance - tag->carPrice);
-    store().setString(name, name);
+    // The coins and the record land together: a kill between them must not
+    // take the coins and give no vehicle.
+    store().together([&] {
+        store().setInt(keys::currency, balance - tag->carPrice);
+        store().setString(name, name);
+    });
     getCarInfo();
     say(name + " is yours");
 }
@@ -261,7 +267,19 @@ void MainMenuManager::SoundOff() {
 
 void MainMenuManager::SFXsound() { SFXmanager::playClick(); }
 
-void MainMenuManager::URLopener(std::string url) { AddressOpener::of(engine()).open(url); }
+void MainMenuManager::URLopener(std::string url) {
+    setNotice({});
+    // Said on the menu, not only in the log: a press must never look like nothing.
+    AddressOpener::of(engine()).open(url, bindMethod(this, &MainMenuManager::addressOpened));
+}
+
+void MainMenuManager::addressOpened(bool opened) {
+    if (!opened) setNotice(cannotOpenText);
+}
+
+void MainMenuManager::setNotice(const std::string& message) {
+    if (Text* t = notice.get()) t->text = message;
+}
 
 void MainMenuManager::Quit() { engine().requestQuit(); }
 
@@ -300,6 +318,8 @@ void MainMenuManager::describe(TypeBuilder<MainMenuManager>& t) {
         .field("listOfVehiclesCameras", &M::listOfVehiclesCameras)
         .field("listOfVehicles", &M::listOfVehicles)
         .field("currency", &M::currency)
+        .field("notice", &M::notice)
+        .field("cannotOpenText", &M::cannotOpenText)
         .field("carInfo", &M::carInfo)
         .field("vehiclePointer", &M::vehiclePointer)
         .field("soundOn", &M::soundOn)

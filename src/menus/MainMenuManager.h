@@ -56,6 +56,10 @@ public:
     Ref<SceneObject> ModeShinePop;
     Ref<SceneObject> bagi2_Unlock;
     Ref<SceneObject> bagi3_Unlock;
+    // A line of the main panel that says when a page could not be opened
+    // (no web browser on the desktop, an address refused).
+    Ref<Text> notice;
+    std::string cannotOpenText = "The page could not be opened here: no web browser answered.";
 
     // The menu of the loaded main-menu scene, or nullptr.
     static MainMenuManager* main();
@@ -100,6 +104,8 @@ public:
 
 private:
     Sequence startBanner();
+    void addressOpened(bool opened);
+    void setNotice(const std::string& message);
     void showVehicle(std::int32_t index, bool shown);
     bool openedByFlag() const;
     void hideBadgesOn(std::int32_t index);

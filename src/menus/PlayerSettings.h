@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -45,6 +46,13 @@ public:
     // world's width and height in percent of the window's, scaled up under
     // the interface, which stays sharp; a GPU always draws the world whole.
     static constexpr Setting kSoftwareWorldScale{.key = "settings.softwareWorldScale", .lowest = 25, .highest = 100, .fallback = 50};
+    // The on-screen touch pads of the window: kTouchPadsAuto shows them while
+    // the last input was the mouse or a finger on a pad (a key or a gamepad
+    // hides them), kTouchPadsOn and kTouchPadsOff force them.
+    static constexpr std::int32_t kTouchPadsAuto = 0, kTouchPadsOn = 1, kTouchPadsOff = 2;
+    // The minimap: 0 north up, 1 turned with the player (his heading up).
+    static constexpr Setting kMapHeadingUp{.key = "settings.mapHeadingUp", .lowest = 0, .highest = 1, .fallback = 0};
+    static constexpr Setting kTouchPads{.key = "settings.touchPads", .lowest = 0, .highest = 2, .fallback = kTouchPadsAuto};
 
     explicit PlayerSettings(Engine& engine) : engine_(engine) {}
     static PlayerSettings& of(Engine& engine);
@@ -60,6 +68,11 @@ public:
     bool vsync() { return get(kVsync) == 1; }
     float softwareWorldScale() { return static_cast<float>(get(kSoftwareWorldScale)) / 100.0f; }  // 0.25 to 1
 
+    // Whether vsync is in force, as the window found once it tried (a driver
+    // may refuse the change); none until a window has tried. Not saved.
+    void setVsyncInForce(std::optional<bool> inForce) { vsyncInForce_ = inForce; }
+    std::optional<bool> vsyncInForce() const { return vsyncInForce_; }
+
 private:
     std::int32_t readStored(const Setting& setting, SettingsStore& store);
     void reportOnce(const Setting& setting, const SettingsStore::Stored& value);
@@ -69,6 +82,7 @@ private:
     std::map<std::string, std::int32_t, std::less<>> read_;  // what each key read as, at version readAt_
     const SettingsStore* readFrom_ = nullptr;
     std::uint64_t readAt_ = 0;
+    std::optional<bool> vsyncInForce_;
 };
 
 }  // namespace yt

@@ -48,7 +48,10 @@ void SettingsPanel::show() {
     say(musicVolumeText, percent(music));
     say(effectsVolumeText, percent(effects));
     say(fullscreenText, onOff("Full screen", settings.fullscreen()));
-    say(vsyncText, onOff("Vsync", settings.vsync()));
+    // What is in force: a driver may refuse the change, which then says so.
+    const bool wanted = settings.vsync();
+    const bool inForce = settings.vsyncInForce().value_or(wanted);
+    say(vsyncText, onOff("Vsync", inForce) + (inForce == wanted ? "" : " (refused)"));
     const CSUtility* facade = CSUtility::Instance();
     if (privacyOptions) setActive(privacyOptions, facade && facade->privacyOptionsRequired());
 }
@@ -93,6 +96,8 @@ void SettingsPanel::ToggleFullscreen() {
 void SettingsPanel::ToggleVsync() {
     PlayerSettings& settings = PlayerSettings::of(engine());
     settings.set(PlayerSettings::kVsync, settings.vsync() ? 0 : 1);
+    // Until the window has tried the change, the label shows the request.
+    settings.setVsyncInForce(std::nullopt);
     show();
     SFXmanager::playClick();
 }

@@ -495,7 +495,7 @@ void WorldRenderer::uploadInterface(const void* pixels, int width, int height, i
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
 }
 
-void WorldRenderer::drawInterface(const void* pixels, int width, int height, int pitch) {
+void WorldRenderer::drawInterface(const void* pixels, int width, int height, int pitch, bool covered) {
     uploadInterface(pixels, width, height, pitch);
     glBindVertexArray(overlayVao_);
     glBindBuffer(GL_ARRAY_BUFFER, overlayBuffer_);
@@ -537,8 +537,10 @@ void WorldRenderer::drawInterface(const void* pixels, int width, int height, int
     }
     // The instances are still in their buffer from the world's pass.
     setState(kOverInterfaceState);
-    particle_.use();
-    drawBatches(frame_.list, Pass::OverInterface);
+    if (!covered) {
+        particle_.use();
+        drawBatches(frame_.list, Pass::OverInterface);
+    }
     setState(kRestState);
     glBindVertexArray(0);
 }

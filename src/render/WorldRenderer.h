@@ -57,8 +57,10 @@ public:
     // drawn, nor anything over the interface.
     void drawHidden(int width, int height);
     // Lays the interface over the frame: `pixels` are premultiplied RGBA8,
-    // rows from the top, `pitch` bytes apart.
-    void drawInterface(const void* pixels, int width, int height, int pitch);
+    // rows from the top, `pitch` bytes apart. Then the effects that fall over
+    // the interface (the win's confetti), unless `covered`: a full-screen ad
+    // or panel in the interface hides them.
+    void drawInterface(const void* pixels, int width, int height, int pitch, bool covered = false);
     // An interface element's Preview and its rectangle, in pixels of the
     // frame from its top left.
     struct PreviewSpot {

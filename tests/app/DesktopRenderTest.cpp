@@ -344,7 +344,7 @@ TEST_F(DesktopRenderTest, TheVehiclesNameAndPriceStandOnADarkPlateOverTheLitShow
         const char* vehicle;
         std::vector<std::string> texts;
     } shown[] = {
-        {"Classic Sledge", {"Classic Sledge", "Free"}},
+        {"Classic Sledge", {"Classic Sledge", "Owned"}},
         {"Frost Glider", {"Frost Glider", "500 coins", "Or reach level 7"}},
     };
     for (const auto& v : shown) {

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "app/AdInspector.h"
 #include "app/desktop/GameScreen.h"
 #include "app/desktop/KeyboardInput.h"
+#include "ads/core/CSUtility.h"
+#include "menus/PlayerSettings.h"
+#include "platform/kits/ControlInput.h"
 #include "platform/services/AdService.h"
 #include "platform/services/Consent.h"
 #include "platform/ui/Button.h"
@@ -125,6 +130,73 @@ TEST_F(KeyboardInputTest, EscapeClosesAFullScreenAdOnceItMayBeClosed) {
     EXPECT_EQ(AdService::of(engine).adOnScreen(), nullptr);
     EXPECT_TRUE(active("Canvas/Pause_Panel"));
 }
+
+// The phone's touch pads on the desktop: hidden until the mouse (or a finger)
+// presses where a pad is, hidden again by a key; the setting forces them.
+TEST_F(KeyboardInputTest, TheTouchPadsShowAfterThePointerUsesOneAndGoAfterAKey) {
+    boarded(AvailableMode::SLEDGE_MODE, 0);
+    ASSERT_TRUE(active("Canvas/ControlPanel/Throttle"));
+    shot.draw(engine);
+    RectF pad;
+    ASSERT_TRUE(screen.interface().rectOf(at("Canvas/ControlPanel/Throttle"), pad));
+    const auto centre = [&] { return shot.pixel(static_cast<int>(pad.center().x), static_cast<int>(pad.center().y)); };
+    const SDL_Color world = centre();
+    EXPECT_FALSE(screen.touchPadsShown(engine)) << "no pointer yet";
+    screen.pointerDown(engine, pad.center());
+    EXPECT_TRUE(screen.touchPadsShown(engine));
+    EXPECT_GT(ControlInput::of(engine).throttle, 0.0f) << "a hidden pad still takes the press";
+    screen.pointerUp();
+    frames(1);
+    shot.draw(engine);
+    const SDL_Color drawn = centre();
+    EXPECT_NE(std::tie(drawn.r, drawn.g, drawn.b), std::tie(world.r, world.g, world.b)) << "the pad is drawn";
+    screen.keysUsed();
+    EXPECT_FALSE(screen.touchPadsShown(engine));
+    for (const auto& [setting, shown] : {std::pair{PlayerSettings::kTouchPadsOn, true}, {PlayerSettings::kTouchPadsOff, false}}) {
+        PlayerSettings::of(engine).set(PlayerSettings::kTouchPads, setting);
+        EXPECT_EQ(screen.touchPadsShown(engine), shown);
+        screen.pointerDown(engine, pad.center());
+        screen.pointerUp();
+        EXPECT_EQ(screen.touchPadsShown(engine), shown) << "forced whatever the input";
+    }
+}
+
+// The cross-promotion over the pause panel takes every key while it is up:
+// Escape and Enter do nothing to the pause panel behind it (before its close
+// control shows, nothing at all); once the control shows, either closes the
+// panel, and the level is still paused.
+class CrossPromotionKeysTest : public KeyboardInputTest, public ::testing::WithParamInterface<SDL_Keycode> {};
+
+TEST_P(CrossPromotionKeysTest, TheCrossPromotionTakesEveryKeyAndItsKeyClosesItOnceItMayBeClosed) {
+    settleInMainMenu();
+    boarded(AvailableMode::SLEDGE_MODE, 0);
+    at("Canvas/TopBar/PauseBtn").getComponent<Button>()->click();
+    runUntil([&] { return AdService::of(engine).adOnScreen() != nullptr; }, 3);
+    runUntil([&] { return AdService::of(engine).adOnScreen() == nullptr; }, 60);  // the pause's own interstitial
+    CSUtility& facade = *CSUtility::Instance();
+    ASSERT_TRUE(facade.internalShowCPAd());
+    ASSERT_TRUE(facade.CPInter->activeInHierarchy());
+    EXPECT_TRUE(screen.modal(engine)) << "the driving keys reach nothing";
+    for (SDL_Keycode key : {SDLK_ESCAPE, SDLK_RETURN, SDLK_UP, SDLK_DOWN}) {
+        keys.keyDown(engine, screen, key);
+        frames(1);
+        shot.draw(engine);
+    }
+    EXPECT_TRUE(facade.CPInter->activeInHierarchy()) << "not before its close control shows";
+    EXPECT_TRUE(active("Canvas/Pause_Panel"));
+    EXPECT_EQ(engine.time().timeScale(), 0.0);
+    drawnSeconds(3.5);
+    ASSERT_TRUE(facade.CPAdClose->object().activeInHierarchy());
+    keys.keyDown(engine, screen, GetParam());
+    frames(1);
+    EXPECT_FALSE(facade.CPInter->activeInHierarchy());
+    EXPECT_FALSE(screen.modal(engine));
+    EXPECT_TRUE(active("Canvas/Pause_Panel")) << "the key closed the panel only";
+    EXPECT_EQ(engine.time().timeScale(), 0.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, CrossPromotionKeysTest, ::testing::Values(SDLK_ESCAPE, SDLK_RETURN),
+                         [](const auto& p) { return std::string(p.param == SDLK_ESCAPE ? "escape" : "enter"); });
 
 }  // namespace
 }  // namespace yt

@@ -8,6 +8,8 @@
 #include "app/desktop/SoundPlayer.h"
 #include "app/desktop/WindowSettings.h"
 #include "menus/PlayerSettings.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
 #include "support/GamePlayFixture.h"
 
 namespace yt {
@@ -56,6 +58,27 @@ TEST_F(WindowSettingsTest, TheWindowComesBackAtTheSizeTheLastRunLeftItAndAResize
     settings.resized(engine, 1000, 700);
     EXPECT_EQ(prefs().getInt(S::kWindowWidth.key), 1000);
     EXPECT_EQ(prefs().getInt(S::kWindowHeight.key), 700);
+}
+
+// Without an OpenGL context the driver refuses vsync: the settings panel's
+// control says what is in force, not what was asked for.
+TEST_F(WindowSettingsTest, TheVsyncControlShowsWhatIsInForceWhenTheDriverRefusesTheChange) {
+    engine.scenes().load("MainMenu");
+    frames(1);
+    ASSERT_TRUE(at("Canvas/MainPanel/Settings").getComponent<Button>()->click());
+    frames(1);
+    const Text& label = *at("Canvas/SettingsPanel/Vsync").getComponent<Text>();
+    EXPECT_EQ(label.text, "Vsync: on") << "before a window has tried, the setting";
+    WindowSettings settings(window, nullptr);
+    settings.apply(engine, sound);
+    frames(1);
+    EXPECT_EQ(PlayerSettings::of(engine).vsyncInForce(), false);
+    EXPECT_EQ(label.text, "Vsync: off (refused)");
+    ASSERT_TRUE(at("Canvas/SettingsPanel/Vsync").getComponent<Button>()->click());
+    EXPECT_EQ(label.text, "Vsync: off") << "asked for off, which the window has yet to try";
+    settings.apply(engine, sound);
+    frames(1);
+    EXPECT_EQ(label.text, "Vsync: off");
 }
 
 TEST_F(WindowSettingsTest, ASavedSizeOutOfRangeOpensTheWindowAtItsDefault) {

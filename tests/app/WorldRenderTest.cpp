@@ -12,11 +12,13 @@
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
 
+#include "ads/core/CSUtility.h"
 #include "app/desktop/DesktopApp.h"
 #include "menus/PlayerSettings.h"
 #include "platform/kits/ControlInput.h"
 #include "platform/kits/FollowCamera.h"
 #include "platform/physics/Collider.h"
+#include "platform/services/AdService.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/CountUp.h"
 #include "platform/ui/Model.h"
@@ -654,11 +656,32 @@ TEST_F(WorldRenderTest, TheRacingOpeningShowsTheRivalsLinedUpBesideThePlayer) {
         EXPECT_TRUE(seen(frame.camera, placeOf(at(std::string("Openings/Racing/Opening 1/") + rival)))) << rival;
 }
 
-TEST_F(WorldRenderTest, TheWinPanelsCoinsCountUpWhileItsTextIsTheBalance) {
-    prefs().setInt(keys::currency, 240);
+// The win's confetti falls over the interface, but not over a full-screen
+// ad asked for on the way out: nothing of the game is drawn over that.
+TEST_F(WorldRenderTest, TheConfettiIsNotDrawnOverAFullScreenAd) {
+    settleInMainMenu();
     boarded(AvailableMode::SLEDGE_MODE, 0);
+    GameManager::instance()->showWin();
+    engine.time().setTimeScale(0);
+    runSeconds(0.5);
+    const auto green = [](Color c) { return c.g > 0.4f && c.g > 1.8f * c.r && c.g > 1.2f * c.b; };
+    draw("win-confetti");
+    EXPECT_GT(share(0, 0, 1280, 720, green), 0.0005) << "the green confetti";
+    service("ads.showDuration", 30.0);
+    CSUtility::Instance()->adTimerInter = 0;
+    ASSERT_TRUE(CSUtility::Instance()->ShowInterestitial(nullptr));
+    runUntil([&] { return AdService::of(engine).adOnScreen() != nullptr; }, 3);
+    ASSERT_NE(AdService::of(engine).adOnScreen(), nullptr);
+    draw("win-under-an-ad");
+    EXPECT_EQ(share(0, 0, 1280, 720, green), 0.0);
+}
+
+TEST_F(WorldRenderTest, TheWinPanelsCoinsCountUpWhileItsTextIsWhatTheLevelEarned) {
+    prefs().setInt(keys::currency, 500);
+    boarded(AvailableMode::SLEDGE_MODE, 0);
+    GameManager::instance()->coinTaken(240);
     engine.time().setTimeScale(0);  // as the win leaves it
-    at("Canvas/Win_Panel").setActive(true);
+    GameManager::instance()->showWin();
     frames(1);
     const SceneObject& coins = at("Canvas/Win_Panel/Coins");
     const CountUp* count = coins.getComponent<CountUp>();

@@ -9,7 +9,9 @@
 #include "app/desktop/DesktopApp.h"
 #include "app/desktop/Painter.h"
 #include "app/desktop/WorldView.h"
+#include "menus/PlayerSettings.h"
 #include "platform/ui/Look.h"
+#include "platform/ui/Model.h"
 #include "support/GamePlayFixture.h"
 
 namespace yt {
@@ -34,6 +36,10 @@ protected:
         view.drawMap(*painter, engine, {0, 0, kSide, kSide}, kAcross);
         SDL_RenderPresent(renderer);
     }
+public:
+    bool nearAt(int x, int y, Color c) const { return near(x, y, c); }
+
+protected:
     bool near(int x, int y, Color c) const {
         const auto* p = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch + x * 4;
         const auto close = [](Uint8 v, float want) { return std::abs(v - want * 255) < 14; };
@@ -82,6 +88,71 @@ TEST_F(WorldViewTest, AtTheWheelTheMapIsCentredOnTheVehicleWithNoMarkToBoard) {
     for (int y = 0; y < kSide; y += 2)
         for (int x = 0; x < kSide; x += 2) elsewhere += std::hypot(x - kSide / 2, y - kSide / 2) > 16 && near(x, y, sledge);
     EXPECT_EQ(elsewhere, 0);
+}
+
+constexpr Color kHouse{0.36f, 0.33f, 0.38f, 1};
+constexpr Color kGoal{0.91f, 0.7f, 0.23f, 1};
+
+// How many pixels of the whole map (every pixel) have the colour `c`.
+int countOf(const WorldViewTest& t, Color c, int from, int to) {
+    int n = 0;
+    for (int y = from; y < to; ++y)
+        for (int x = from; x < to; ++x) n += t.nearAt(x, y, c);
+    return n;
+}
+
+TEST_F(WorldViewTest, TheMapShowsTheTownsHousesAndTheNextGoalAsAnIconOnTheEdgeWhenItIsBeyond) {
+    GameManager& gm = boarded(AvailableMode::SLEDGE_MODE, 1);
+    frames(2);
+    drawMap();
+    EXPECT_GT(countOf(*this, kHouse, 0, kSide), 40) << "the houses along the streets";
+    // The pickup lies beyond the map from the start of level 1: its icon is on the edge, in gold.
+    const Vector3 d = at("Levels/Level 1/Pickup").transform().position() - gm.player->transform().position();
+    ASSERT_GT(std::hypot(d.x, d.z), kAcross / 2) << "the goal is off the map";
+    EXPECT_GT(countOf(*this, kGoal, 0, kSide) - countOf(*this, kGoal, 24, kSide - 24), 20) << "held on the edge";
+    // Brought near, the icon is drawn where the goal is, over the player's arrow.
+    gm.player->transform().setPosition(at("Levels/Level 1/Pickup").transform().position() + Vector3{0, 0, -8});
+    frames(1);
+    drawMap();
+    EXPECT_GT(countOf(*this, kGoal, kSide / 2 - 20, kSide / 2 + 20), 20);
+}
+
+TEST_F(WorldViewTest, InARaceTheRivalsShowInTheirColours) {
+    boarded(AvailableMode::RACING_MODE, 0);
+    runSeconds(2);
+    drawMap();
+    for (const char* rival : {"Jingle", "Twinkle"}) {
+        const Color tint = at(std::string("RacingLevels/Level 0/Opponents/") + rival).getComponent<Model>()->tint;
+        EXPECT_GT(countOf(*this, tint, 0, kSide), 15) << rival;
+    }
+}
+
+TEST_F(WorldViewTest, TurnedWithThePlayerTheMapPutsHisHeadingUp) {
+    GameManager& gm = boarded(AvailableMode::SLEDGE_MODE, 1);
+    // Facing east: on a north-up map the goal ahead is to the right; turned, it is up.
+    gm.player->transform().setRotation(Quaternion::euler({0, 90, 0}));
+    const Vector3 ahead = gm.player->transform().position() + gm.player->transform().forward() * 60;
+    at("Levels/Level 1/StartDirection").getComponent<Look>()->pointsAt = &at("Levels/Level 1/Pickup");
+    at("Levels/Level 1/Pickup").transform().setPosition(ahead);
+    frames(1);
+    const auto goalSide = [&] {
+        drawMap();
+        int right = 0, up = 0;
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x)
+                if (nearAt(x, y, kGoal)) {
+                    right += x > kSide / 2 + 20;
+                    up += y < kSide / 2 - 20;
+                }
+        return std::pair{right, up};
+    };
+    const auto [rightNorthUp, upNorthUp] = goalSide();
+    EXPECT_GT(rightNorthUp, 20);
+    EXPECT_EQ(upNorthUp, 0);
+    PlayerSettings::of(engine).set(PlayerSettings::kMapHeadingUp, 1);
+    const auto [rightTurned, upTurned] = goalSide();
+    EXPECT_EQ(rightTurned, 0);
+    EXPECT_GT(upTurned, 20);
 }
 
 }  // namespace

@@ -189,7 +189,7 @@ TEST(ProgressSurvivesKill, TheGameStartsAgainOnAKilledStore) {
     EXPECT_THAT(output, ::testing::Not(::testing::HasSubstr("Settings store")));
     Log log;
     SettingsStore store(data / "settings.db", log);
-    EXPECT_EQ(store.getInt("SL"), 1) << "the progress the killed run saved";
+    EXPECT_EQ(store.getInt("SL"), 2) << "the progress the killed run saved, and the level after the one won";
     EXPECT_GT(store.getInt("currency"), coinsLeft) << "the coins of level 1 on top of those the killed run saved";
 }
 

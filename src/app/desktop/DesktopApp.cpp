@@ -204,8 +204,17 @@ int DesktopApp::play(Application& app, const DesktopOptions& options) {
                     screen.pointerMove({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
                     break;
                 case SDL_MOUSEBUTTONUP: screen.pointerUp(); break;
-                case SDL_KEYDOWN: keys.keyDown(engine, screen, e.key.keysym.sym, e.key.repeat != 0); break;
-                default: pads.handle(engine, screen, e); break;
+                case SDL_KEYDOWN:
+                    screen.keysUsed();
+                    keys.keyDown(engine, screen, e.key.keysym.sym, e.key.repeat != 0);
+                    break;
+                default:
+                    // A gamepad's button or a stick pushed well over: the touch pads go.
+                    if (e.type == SDL_CONTROLLERBUTTONDOWN ||
+                        (e.type == SDL_CONTROLLERAXISMOTION && std::abs(e.caxis.value) > 8000))
+                        screen.keysUsed();
+                    pads.handle(engine, screen, e);
+                    break;
                 }
             }
             keys.update(engine, screen.modal(engine));

@@ -3,8 +3,10 @@
 #include "app/AdInspector.h"
 #include "app/desktop/AltimeterGauge.h"
 
+#include "ads/core/CSUtility.h"
 #include "game/level/GameManager.h"
 #include "menus/MainMenuManager.h"
+#include "menus/PlayerSettings.h"
 #include "menus/SettingsPanel.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Button.h"
@@ -21,7 +23,24 @@ bool press(Engine& engine, const char* path) {
 }
 
 bool on(const Ref<SceneObject>& o) { return o && o->activeInHierarchy(); }
+
+// The ad layer's own full-screen panel (the cross-promotion interstitial),
+// when it is up. Like the services' full-screen ads it takes every key.
+CSUtility* panelUp() {
+    CSUtility* facade = CSUtility::Instance();
+    return facade && on(facade->CPInter) ? facade : nullptr;
+}
+
+// Presses the panel's close control, once it shows (after its countdown).
+void closePanel(CSUtility& facade) {
+    Button* close = facade.CPAdClose.get();
+    if (close && close->object().activeInHierarchy()) close->click();
+}
 }  // namespace
+
+bool GameScreen::modal(Engine& engine) const {
+    return overlay_.modal(engine) || panelUp() || AdInspector::of(engine).open();
+}
 
 void GameScreen::draw(Painter& painter, Engine& engine, bool worldBehind) {
     const bool inLevel = GameManager::instance() != nullptr;
@@ -40,6 +59,7 @@ void GameScreen::draw(Painter& painter, Engine& engine, bool worldBehind) {
         AltimeterGauge::draw(painter, engine, deviceScale);
     }
     const GameManager* gm = GameManager::instance();
+    interface_.showTouchPads(touchPadsShown(engine));
     interface_.draw(
         painter, engine,
         [&](SceneObject& o, const RectF& r) {
@@ -53,16 +73,24 @@ void GameScreen::draw(Painter& painter, Engine& engine, bool worldBehind) {
     inspector_.draw(painter, engine, deviceScale);
 }
 
-bool GameScreen::modal(Engine& engine) const { return overlay_.modal(engine) || AdInspector::of(engine).open(); }
-
 void GameScreen::pointerDown(Engine& engine, Vector2 at) {
     if (inspector_.pointerDown(engine, at)) return;
     if (overlay_.pointerDown(engine, at)) return;
     interface_.pointerDown(at);
+    if (interface_.holdingTouchPad()) touchInput_ = true;
+}
+
+bool GameScreen::touchPadsShown(Engine& engine) const {
+    switch (PlayerSettings::of(engine).get(PlayerSettings::kTouchPads)) {
+    case PlayerSettings::kTouchPadsOn: return true;
+    case PlayerSettings::kTouchPadsOff: return false;
+    default: return touchInput_;
+    }
 }
 
 bool GameScreen::focusing(Engine& engine) const {
     if (overlay_.modal(engine)) return false;
+    if (panelUp()) return true;
     const GameManager* gm = GameManager::instance();
     if (!gm) return true;
     return SettingsPanel::openIn(engine) || on(gm->Pause_Panel) || on(gm->Win_Panel) || on(gm->Fail_Panel) ||
@@ -77,6 +105,12 @@ void GameScreen::command(Engine& engine, Command command) {
         if (command == Command::Left || command == Command::Up) overlay_.moveChoice(-1);
         if (command == Command::Right || command == Command::Down) overlay_.moveChoice(1);
         if (command == Command::Back || command == Command::Pause) overlay_.dismiss(engine);
+        return;
+    }
+    // Nothing reaches what is behind the panel: Enter, Escape and B close it
+    // once it may be closed; the arrows and the game's keys do nothing.
+    if (CSUtility* facade = panelUp()) {
+        if (command == Command::Press || command == Command::Back || command == Command::Pause) closePanel(*facade);
         return;
     }
     InterfaceFocus& focus = interface_.focus();

@@ -2,8 +2,8 @@
 // cut-scene, the interface, and on top what the stand-in services show. It
 // routes a person's input the other way: the pointer to the services'
 // overlay first, then the interface; the commands of the keys and a gamepad
-// to a modal screen of the services, else to the focused control and the
-// game's panels. The window and the screenshots both draw through it. With
+// to a modal screen of the services or the ad layer's full-screen panel,
+// else to the focused control and the game's panels. The window and the screenshots both draw through it. With
 // the 3D renderer the world is already in the frame below: the screen then
 // draws on a transparent picture that is laid over it.
 #pragma once
@@ -30,7 +30,12 @@ enum class Command {
 class GameScreen {
 public:
     void draw(Painter& painter, Engine& engine, bool worldBehind = false);
+    // The mouse or a finger: on a touch pad it brings the pads on screen.
     void pointerDown(Engine& engine, Vector2 at);
+    // A key or a gamepad was used: the touch pads go (unless a setting keeps them).
+    void keysUsed() { touchInput_ = false; }
+    // Whether the touch pads are drawn now (PlayerSettings::kTouchPads).
+    bool touchPadsShown(Engine& engine) const;
     void pointerMove(Vector2 at) { interface_.pointerMove(at); }
     void pointerUp() { interface_.pointerUp(); }
     // While a finger holds a touch control, it keeps giving its input.
@@ -43,8 +48,9 @@ public:
     bool focusing(Engine& engine) const;
 
     const InterfaceView& interface() const { return interface_; }
-    // Something takes the input from the game: a modal screen of the
-    // services, or the ad inspector.
+    // Something takes the input from the game: a full-screen ad or panel (the
+    // services' or the ad layer's own: it takes every key, and the game's
+    // controls get none), or the ad inspector.
     bool modal(Engine& engine) const;
     const AdInspectorPanel& inspector() const { return inspector_; }
 
@@ -53,6 +59,7 @@ private:
     InterfaceView interface_;
     ServiceOverlay overlay_;
     AdInspectorPanel inspector_;
+    bool touchInput_ = false;  // the last input was the pointer on a touch pad
 };
 
 }  // namespace yt

@@ -51,7 +51,8 @@ void GlFrame::draw(Engine& engine, GameScreen& screen, int width, int height, in
     // how it is laid over the world.
     screen.draw(*painter_, engine, true);
     SDL_RenderPresent(painterTarget_);
-    world_->drawInterface(interface_->pixels, interface_->w, interface_->h, interface_->pitch);
+    // Nothing of the game is drawn over a full-screen ad, the confetti neither.
+    world_->drawInterface(interface_->pixels, interface_->w, interface_->h, interface_->pitch, screen.modal(engine));
     // The previews of the interface (the mode cards' vehicles), where it
     // shows them: not under a panel drawn over theirs, nor under an ad.
     previews_.clear();

@@ -144,6 +144,10 @@ void InterfaceView::drawTree(Painter& painter, SceneObject& object, const Box& p
     const float corner = kCorner * unit;
     bool panel = false;  // a shape of its own under the texts and the elements inside it
     if (rect) drawn_.push_back({&object, px});
+    if (touch && !touchPadsShown_) {
+        targets_.push_back({px, &object, button, nullptr, touch});
+        return;
+    }
 
     if (!(custom && custom(object, px))) {
         if (Slider* slider = object.getComponent<Slider>()) {
@@ -253,6 +257,8 @@ bool InterfaceView::pointerDown(Vector2 at) {
     }
     return false;
 }
+
+bool InterfaceView::holdingTouchPad() const { return holding_.get() != nullptr; }
 
 void InterfaceView::pointerMove(Vector2 at) {
     pointer_ = at;

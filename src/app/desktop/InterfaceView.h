@@ -77,6 +77,12 @@ public:
     bool uncoveredRectOf(const SceneObject& object, RectF& out) const;
     float scale() const { return scale_; }
 
+    // Whether the touch pads are drawn. Hidden, a pad still takes a press
+    // where it is (which is how the mouse brings the pads back).
+    void showTouchPads(bool shown) { touchPadsShown_ = shown; }
+    // Whether the pointer holds a touch pad now.
+    bool holdingTouchPad() const;
+
     InterfaceFocus& focus() { return focus_; }
     const InterfaceFocus& focus() const { return focus_; }
 
@@ -122,6 +128,7 @@ private:
     RectF holdingRect_;
     Vector2 pointer_;
     bool pointerDown_ = false;
+    bool touchPadsShown_ = true;
     InterfaceFocus focus_;
 };
 

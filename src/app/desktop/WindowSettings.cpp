@@ -28,7 +28,18 @@ void WindowSettings::apply(Engine& engine, SoundPlayer& sound) {
         if (failed != 0)
             engine.log().error(std::string("Settings: cannot switch vsync ") + (sync ? "on: " : "off: ") + SDL_GetError());
         vsync_ = sync;
+        // The settings panel shows what is in force, not what was asked for.
+        settings.setVsyncInForce(failed == 0 ? sync : vsyncNow());
     }
+}
+
+bool WindowSettings::vsyncNow() const {
+    if (renderer_) {
+        SDL_RendererInfo info{};
+        return SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    }
+    // -1 is adaptive vsync: on.
+    return SDL_GL_GetSwapInterval() != 0;
 }
 
 void WindowSettings::resized(Engine& engine, int width, int height) {

@@ -31,6 +31,8 @@ public:
     std::optional<bool> vsync() const { return vsync_; }
 
 private:
+    bool vsyncNow() const;  // what the driver has in force
+
     SDL_Window* window_;
     SDL_Renderer* renderer_;
     std::optional<bool> fullscreen_, vsync_;

@@ -7,16 +7,25 @@
 #include "app/desktop/InterfaceView.h"
 #include "game/level/GameManager.h"
 #include "platform/core/Engine.h"
+#include "menus/PlayerSettings.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
+#include "platform/kits/AIRacer.h"
 #include "platform/kits/FollowCamera.h"
 #include "platform/kits/MiniMap.h"
 #include "platform/kits/RoadMap.h"
 #include "platform/ui/Look.h"
+#include "platform/ui/Model.h"
 
 namespace yt {
 
 namespace {
 constexpr Color kSnow{0.91f, 0.94f, 0.97f, 1};
 constexpr Color kGrid{0.82f, 0.87f, 0.93f, 1};
+// The minimap: snow, the houses as dark blocks (what stops a vehicle), the goal in gold.
+constexpr Color kMapSnow{0.78f, 0.86f, 0.92f, 0.95f};
+constexpr Color kMapHouse{0.36f, 0.33f, 0.38f, 1};
+constexpr Color kMapGoal{0.91f, 0.7f, 0.23f, 1};
 constexpr float kCaptionText = 22;  // pixels at 720p
 constexpr float kOnFootAcross = 60;  // world units across the map while Santa walks to the vehicle
 
@@ -75,8 +84,20 @@ void WorldView::draw(Painter& painter, Engine& engine) {
     drawObjects(painter, engine, centre, mid, ppu, true);
 }
 
+const std::vector<Footprint>& WorldView::houses(Engine& engine) {
+    // The town stands as its scene was loaded: found again only for another scene.
+    const Scene* scene = engine.scenes().activeScene();
+    const std::uint64_t root = scene && !scene->roots().empty() ? scene->roots().front()->id().key() : 0;
+    if (scene != housesScene_ || root != housesRoot_) {
+        housesScene_ = scene;
+        housesRoot_ = root;
+        houses_ = SolidMap::of(engine).solids();
+    }
+    return houses_;
+}
+
 void WorldView::drawMap(Painter& painter, Engine& engine, const RectF& rect, float unitsAcross) {
-    painter.fillRect(rect, Color{0.78f, 0.86f, 0.92f, 0.95f});
+    painter.fillRect(rect, kMapSnow);
     Vector3 centre;
     if (!focus(engine, centre) || rect.w <= 0) return;
     SDL_Rect clip{static_cast<int>(rect.x), static_cast<int>(rect.y), static_cast<int>(rect.w), static_cast<int>(rect.h)};
@@ -89,7 +110,20 @@ void WorldView::drawMap(Painter& painter, Engine& engine, const RectF& rect, flo
     if (vehicle && (vehicle == followed || !vehicle->activeInHierarchy())) vehicle = nullptr;
     const float ppu = rect.w / (vehicle ? std::min(unitsAcross, kOnFootAcross) : unitsAcross);
     const Vector2 c = rect.center();
-    const auto toMap = [&](Vector3 p) { return Vector2{c.x + (p.x - centre.x) * ppu, c.y - (p.z - centre.z) * ppu}; };
+    // Turned with the player, his heading points up; else north does.
+    Vector3 heading = followed ? followed->transform().forward() : Vector3{0, 0, 1};
+    heading.y = 0;
+    if (heading.sqrMagnitude() < 1e-6f) heading = {0, 0, 1};
+    heading = heading.normalized();
+    const float turn = PlayerSettings::of(engine).get(PlayerSettings::kMapHeadingUp) == 1 ? std::atan2(heading.x, heading.z) : 0;
+    const float cosT = std::cos(turn), sinT = std::sin(turn);
+    // A world offset (x east, z north) as the map shows it (x right, y up).
+    const auto turned = [&](float dx, float dz) { return Vector2{dx * cosT - dz * sinT, dx * sinT + dz * cosT}; };
+    const auto toMap = [&](Vector3 p) {
+        const Vector2 d = turned(p.x - centre.x, p.z - centre.z);
+        return Vector2{c.x + d.x * ppu, c.y - d.y * ppu};
+    };
+    const Vector2 halfSize{rect.w / 2 / ppu, rect.h / 2 / ppu};
     // The level's streets show before the level is switched on (as the town
     // stands round them): Santa on foot sees where he is going.
     for (const Look* road : engine.findObjectsOfType<Look>(true)) {
@@ -102,14 +136,36 @@ void WorldView::drawMap(Painter& painter, Engine& engine, const RectF& rect, flo
                                 road->color);
         }
     }
-    drawObjects(painter, engine, centre, c, ppu, false);
+    // The town's blocks: the houses, which are what stop a vehicle.
+    const float reach = std::hypot(halfSize.x, halfSize.y);
+    for (const Footprint& h : houses(engine)) {
+        if (std::hypot(h.center.x - centre.x, h.center.y - centre.z) > reach + h.half.x + h.half.y) continue;
+        const Vector2 x = h.axis * h.half.x, z = Vector2{-h.axis.y, h.axis.x} * h.half.y;
+        const auto corner = [&](Vector2 p) { return toMap({p.x, 0, p.y}); };
+        painter.fillPolygon({corner(h.center - x - z), corner(h.center + x - z), corner(h.center + x + z),
+                             corner(h.center - x + z)},
+                            kMapHouse);
+    }
+    drawObjects(painter, engine, centre, c, ppu, false, turn);
     const float size = std::max(7.0f, rect.w * 0.05f);
     const Color ink{0.1f, 0.2f, 0.35f, 0.9f};
+    const auto markAt = [&](Vector3 p, float inset) {
+        const Vector2 d = turned(p.x - centre.x, p.z - centre.z);
+        const MiniMap::Mark mark = MiniMap::markOf(d, halfSize, inset / ppu);
+        return std::pair{Vector2{c.x + mark.at.x * ppu, c.y - mark.at.y * ppu}, mark.onEdge};
+    };
+    // The rivals of a race, each in its own colour, on the edge when beyond.
+    for (const AIRacer* rival : engine.findObjectsOfType<AIRacer>()) {
+        if (!rival->isActiveAndEnabled()) continue;
+        const auto [at, onEdge] = markAt(rival->object().transform().position(), size);
+        const Model* model = rival->object().getComponent<Model>();
+        painter.fillCircle(at, size * 0.85f, Color::white());
+        painter.fillCircle(at, size * (onEdge ? 0.5f : 0.65f), model ? model->tint : Color{0.2f, 0.3f, 0.4f, 1});
+    }
     // The vehicle to board, on the edge when it lies beyond.
     if (vehicle) {
-        const Vector3 d = vehicle->transform().position() - centre;
-        const MiniMap::Mark mark = MiniMap::markOf({d.x, d.z}, {rect.w / 2 / ppu, rect.h / 2 / ppu}, size * 1.2f / ppu);
-        const Vector2 at{c.x + mark.at.x * ppu, c.y - mark.at.y * ppu};
+        const auto [at, onEdge] = markAt(vehicle->transform().position(), size * 1.2f);
+        (void)onEdge;
         const Look* look = vehicle->getComponent<Look>();
         painter.fillCircle(at, size * 1.1f, ink);
         painter.fillRect({at.x - size * 0.45f, at.y - size * 0.7f, size * 0.9f, size * 1.4f},
@@ -117,11 +173,8 @@ void WorldView::drawMap(Painter& painter, Engine& engine, const RectF& rect, flo
     }
     // What the player moves, large enough to read, pointing the way it faces.
     if (followed) {
-        Vector3 f = followed->transform().forward();
-        f.y = 0;
-        if (f.sqrMagnitude() < 1e-6f) f = {0, 0, 1};
-        f = f.normalized();
-        const Vector2 dir{f.x, -f.z}, side{-dir.y, dir.x};
+        const Vector2 t = turned(heading.x, heading.z);
+        const Vector2 dir{t.x, -t.y}, side{-dir.y, dir.x};
         const auto arrowOf = [&](float s) {
             return std::vector<Vector2>{c + dir * (s * 1.2f), c + side * (s * 0.6f) - dir * (s * 0.7f),
                                         c - side * (s * 0.6f) - dir * (s * 0.7f)};
@@ -130,28 +183,36 @@ void WorldView::drawMap(Painter& painter, Engine& engine, const RectF& rect, flo
         painter.fillPolygon(arrowOf(size * 1.6f), Color::white());
         painter.fillPolygon(arrowOf(size * 1.25f), look ? look->color : Color{0.9f, 0.3f, 0.24f, 1});
     }
-    // A goal beyond the map still shows, on the edge the way it lies.
+    // The next goal, over the player's arrow so it never hides under it: a
+    // gold pin where it is, or held on the edge pointing the way it lies.
     if (const Look* marker = routeMarker(engine)) {
-        const Vector3 d = marker->pointsAt->transform().position() - centre;
-        const MiniMap::Mark mark = MiniMap::markOf({d.x, d.z}, {rect.w / 2 / ppu, rect.h / 2 / ppu}, size * 1.3f / ppu);
-        if (mark.onEdge) {
-            const Vector2 at{c.x + mark.at.x * ppu, c.y - mark.at.y * ppu};
-            const float len = std::hypot(d.x, d.z);
-            const Vector2 dir{d.x / len, -d.z / len}, side{-dir.y, dir.x};
-            const std::vector<Vector2> tip{at + dir * size, at + side * (size * 0.8f) - dir * (size * 0.6f),
-                                           at - side * (size * 0.8f) - dir * (size * 0.6f)};
-            painter.fillCircle(at, size * 0.95f, ink);
-            painter.fillPolygon(tip, marker->color);
+        const Vector3 goal = marker->pointsAt->transform().position();
+        const auto [at, onEdge] = markAt(goal, size * 1.3f);
+        if (onEdge) {
+            const Vector2 d = turned(goal.x - centre.x, goal.z - centre.z);
+            const float len = std::max(1e-3f, std::hypot(d.x, d.y));
+            const Vector2 dir{d.x / len, -d.y / len}, side{-dir.y, dir.x};
+            const std::vector<Vector2> tip{at + dir * (size * 1.5f), at + side * (size * 0.7f) + dir * (size * 0.5f),
+                                           at - side * (size * 0.7f) + dir * (size * 0.5f)};
+            painter.fillPolygon(tip, kMapGoal);
         }
+        painter.fillCircle(at, size * 1.05f, ink);
+        painter.fillCircle(at, size * 0.8f, kMapGoal);
+        painter.fillCircle(at, size * 0.3f, ink);
     }
     SDL_RenderSetClipRect(painter.renderer(), nullptr);
     painter.outline(rect, Color{0.1f, 0.2f, 0.35f, 1}, 2);
 }
 
-void WorldView::drawObjects(Painter& painter, Engine& engine, Vector3 centre, Vector2 mid, float ppu, bool labels) {
+void WorldView::drawObjects(Painter& painter, Engine& engine, Vector3 centre, Vector2 mid, float ppu, bool labels,
+                            float turn) {
     // Labels grow with a large screen, never below the smallest readable size.
     const float labelScale = std::max(1.0f, InterfaceView::deviceScale(painter.size()));
-    const auto toScreen = [&](Vector3 p) { return Vector2{mid.x + (p.x - centre.x) * ppu, mid.y - (p.z - centre.z) * ppu}; };
+    const float cosT = std::cos(turn), sinT = std::sin(turn);
+    const auto toScreen = [&](Vector3 p) {
+        const float dx = p.x - centre.x, dz = p.z - centre.z;
+        return Vector2{mid.x + (dx * cosT - dz * sinT) * ppu, mid.y - (dx * sinT + dz * cosT) * ppu};
+    };
     for (const Look* look : looks(engine)) {
         const Transform& t = look->object().transform();
         const Vector3 at = t.position();

@@ -13,6 +13,7 @@
 
 #include "app/AdInspector.h"
 #include "app/Application.h"
+#include "app/scenario/PressReach.h"
 #include "app/scenario/ScenarioScript.h"
 #include "app/scenario/TargetResolver.h"
 #include "platform/core/Engine.h"
@@ -33,6 +34,9 @@
 namespace yt {
 
 namespace {
+
+// The background reason a script's `focus off` holds (the window's is "window").
+constexpr const char* kFocusReason = "focus";
 
 // Every run starts at the same moment, so runs repeat byte for byte.
 const Time::UtcTime kScriptStartUtc = std::chrono::sys_days{std::chrono::year{2026} / 12 / 24};
@@ -216,7 +220,13 @@ private:
         } else if (v == "timescale") {
             engine_->time().setTimeScale(std::stod(a[0]));
         } else if (v == "focus") {
-            engine_->setFocus(a[0] == "on");
+            // As the window does (and a phone, whose app out of focus is in
+            // the background): the game stands still while the focus is away;
+            // the focus hook runs first on the way out and last on the way back.
+            const bool focused = a[0] == "on";
+            if (!focused) engine_->setFocus(false);
+            engine_->setBackgrounded(kFocusReason, !focused);
+            if (focused) engine_->setFocus(true);
         } else if (v == "control") {
             // Held as the player's keys would hold it, until set again.
             ControlInput& in = ControlInput::of(*engine_);
@@ -394,6 +404,12 @@ private:
         if (!t.object) return fail(t.error);
         Button* b = t.object->getComponent<Button>();
         if (!b) return fail(fmt::format("'{}' has no Button", t.object->path()));
+        // As a person: only the control on top can be pressed.
+        if (b->isActiveAndEnabled() && b->interactable)
+            if (const std::string why = PressReach::blocked(*engine_, *t.object); !why.empty()) {
+                out_ << stamp() << " note " << where << " cannot be pressed now (" << why << ")\n";
+                return;
+            }
         if (!b->click())
             out_ << stamp() << " note " << where << " cannot be pressed now ("
                  << (!b->isActiveAndEnabled() ? "not active" : "not interactable") << ")\n";

@@ -26,7 +26,10 @@ void Gift_Collect::onTriggerEnter(Collider& other) {
     }
 }
 
-void Gift_Collect::payForTheGift() { SavedProgress::raise(SettingsStore::of(engine()), keys::currency, -kPrice); }
+void Gift_Collect::payForTheGift() {
+    SavedProgress::raise(SettingsStore::of(engine()), keys::currency, -kPrice);
+    if (GameManager* gm = GameManager::instance()) gm->giftPaid(kPrice);
+}
 
 void Gift_Collect::pickUpDriving(GameManager& gm, AvailableMode mode) {
     const GameManager::ModeLists lists = gm.lists(mode);

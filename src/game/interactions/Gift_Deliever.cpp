@@ -70,7 +70,7 @@ void Gift_Deliever::loseRace(GameManager& gm) {
 void Gift_Deliever::Wait() {
     if (GameManager* gm = GameManager::instance()) {
         setAll(*gm->lists(ModeSelection::selected()).endingCutScenes.list, false);
-        setActive(gm->Win_Panel, true);
+        gm->showWin();
     }
     object().destroy(0.5);
     engine().time().setTimeScale(0);

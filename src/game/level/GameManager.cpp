@@ -21,11 +21,7 @@ namespace yt {
 
 namespace {
 
-// Two digits at least, with the sign in front: -1 is "-01", as the timer
-// shows once the count runs below zero.
-std::string twoDigits(std::int64_t value) {
-    return value < 0 ? fmt::format("-{:02}", -value) : fmt::format("{:02}", value);
-}
+bool on(const Ref<SceneObject>& o) { return o && o->activeInHierarchy(); }
 
 }  // namespace
 
@@ -160,7 +156,8 @@ void GameManager::setLevelAudio(bool enabled) {
 }
 
 void GameManager::setPlayerFrozen(bool frozen) {
-    if (!frozen && levelLost()) return;
+    // No head start: the vehicle moves once the objective is closed.
+    if (!frozen && (levelLost() || leaving_ || !timeStar)) return;
     if (SceneObject* p = player.get())
         if (PhysicsBody* body = p->getComponent<PhysicsBody>()) body->isKinematic = frozen;
 }
@@ -169,12 +166,24 @@ void GameManager::reportDelivery() {
     if (outcome_ != LevelOutcome::Undecided) return;
     outcome_ = LevelOutcome::Delivered;
     events_.ended(engine(), "won", LevelTime);
+    stopClock();
 }
+
+void GameManager::stopClock() {
+    setActive(racePanel, false);
+    if (!stoppedClock_) stoppedClock_ = std::max(LevelTime, 0.0f);
+    const std::string shown = clockText(*stoppedClock_);
+    for (const Ref<Text>& display : timer)
+        if (Text* t = display.get()) t->text = shown;
+}
+
+float GameManager::raceSeconds() const { return startTime_ - (stoppedClock_ ? *stoppedClock_ : LevelTime); }
 
 void GameManager::loseLevel(LevelOutcome how) {
     if (outcome_ != LevelOutcome::Undecided) return;
     outcome_ = how;
     events_.ended(engine(), "failed", LevelTime);
+    stopClock();
     if (Text* title = failTitle.get()) title->text = how == LevelOutcome::RivalFirst ? rivalFirstTitle : outOfTimeTitle;
     setPlayerFrozen(true);
     for (const Ref<SceneObject>* o : {&ControlPanel, &FlyControlPanel, &SantaControl, &objectivePanel, &Map})
@@ -184,7 +193,7 @@ void GameManager::loseLevel(LevelOutcome how) {
 }
 
 void GameManager::restoreControls(bool drivingControls) {
-    if (levelLost()) return;
+    if (levelLost() || leaving_) return;
     if (drivingControls) setActive(ControlPanel, true);
     setAll(PauseBtn, true);
     setPlayerFrozen(false);
@@ -250,6 +259,8 @@ void GameManager::setUpFlyLevel(std::int32_t k) {
     for (const Ref<SceneObject>* o : {&FlyBack_Gift, &Santa, &ControlPanel, &SantaControl, &Map, &Rcc_Camera_Truck})
         setActive(*o, false);
     InstantiateTaxi();
+    // Held over the opening and the objective, whose flying controls show early.
+    setPlayerFrozen(true);
     startSequence(AnimWait());
 }
 
@@ -343,6 +354,7 @@ Sequence GameManager::AnimWait() {
 
 void GameManager::HideObjective() {
     timeStar = true;
+    startTime_ = LevelTime;
     setAll(PauseBtn, true);
     const std::int32_t k = currentLevelIndex();
     switch (ModeSelection::selected()) {
@@ -358,14 +370,46 @@ void GameManager::HideObjective() {
         setActive(objectivePanel, false);
         if (SceneObject* o = entry(RacingObjectives, k, "RacingObjectives")) o->setActive(false);
         setActive(RacingcurrentLevel, true);
+        startRace();
+        // Boarded while the objective was up (the racing sledge boards by itself): it may go now.
+        if (on(ControlPanel)) setPlayerFrozen(false);
         break;
     case AvailableMode::FLY_MODE:
         setActive(Map, true);
         setActive(currentLevel_Fly, true);
         setActive(objectivePanel, false);
         if (SceneObject* o = entry(FlyObjectives, k, "FlyObjectives")) o->setActive(false);
+        setPlayerFrozen(false);
         break;
     case AvailableMode::TRUCK_MODE: closeTruckObjective(k); break;
+    }
+}
+
+void GameManager::startRace() {
+    const SceneObject* root = RacingcurrentLevel.get();
+    if (!root) return;
+    std::string why;
+    if (!race_.begin(*root, why)) {
+        engine().log().error("GameManager: the race cannot be followed: " + why);
+        return;
+    }
+    setActive(racePanel, true);
+    followRace();
+}
+
+void GameManager::followRace() {
+    const SceneObject* p = player.get();
+    if (!p || !race_.running() || outcome_ != LevelOutcome::Undecided || leaving_) return;
+    race_.update(p->transform().position(), giftPaid_ > 0);
+    if (Text* t = raceStanding.get()) t->text = race_.standing();
+    const double now = engine().time().time();
+    for (const std::string& line : race_.takeNews()) {
+        if (Text* t = raceNews.get()) t->text = line;
+        newsUntil_ = now + static_cast<double>(raceNewsSeconds);
+    }
+    if (newsUntil_ >= 0 && now >= newsUntil_) {
+        if (Text* t = raceNews.get()) t->text.clear();
+        newsUntil_ = -1;
     }
 }
 
@@ -393,9 +437,11 @@ void GameManager::SkipButton() {
     engine().time().setTimeScale(1);
     if (!ModeSelection::isSelected(AvailableMode::RACING_MODE)) return;
     const SavedProgress::ModeKeys& k = SavedProgress::of(AvailableMode::RACING_MODE);
-    SavedProgress::raise(store(), k.progress);
+    // As a win: the level after the skipped one, never past what was reached.
+    SavedProgress::unlockAfter(store(), k, currentLevelIndex());
     SavedProgress::unlockVehiclesAt(store(), SavedProgress::raise(store(), k.currentLevel));
     // The player skipped to play the next level: take him there.
+    leaveLevel();
     setActive(LoadingToGameplay_Panel, true);
 }
 
@@ -408,15 +454,11 @@ void GameManager::update() {
     for (const Ref<Text>& counter : Coins)
         if (Text* t = counter.get()) t->text = shown;
     if (timeStar) GameTimer();
+    if (ModeSelection::isSelected(AvailableMode::RACING_MODE)) followRace();
 }
 
 void GameManager::GameTimer() {
     LevelTime -= static_cast<float>(engine().time().deltaTime());
-    const auto minutes = static_cast<std::int64_t>(std::floor(LevelTime / 60.0f));
-    const auto seconds = static_cast<std::int64_t>(std::floor(std::fmod(LevelTime, 60.0f)));
-    const std::string shown = twoDigits(minutes) + ":" + twoDigits(seconds);
-    for (const Ref<Text>& display : timer)
-        if (Text* t = display.get()) t->text = shown;
     // A delivered level cannot run out of time; a failed one shows its panel
     // again on every frame as the count goes on below zero.
     if (LevelTime <= 0 && outcome_ != LevelOutcome::Delivered) {
@@ -424,6 +466,35 @@ void GameManager::GameTimer() {
         setActive(Fail_Panel, true);
         setActive(Map, false);
     }
+    const std::string shown = clockText(stoppedClock_ ? *stoppedClock_ : LevelTime);
+    for (const Ref<Text>& display : timer)
+        if (Text* t = display.get()) t->text = shown;
+}
+
+std::string GameManager::clockText(float seconds) {
+    const float left = std::max(seconds, 0.0f);
+    const auto minutes = static_cast<std::int64_t>(std::floor(left / 60.0f));
+    const auto secs = static_cast<std::int64_t>(std::floor(std::fmod(left, 60.0f)));
+    return fmt::format("{:02}:{:02}", minutes, secs);
+}
+
+// ---- The win ---------------------------------------------------------------------
+
+void GameManager::showWin() {
+    const AvailableMode mode = ModeSelection::selected();
+    SavedProgress::unlockAfter(store(), SavedProgress::of(mode), currentLevelIndex());
+    const bool race = mode == AvailableMode::RACING_MODE;
+    if (Text* title = winTitle.get(); title && race) title->text = raceWonTitle;
+    if (Text* coins = winCoins.get()) coins->text = std::to_string(coinsTaken_);
+    if (Text* summary = winSummary.get()) {
+        std::string line;
+        // The delivery point decides the race: the first to reach it wins.
+        if (race) line = fmt::format("{} place in {} · ", RaceStanding::ordinal(1), clockText(raceSeconds()));
+        if (giftPaid_ != 0) line += fmt::format("Gift -{} · ", giftPaid_);
+        line += fmt::format("Your coins {}", store().getInt(keys::currency));
+        summary->text = line;
+    }
+    setActive(Win_Panel, true);
 }
 
 // ---- Level controls --------------------------------------------------------------
@@ -445,9 +516,21 @@ void GameManager::Resume_Game() {
     SFXsound();
 }
 
+void GameManager::leaveLevel() {
+    leaving_ = true;
+    timeStar = false;
+    setPlayerFrozen(true);
+    for (const Ref<SceneObject>* o : {&ControlPanel, &FlyControlPanel, &SantaControl, &Map}) setActive(*o, false);
+    setAll(PauseBtn, false);
+    setActive(racePanel, false);
+    if (SceneObject* root = levelRoot()) root->setActive(false);
+    setActive(currentLevel_Fly, false);
+}
+
 void GameManager::Replay_Level() {
     events_.ended(engine(), "quit", LevelTime);
     engine().time().setTimeScale(1);
+    leaveLevel();
     askForInterstitial();
     setActive(LoadingToGameplay_Panel, true);
     SFXsound();
@@ -456,6 +539,7 @@ void GameManager::Replay_Level() {
 void GameManager::Home() {
     events_.ended(engine(), "quit", LevelTime);
     engine().time().setTimeScale(1);
+    leaveLevel();
     askForInterstitial();
     setActive(LoadingToMain_Panel, true);
     SFXsound();
@@ -464,10 +548,11 @@ void GameManager::Home() {
 void GameManager::Next_Level() {
     engine().time().setTimeScale(1);
     const SavedProgress::ModeKeys& k = SavedProgress::of(ModeSelection::selected());
-    SavedProgress::raise(store(), k.progress);
+    SavedProgress::unlockAfter(store(), k, currentLevelIndex());
     const std::int32_t next = SavedProgress::raise(store(), k.currentLevel);
     if (k.setsUnlockFlags) SavedProgress::unlockVehiclesAt(store(), next);
     if (k.coinsForNext != 0) SavedProgress::raise(store(), keys::currency, k.coinsForNext);
+    leaveLevel();
     askForInterstitial();
     setActive(LoadingToGameplay_Panel, true);
     SFXsound();
@@ -562,6 +647,14 @@ void GameManager::describe(TypeBuilder<GameManager>& t) {
         .field("failTitle", &G::failTitle)
         .field("outOfTimeTitle", &G::outOfTimeTitle)
         .field("rivalFirstTitle", &G::rivalFirstTitle)
+        .field("winTitle", &G::winTitle)
+        .field("winCoins", &G::winCoins)
+        .field("winSummary", &G::winSummary)
+        .field("raceWonTitle", &G::raceWonTitle)
+        .field("racePanel", &G::racePanel)
+        .field("raceStanding", &G::raceStanding)
+        .field("raceNews", &G::raceNews)
+        .field("raceNewsSeconds", &G::raceNewsSeconds)
         .field("Coins", &G::Coins)
         .field("timer", &G::timer)
         .field("objectivePanel", &G::objectivePanel)

@@ -5,12 +5,14 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "game/level/AvailableMode.h"
 #include "game/level/LevelEvents.h"
+#include "game/level/RaceStanding.h"
 #include "game/level/Switches.h"
 #include "platform/core/Component.h"
 #include "platform/core/RunStatic.h"
@@ -113,6 +115,20 @@ public:
     Ref<Text> failTitle;
     std::string outOfTimeTitle = "Out of time!";
     std::string rivalFirstTitle = "A rival got there first!";
+    // The win panel's texts: the title (raceWonTitle in racing), the coins
+    // this level earned, and a line with the gift's price paid and the
+    // balance, led in racing by the place and the race's time.
+    Ref<Text> winTitle;
+    Ref<Text> winCoins;
+    Ref<Text> winSummary;
+    std::string raceWonTitle = "Race won!";
+    // Racing: the race as it is run, shown while it is (`racePanel`): the
+    // player's place and gap, and for `raceNewsSeconds` a line when a rival
+    // reaches the pickup or the door.
+    Ref<SceneObject> racePanel;
+    Ref<Text> raceStanding;
+    Ref<Text> raceNews;
+    float raceNewsSeconds = 4;
     std::vector<Ref<Text>> Coins;
     std::vector<Ref<Text>> timer;
     Ref<SceneObject> objectivePanel;
@@ -148,9 +164,27 @@ public:
     void LargeBanner();
 
     // One step of the level timer (from the every-frame work while it runs).
+    // The clock shown stops at the outcome and never reads below 00:00; the
+    // count itself goes on below zero unseen.
     void GameTimer();
     float levelTime() const { return LevelTime; }
     void setLevelTime(float seconds) { LevelTime = seconds; }
+    // "MM:SS" of `seconds`, 00:00 for what is below zero.
+    static std::string clockText(float seconds);
+
+    // What this level has earned and spent so far, told by the coins and the
+    // gift pickup as they change the balance.
+    void coinTaken(std::int32_t value) { coinsTaken_ += value; }
+    void giftPaid(std::int32_t price) { giftPaid_ += price; }
+    std::int32_t coinsTaken() const { return coinsTaken_; }
+    // The win: unlocks the next level (whatever the player presses next),
+    // fills the win panel's texts and shows it.
+    void showWin();
+    // Seconds from the objective's close to the outcome (or to now).
+    float raceSeconds() const;
+    // Whether the player has chosen to leave the level (home, replay, next,
+    // skip): from then on nothing of it moves or counts.
+    bool leaving() const { return leaving_; }
 
     // The index of the level being played: the selected mode's current-level
     // key, held to the levels that exist (one error line when it is not).
@@ -195,8 +229,10 @@ public:
     SceneObject* entry(const NamedList& list, std::int32_t index) const { return entry(*list.list, index, list.name); }
 
     // Freezing holds the player in place: its physics body becomes kinematic.
-    // Once the level is lost the player stays frozen: unfreezing does nothing.
+    // Until the objective closes (the timer starts), once the level is lost
+    // and once the player has chosen to leave it, unfreezing does nothing.
     void setPlayerFrozen(bool frozen);
+    const RaceStanding& race() const { return race_; }
 
     // A level has one outcome. The delivery reports a handled "Player" entry
     // (from then on a time-out fails nothing) and a rival arriving first;
@@ -225,9 +261,23 @@ private:
     Sequence AnimWait();
     void closeTruckObjective(std::int32_t k);
     void askForInterstitial();
+    // Stands the level still for the loading panel that leaves it: the
+    // timer, the player, the controls and the level root with its rivals,
+    // coins and triggers.
+    void leaveLevel();
+    void stopClock();
+    void startRace();
+    void followRace();
     SettingsStore& store() const;
 
     float LevelTime = 180;
+    float startTime_ = 180;                // LevelTime when the objective closed
+    std::optional<float> stoppedClock_;    // the time the clock shows once the level is decided
+    std::int32_t coinsTaken_ = 0;
+    std::int32_t giftPaid_ = 0;
+    bool leaving_ = false;
+    RaceStanding race_;
+    double newsUntil_ = -1;  // game time the rival's line goes
     bool reportedLevelKey_ = false;
     LevelEvents events_;
     LevelOutcome outcome_ = LevelOutcome::Undecided;

@@ -32,6 +32,15 @@ std::int32_t SavedProgress::raise(SettingsStore& store, std::string_view key, st
     return value;
 }
 
+std::int32_t SavedProgress::unlockAfter(SettingsStore& store, const ModeKeys& mode, std::int32_t wonLevel) {
+    const std::int32_t reached = std::min(std::max(wonLevel, 0), kLastLevel - 1) + 1;
+    const std::int32_t progress = store.getInt(mode.progress);
+    if (progress >= reached) return progress;
+    store.setInt(mode.progress, reached);
+    if (mode.setsUnlockFlags) unlockVehiclesAt(store, reached);
+    return reached;
+}
+
 void SavedProgress::unlockVehiclesAt(SettingsStore& store, std::int32_t raisedLevel) {
     if (raisedLevel == 6) store.setInt(keys::bagi1, 1);
     if (raisedLevel == 9) store.setInt(keys::bagi2, 1);

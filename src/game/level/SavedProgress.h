@@ -48,6 +48,10 @@ public:
     static std::int32_t raise(SettingsStore& store, std::string_view key, std::int32_t by = 1);
     // The unlock flags for a current level just raised to `raisedLevel`.
     static void unlockVehiclesAt(SettingsStore& store, std::int32_t raisedLevel);
+    // Level `wonLevel` of the mode is won (or skipped): the progress key rises
+    // to the level after it, never past the last level and never down, so a
+    // replayed level unlocks nothing new. Gives the progress key's value.
+    static std::int32_t unlockAfter(SettingsStore& store, const ModeKeys& mode, std::int32_t wonLevel);
 };
 
 }  // namespace yt

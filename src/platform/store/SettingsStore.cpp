@@ -450,6 +450,13 @@ void SettingsStore::setFloat(std::string_view key, float value) { change(key, St
 void SettingsStore::setString(std::string_view key, std::string_view value) { change(key, Stored(std::string(value))); }
 void SettingsStore::deleteKey(std::string_view key) { change(key, std::nullopt); }
 
+void SettingsStore::together(const std::function<void()>& write) {
+    ++together_;
+    write();
+    // What waits is committed as one transaction (commitWaiting).
+    if (--together_ == 0) flush();
+}
+
 void SettingsStore::change(std::string_view key, std::optional<Stored> value) {
     ++version_;
     auto it = cache_.find(key);
@@ -468,7 +475,7 @@ void SettingsStore::change(std::string_view key, std::optional<Stored> value) {
         const Change made = waiting_.back();
         observer_(made.key, made.value ? &*made.value : nullptr, false);
     }
-    flush();
+    if (together_ == 0) flush();
 }
 
 // Opens the file for writing once the lock that kept the start out has gone.

@@ -78,6 +78,9 @@ public:
     void setFloat(std::string_view key, float value);
     void setString(std::string_view key, std::string_view value);
     void deleteKey(std::string_view key);
+    // The changes `write` makes are committed together, in one transaction:
+    // a process killed at any moment keeps all of them or none.
+    void together(const std::function<void()>& write);
 
     // Commits the changes that wait for a lock, if it has gone (never waits).
     void flush();
@@ -145,6 +148,7 @@ private:
     std::uint64_t version_ = 0;
     bool reopenPending_ = false;  // started read-only under a lock; opened for writing once it goes
     std::string failure_;         // why the last write failed, while writes fail
+    int together_ = 0;  // depth of `together`: changes wait for its end
     std::map<std::string, Stored, std::less<>> cache_;
     std::vector<Change> waiting_;  // in the order made; one per key
     WriteObserver observer_;

@@ -1,6 +1,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
 #include "game/level/SFXmanager.h"
 #include "menus/BuyInfoScript.h"
 #include "menus/MainMenuManager.h"
@@ -10,6 +16,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "support/GamePlayFixture.h"
+#include "support/TempDir.h"
 
 namespace yt {
 namespace {
@@ -184,6 +191,66 @@ INSTANTIATE_TEST_SUITE_P(
                       PurchaseCase{"alreadyBought", 1000, 1, true, 1000, true, "Choose your sledge"},
                       PurchaseCase{"theFreeSledge", 1000, 0, false, 1000, true, "Choose your sledge"}),
     [](const auto& p) { return std::string(p.param.name); });
+
+// Whenever the new balance is written, the vehicle it paid for is written
+// with it: a kill between two writes must not take the coins and give nothing.
+TEST_F(MainMenuTest, APurchaseWritesTheBalanceAndTheRecordTogether) {
+    prefs().setInt(keys::CoinsGive, 1);
+    prefs().setInt(keys::currency, 600);
+    MainMenuManager& m = open();
+    m.VehicleSelectOn(true);
+    m.VehicleSelectOn(true);  // Frost Glider, 500
+    std::vector<std::string> whenCommitted;
+    prefs().setWriteObserver([&](std::string_view key, const SettingsStore::Stored* value, bool committed) {
+        (void)value;
+        if (committed) whenCommitted.push_back(std::string(key) + (prefs().hasKey("Frost Glider") ? " with record" : " alone"));
+    });
+    m.BuyButton();
+    prefs().setWriteObserver({});
+    EXPECT_THAT(whenCommitted, ::testing::ElementsAre("currency with record", "Frost Glider with record"));
+    EXPECT_EQ(prefs().getInt(keys::currency), 100);
+}
+
+struct TagCase {
+    const char* name;
+    int vehicle;
+    bool bought;
+    const char* tag;
+};
+void PrintTo(const TagCase& c, std::ostream* os) { *os << c.name; }
+
+class PriceTagTest : public MainMenuTest, public ::testing::WithParamInterface<TagCase> {};
+
+TEST_P(PriceTagTest, AVehicleThePlayerOwnsShowsOwnedInPlaceOfItsPrice) {
+    const TagCase& c = GetParam();
+    const std::vector<std::string> names = {"Classic Sledge", "Holly Runner", "Frost Glider", "Aurora Sleigh"};
+    const std::string& name = names[static_cast<std::size_t>(c.vehicle)];
+    prefs().setInt(keys::CoinsGive, 1);
+    if (c.bought) prefs().setString(name, name);
+    MainMenuManager& m = open();
+    for (int i = 0; i < c.vehicle; ++i) m.VehicleSelectOn(true);
+    EXPECT_EQ(text("Canvas/vehicleSelectPanel/Displays/" + name + "/Price"), c.tag);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PriceTagTest,
+                         ::testing::Values(TagCase{"theFreeSledge", 0, false, "Owned"},
+                                           TagCase{"bought", 1, true, "Owned"},
+                                           TagCase{"notBought", 2, false, "500 coins"},
+                                           TagCase{"boughtDearest", 3, true, "Owned"}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(MainMenuTest, ThePriceTagTurnsToOwnedOnPurchaseAndStaysOnTheWayRound) {
+    prefs().setInt(keys::CoinsGive, 1);
+    prefs().setInt(keys::currency, 150);
+    MainMenuManager& m = open();
+    m.VehicleSelectOn(true);
+    const std::string tag = "Canvas/vehicleSelectPanel/Displays/Holly Runner/Price";
+    EXPECT_EQ(text(tag), "150 coins");
+    m.BuyButton();
+    EXPECT_EQ(text(tag), "Owned");
+    for (int i = 0; i < 4; ++i) m.VehicleSelectOn(true);
+    EXPECT_EQ(text(tag), "Owned");
+}
 
 TEST_F(MainMenuTest, TheRefusalIsSaidUntilTheCarouselMoves) {
     prefs().setInt(keys::CoinsGive, 1);
@@ -403,6 +470,34 @@ TEST_F(MainMenuTest, PlayOpensTheModePanelAndStartLoadsTheChosenLevel) {
     runUntil([&] { return engine.scenes().activeSceneName() == "GamePlay"; });
     frames(1);
     EXPECT_EQ(GameManager::instance()->currentLevel.get(), &at("Levels/Level 3"));
+}
+
+// "More games" on a desktop with no web browser: xdg-open runs and fails,
+// and the menu says the page could not be opened.
+TEST_F(MainMenuTest, MoreGamesSaysSoWhenThePageCannotBeOpened) {
+    test::TempDir bin;
+    const auto launcher = bin / "xdg-open";
+    {
+        std::ofstream script(launcher);
+        script << "#!/bin/sh\nexit 3\n";
+    }
+    std::filesystem::permissions(launcher, std::filesystem::perms::owner_all);
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", (bin.path().string() + ":" + path).c_str(), 1);
+    MainMenuManager& m = open();
+    AddressOpener::of(engine).setLaunchBrowser(true);
+    ASSERT_TRUE(at("Canvas/MainPanel/MoreGames").getComponent<Button>()->click());
+    setenv("PATH", path.c_str(), 1);
+    EXPECT_EQ(text("Canvas/MainPanel/Notice"), "") << "not before the launcher has ended";
+    // The launcher ends in wall-clock time, whatever the game's clock.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (text("Canvas/MainPanel/Notice").empty() && std::chrono::steady_clock::now() < until) {
+        frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_EQ(text("Canvas/MainPanel/Notice"), m.cannotOpenText);
+    ASSERT_FALSE(log.errors().empty());
+    EXPECT_THAT(log.errors().back(), ::testing::HasSubstr("xdg-open ended with status 3"));
 }
 
 TEST_F(MainMenuTest, AddressesOtherThanWebPagesAreNotOpened) {

@@ -148,6 +148,33 @@ TEST(SettingsStore, TheWriteObserverHearsOfEachChangeBeforeAndOnceCommitted) {
     EXPECT_THAT(onDiskWhenCommitted, ::testing::ElementsAre("4", "Holly", "<absent>"));
 }
 
+// Changes made together reach the disk in one commit: until it, another
+// connection sees none of them; from it, all of them.
+TEST(SettingsStore, ChangesMadeTogetherAreCommittedAsOne) {
+    TempDir dir;
+    Log log;
+    const auto file = dir / "settings.db";
+    SettingsStore store(file, log);
+    store.setInt("currency", 500);
+    std::vector<std::string> onDiskWhenCommitted;
+    store.setWriteObserver([&](std::string_view key, const SettingsStore::Stored*, bool committed) {
+        if (committed)
+            onDiskWhenCommitted.push_back(fmt::format("{}: currency {}, record {}", key, readWithSqlite(file, "currency"),
+                                                      readWithSqlite(file, "Frost Glider")));
+    });
+    store.together([&] {
+        store.setInt("currency", 0);
+        EXPECT_EQ(readWithSqlite(file, "currency"), "500") << "nothing is committed before the end";
+        EXPECT_EQ(store.getInt("currency"), 0) << "reads see the change at once";
+        store.setString("Frost Glider", "Frost Glider");
+    });
+    EXPECT_THAT(onDiskWhenCommitted, ::testing::ElementsAre("currency: currency 0, record Frost Glider",
+                                                            "Frost Glider: currency 0, record Frost Glider"));
+    // Later writes are committed one by one again.
+    store.setInt("SL", 2);
+    EXPECT_EQ(readWithSqlite(file, "SL"), "2");
+}
+
 TEST(SettingsStore, ADamagedFileIsMovedAsideWithOneErrorLineAndTheStoreStartsEmpty) {
     TempDir dir;
     Log log;

@@ -24,6 +24,10 @@ TEST_F(BoardingTest, TheVehicleWaitsFrozenWithItsMarkerUntilSantaBoards) {
     EXPECT_TRUE(active("Vehicles/Sledges/Classic Sledge/Particle"));
     EXPECT_FALSE(active("Vehicles/Sledges/Classic Sledge/Driver"));
     EXPECT_FALSE(active("Levels/Level 1"));
+    // Held until the objective closes, boarded or not: no head start.
+    stay("Vehicles/Sledges/Classic Sledge/Boarding");
+    EXPECT_TRUE(frozen(gm));
+    gm.HideObjective();
     stay("Vehicles/Sledges/Classic Sledge/Boarding");
     EXPECT_FALSE(frozen(gm));
     EXPECT_TRUE(active("Levels/Level 1"));
@@ -87,7 +91,7 @@ TEST_F(BoardingTest, StayingInTheVolumeAppliesTheSwitchOnEveryStepSoGettingOutLa
     EXPECT_TRUE(active("Canvas/ControlPanel"));
 }
 
-TEST_F(BoardingTest, ARacingLevelBoardsByItselfEightSecondsOfGameTimeIn) {
+TEST_F(BoardingTest, ARacingLevelBoardsByItselfEightSecondsOfGameTimeInAndGoesWhenTheObjectiveCloses) {
     GameManager& gm = play(AvailableMode::RACING_MODE, 0);
     frames(1);
     const double boardingStart = engine.time().time();
@@ -99,13 +103,44 @@ TEST_F(BoardingTest, ARacingLevelBoardsByItselfEightSecondsOfGameTimeIn) {
     EXPECT_TRUE(frozen(gm));
     EXPECT_TRUE(active("Santa"));
     runSeconds(0.1);
-    EXPECT_FALSE(frozen(gm));
     EXPECT_FALSE(active("Santa"));
     EXPECT_TRUE(active("Canvas/ControlPanel"));
     EXPECT_FALSE(active("Vehicles/Racing/Racing Sledge/Particle"));
     EXPECT_TRUE(at("RacingLevels/Level 0/StartDirection").activeSelf());
     EXPECT_FALSE(active("RacingLevels/Level 0"));  // the objective closing switches it on
+    // Boarded, but held while the objective is up: the rivals have not started.
+    EXPECT_TRUE(frozen(gm));
+    runSeconds(3);
+    EXPECT_TRUE(frozen(gm));
+    gm.HideObjective();
+    EXPECT_FALSE(frozen(gm));
+    EXPECT_TRUE(active("RacingLevels/Level 0"));
 }
+
+// In every mode the player stays where he started while the objective is up,
+// however long it stays, with the controls held down.
+class HeldTest : public BoardingTest, public ::testing::WithParamInterface<AvailableMode> {};
+
+TEST_P(HeldTest, ThePlayerIsHeldUntilTheObjectiveCloses) {
+    GameManager& gm = play(GetParam(), 0);
+    runUntil([&] { return gm.GoObjective->activeInHierarchy(); }, 15);
+    if (GetParam() == AvailableMode::SLEDGE_MODE || GetParam() == AvailableMode::TRUCK_MODE)
+        stay(gm.player->path() + "/Boarding");
+    ControlInput& in = ControlInput::of(engine);
+    in.throttle = 1;
+    in.fly = {0, 1};
+    const Vector3 start = gm.player->transform().position();
+    runSeconds(5);
+    EXPECT_EQ(gm.player->transform().position(), start);
+    EXPECT_TRUE(frozen(gm));
+    EXPECT_FALSE(gm.timeStar);
+    in.release();
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryMode, HeldTest,
+                         ::testing::Values(AvailableMode::SLEDGE_MODE, AvailableMode::RACING_MODE,
+                                           AvailableMode::TRUCK_MODE, AvailableMode::FLY_MODE),
+                         [](const auto& p) { return std::string(modeName(p.param)); });
 
 TEST_F(BoardingTest, InFlyModeABoardingVolumeOnlyFreezesThePlayerAndShowsItsMarker) {
     GameManager& gm = play(AvailableMode::FLY_MODE, 0);
@@ -113,7 +148,7 @@ TEST_F(BoardingTest, InFlyModeABoardingVolumeOnlyFreezesThePlayerAndShowsItsMark
     frames(1);
     EXPECT_TRUE(frozen(gm));  // the flying Santa
     EXPECT_TRUE(active("Vehicles/Sledges/Holly Runner/Particle"));
-    gm.setPlayerFrozen(false);
+    gm.HideObjective();
     stay("Vehicles/Sledges/Holly Runner/Boarding");
     runSeconds(9);
     EXPECT_FALSE(frozen(gm));

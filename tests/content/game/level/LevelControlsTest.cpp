@@ -3,6 +3,7 @@
 
 #include "ads/formats/CSBanners.h"
 #include "game/level/SFXmanager.h"
+#include "platform/kits/ControlInput.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/services/AdService.h"
 #include "platform/ui/AudioSource.h"
@@ -39,7 +40,6 @@ TEST_F(LevelControlsTest, CoinCountersShowTheStoredBalanceOnTheNextFrame) {
     frames(1);
     EXPECT_EQ(gm.gainCoins, 130);
     EXPECT_EQ(text("Canvas/TopBar/Coins"), "130");
-    EXPECT_EQ(text("Canvas/Win_Panel/Coins"), "130");
 }
 
 TEST_F(LevelControlsTest, TheTimerWaitsForTheObjectiveThenCountsDownFromThreeMinutes) {
@@ -56,12 +56,17 @@ TEST_F(LevelControlsTest, TheTimerWaitsForTheObjectiveThenCountsDownFromThreeMin
 TEST_F(LevelControlsTest, TimerTexts) {
     GameManager& gm = playing(AvailableMode::SLEDGE_MODE, 0);
     const float step = static_cast<float>(engine.time().deltaTime());
-    for (const auto& [left, shown] : {std::pair{65.5f, "01:05"}, {600.0f, "10:00"}, {59.99f, "00:59"},
-                                      {0.5f, "00:00"}, {-0.5f, "-01:-01"}, {-61.0f, "-02:-01"}}) {
+    for (const auto& [left, shown] : {std::pair{65.5f, "01:05"}, {600.0f, "10:00"}, {59.99f, "00:59"}, {0.5f, "00:00"}}) {
         gm.setLevelTime(left + step);
         frames(1);
         EXPECT_EQ(text("Canvas/TopBar/Timer"), shown) << left;
     }
+}
+
+TEST(ClockTextTest, NeverBelowZero) {
+    for (const auto& [left, shown] : {std::pair{180.0f, "03:00"}, {0.0f, "00:00"}, {-0.5f, "00:00"}, {-61.0f, "00:00"},
+                                      {-1e9f, "00:00"}})
+        EXPECT_EQ(GameManager::clockText(left), shown) << left;
 }
 
 TEST_F(LevelControlsTest, TimeRunningOutShowsTheFailPanelOnEveryFrameAndTheCountGoesOn) {
@@ -76,7 +81,26 @@ TEST_F(LevelControlsTest, TimeRunningOutShowsTheFailPanelOnEveryFrameAndTheCount
     frames(1);
     EXPECT_TRUE(active("Canvas/Fail_Panel"));
     runSeconds(0.5);
-    EXPECT_EQ(text("Canvas/TopBar/Timer"), "-01:-01");
+    // The count goes on below zero unseen: the clock stopped at the time-out.
+    EXPECT_LT(gm.levelTime(), -0.4f);
+    EXPECT_EQ(text("Canvas/TopBar/Timer"), "00:00");
+    EXPECT_EQ(text("Canvas/Pause_Panel/Timer"), "00:00");
+}
+
+TEST_F(LevelControlsTest, TheClockStopsAtTheDeliveryAndTheEndingRunsPastZeroUnseen) {
+    prefs().setInt(keys::currency, 100);
+    GameManager& gm = boarded(AvailableMode::SLEDGE_MODE, 0);
+    gm.setLevelTime(6.5f);
+    enter("Levels/Level 0/Pickup");
+    runSeconds(5.2);
+    const std::string atDelivery = GameManager::clockText(gm.levelTime());
+    enter("Levels/Level 0/Delivery");
+    ASSERT_EQ(gm.outcome(), LevelOutcome::Delivered);
+    runUntil([&] { return active("Canvas/Win_Panel"); }, 15);
+    EXPECT_LT(gm.levelTime(), 0.0f);
+    EXPECT_EQ(text("Canvas/TopBar/Timer"), atDelivery);
+    EXPECT_NE(atDelivery, "00:00");
+    EXPECT_FALSE(active("Canvas/Fail_Panel"));
 }
 
 TEST_F(LevelControlsTest, AStoppedClockStopsTheTimer) {
@@ -199,6 +223,7 @@ struct NextCase {
     AvailableMode mode;
     int level;     // the level played (the current-level key)
     int progress;  // the progress key before
+    int progressAfter;
     int bagi1, bagi2, coins;
 };
 void PrintTo(const NextCase& c, std::ostream* os) { *os << c.name; }
@@ -214,7 +239,7 @@ TEST_P(NextLevelTest, NextStoresProgressAndLoadsTheFollowingLevel) {
     engine.time().setTimeScale(0);  // as the win leaves it
     gm.Next_Level();
     EXPECT_EQ(engine.time().timeScale(), 1.0);
-    EXPECT_EQ(prefs().getInt(k.progress), c.progress + 1);
+    EXPECT_EQ(prefs().getInt(k.progress), c.progressAfter);
     EXPECT_EQ(prefs().getInt(k.currentLevel), c.level + 1);
     EXPECT_EQ(prefs().getInt(keys::bagi1), c.bagi1);
     EXPECT_EQ(prefs().getInt(keys::bagi2), c.bagi2);
@@ -231,15 +256,19 @@ TEST_P(NextLevelTest, NextStoresProgressAndLoadsTheFollowingLevel) {
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, NextLevelTest,
-    ::testing::Values(NextCase{"sledge0", AvailableMode::SLEDGE_MODE, 0, 0, 0, 0, 0},
-                      NextCase{"sledge5SetsBagi1", AvailableMode::SLEDGE_MODE, 5, 5, 1, 0, 0},
-                      NextCase{"sledge8SetsBagi2", AvailableMode::SLEDGE_MODE, 8, 8, 0, 1, 0},
-                      NextCase{"sledgeReplayOfLevel2", AvailableMode::SLEDGE_MODE, 2, 5, 0, 0, 0},
-                      NextCase{"racing5SetsBagi1", AvailableMode::RACING_MODE, 5, 5, 1, 0, 0},
-                      NextCase{"racing8SetsBagi2", AvailableMode::RACING_MODE, 8, 8, 0, 1, 0},
-                      NextCase{"truck5SetsNoFlag", AvailableMode::TRUCK_MODE, 5, 5, 0, 0, 0},
-                      NextCase{"truck8SetsNoFlag", AvailableMode::TRUCK_MODE, 8, 8, 0, 0, 0},
-                      NextCase{"flyAdds50Coins", AvailableMode::FLY_MODE, 5, 5, 0, 0, 50}),
+    ::testing::Values(NextCase{"sledge0", AvailableMode::SLEDGE_MODE, 0, 0, 1, 0, 0, 0},
+                      NextCase{"sledge5SetsBagi1", AvailableMode::SLEDGE_MODE, 5, 5, 6, 1, 0, 0},
+                      NextCase{"sledge8SetsBagi2", AvailableMode::SLEDGE_MODE, 8, 8, 9, 0, 1, 0},
+                      // A replayed level unlocks nothing new: the progress only rises to the level after it.
+                      NextCase{"sledgeReplayOfLevel2", AvailableMode::SLEDGE_MODE, 2, 5, 5, 0, 0, 0},
+                      NextCase{"racingReplayOfLevel4", AvailableMode::RACING_MODE, 4, 5, 5, 0, 0, 0},
+                      // Unlocked by a video beyond the progress: the level after it is reached.
+                      NextCase{"sledgeUnlockedByVideo", AvailableMode::SLEDGE_MODE, 7, 2, 8, 0, 0, 0},
+                      NextCase{"racing5SetsBagi1", AvailableMode::RACING_MODE, 5, 5, 6, 1, 0, 0},
+                      NextCase{"racing8SetsBagi2", AvailableMode::RACING_MODE, 8, 8, 9, 0, 1, 0},
+                      NextCase{"truck5SetsNoFlag", AvailableMode::TRUCK_MODE, 5, 5, 6, 0, 0, 0},
+                      NextCase{"truck8SetsNoFlag", AvailableMode::TRUCK_MODE, 8, 8, 9, 0, 0, 0},
+                      NextCase{"flyAdds50Coins", AvailableMode::FLY_MODE, 5, 5, 6, 0, 0, 50}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(LevelControlsTest, ReplayAfterAWinStoresNothingAndSetsUpTheSameLevel) {
@@ -269,6 +298,122 @@ TEST_F(LevelControlsTest, HomeLoadsTheMainMenuAndStoresNothing) {
     EXPECT_EQ(prefs().getInt("RacingLevel"), 2);
     EXPECT_EQ(prefs().getInt("RL"), 0);
 }
+
+// ---- The win -------------------------------------------------------------------------------
+
+struct WinCase {
+    const char* name;
+    AvailableMode mode;
+    int level, progress, progressAfter, bagi1;
+};
+void PrintTo(const WinCase& c, std::ostream* os) { *os << c.name; }
+
+class WinTest : public LevelControlsTest, public ::testing::WithParamInterface<WinCase> {};
+
+TEST_P(WinTest, AWinUnlocksTheLevelAfterItWhateverIsPressedNext) {
+    const WinCase& c = GetParam();
+    const SavedProgress::ModeKeys& k = SavedProgress::of(c.mode);
+    prefs().setInt(k.progress, c.progress);
+    GameManager& gm = playing(c.mode, c.level);
+    gm.showWin();
+    EXPECT_TRUE(active("Canvas/Win_Panel"));
+    EXPECT_EQ(prefs().getInt(k.progress), c.progressAfter);
+    EXPECT_EQ(prefs().getInt(keys::bagi1), c.bagi1);
+    EXPECT_EQ(prefs().getInt(k.currentLevel), c.level) << "only Next moves the level on";
+    gm.Home();
+    EXPECT_EQ(prefs().getInt(k.progress), c.progressAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WinTest,
+    ::testing::Values(WinCase{"sledgeLevel1", AvailableMode::SLEDGE_MODE, 1, 1, 2, 0},
+                      WinCase{"sledgeReplayOfLevel2", AvailableMode::SLEDGE_MODE, 2, 5, 5, 0},
+                      WinCase{"racingLevel5SetsBagi1", AvailableMode::RACING_MODE, 5, 5, 6, 1},
+                      WinCase{"truckLevel5SetsNoFlag", AvailableMode::TRUCK_MODE, 5, 5, 6, 0},
+                      WinCase{"flyLevel0", AvailableMode::FLY_MODE, 0, 0, 1, 0},
+                      WinCase{"theLastLevelStaysTheLast", AvailableMode::SLEDGE_MODE, 9, 9, 9, 0}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(LevelControlsTest, TheWinPanelShowsWhatTheLevelEarnedAndTheBalance) {
+    prefs().setInt(keys::currency, 100);
+    GameManager& gm = boarded(AvailableMode::SLEDGE_MODE, 0);
+    for (const char* coin : {"Levels/Level 0/Coins/Coin 0", "Levels/Level 0/Coins/Coin 1"}) enter(coin);
+    enter("Levels/Level 0/Pickup");
+    ASSERT_EQ(prefs().getInt(keys::currency), 70);
+    gm.showWin();
+    EXPECT_EQ(text("Canvas/Win_Panel/Title"), "Gift delivered!");
+    EXPECT_EQ(text("Canvas/Win_Panel/Coins"), "20");
+    EXPECT_EQ(text("Canvas/Win_Panel/Summary"), "Gift -50 · Your coins 70");
+}
+
+TEST_F(LevelControlsTest, ARaceWonSaysSoWithThePlaceAndTheTime) {
+    prefs().setInt(keys::currency, 100);
+    GameManager& gm = boarded(AvailableMode::RACING_MODE, 0);
+    runSeconds(10);
+    enter("RacingLevels/Level 0/Pickup");
+    runSeconds(5.2);
+    enter("RacingLevels/Level 0/Delivery");
+    const std::string raceTime = GameManager::clockText(gm.raceSeconds());
+    runUntil([&] { return active("Canvas/Win_Panel"); }, 15);
+    EXPECT_EQ(text("Canvas/Win_Panel/Title"), "Race won!");
+    EXPECT_EQ(text("Canvas/Win_Panel/Summary"), "1st place in " + raceTime + " · Gift -50 · Your coins 50");
+    EXPECT_EQ(raceTime, "00:15");
+}
+
+// ---- Leaving -------------------------------------------------------------------------------
+
+struct LeaveCase {
+    const char* name;
+    AvailableMode mode;
+    void (GameManager::*leave)();
+    const char* loadingPanel;
+};
+void PrintTo(const LeaveCase& c, std::ostream* os) { *os << c.name; }
+
+class LeaveTest : public LevelControlsTest, public ::testing::WithParamInterface<LeaveCase> {};
+
+// The player chose to leave from the pause panel, the throttle still held:
+// for the whole loading panel nothing of the level moves or counts.
+TEST_P(LeaveTest, LeavingFromThePausePanelStandsTheLevelStill) {
+    const LeaveCase& c = GetParam();
+    prefs().setInt(keys::currency, 100);
+    GameManager& gm = boarded(c.mode, 0);
+    ASSERT_TRUE(active(c.mode == AvailableMode::FLY_MODE ? "Canvas/FlyControlPanel" : "Canvas/ControlPanel"));
+    ControlInput& in = ControlInput::of(engine);
+    in.throttle = 1;
+    in.fly = {0, 1};
+    runSeconds(1);
+    gm.Pause_Game();
+    (gm.*c.leave)();
+    EXPECT_EQ(engine.time().timeScale(), 1.0) << "the loading panel runs on scaled time";
+    SceneObject& player = *gm.player;
+    const Vector3 at = player.transform().position();
+    const float left = gm.levelTime();
+    const int coins = prefs().getInt(keys::currency);
+    std::vector<Vector3> rivals;
+    if (c.mode == AvailableMode::RACING_MODE)
+        for (const char* r : {"Jingle", "Twinkle"})
+            rivals.push_back(this->at(std::string("RacingLevels/Level 0/Opponents/") + r).transform().position());
+    runSeconds(2.5);
+    ASSERT_TRUE(active(c.loadingPanel)) << "still loading";
+    EXPECT_EQ(player.transform().position(), at);
+    EXPECT_EQ(gm.levelTime(), left);
+    EXPECT_EQ(prefs().getInt(keys::currency), coins);
+    EXPECT_FALSE(active("Canvas/ControlPanel"));
+    EXPECT_FALSE(active("Canvas/FlyControlPanel"));
+    for (std::size_t i = 0; i < rivals.size(); ++i)
+        EXPECT_EQ(this->at(std::string("RacingLevels/Level 0/Opponents/") + (i == 0 ? "Jingle" : "Twinkle")).transform().position(),
+                  rivals[i]);
+    in.release();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, LeaveTest,
+    ::testing::Values(LeaveCase{"sledgeHome", AvailableMode::SLEDGE_MODE, &GameManager::Home, "Canvas/LoadingToMain_Panel"},
+                      LeaveCase{"racingReplay", AvailableMode::RACING_MODE, &GameManager::Replay_Level, "Canvas/LoadingToGameplay_Panel"},
+                      LeaveCase{"truckHome", AvailableMode::TRUCK_MODE, &GameManager::Home, "Canvas/LoadingToMain_Panel"},
+                      LeaveCase{"flyReplay", AvailableMode::FLY_MODE, &GameManager::Replay_Level, "Canvas/LoadingToGameplay_Panel"}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 // ---- The click player ------------------------------------------------------------------
 
