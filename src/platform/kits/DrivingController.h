@@ -9,6 +9,8 @@
 // scene sets its own handling.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/core/Component.h"
 #include "platform/kits/RoadMap.h"
 #include "platform/kits/SolidMap.h"
@@ -27,9 +29,18 @@ public:
     float steering = 100;     // degrees per second at full lock and speed
     float grip = 10;          // per second: how fast the travel turns to the heading
     float offRoadSpeed = 0.5f;  // the share of the top speed off the roads
+    float turnAtRest = 0.4f;    // the share of the steering left at a standstill
+    float wallBounce = 0.2f;    // the share of the speed into a wall given back off it
+    float wallTurn = 90;        // degrees per second a scraped wall swings the nose along it
     Ref<SceneObject> controlPanel;
 
+    // Metres a second into a wall that make a hard hit.
+    static constexpr float kHardHit = 6;
+
     float speed() const { return speed_; }
+    // The hard hits so far, and how fast the last went into its wall.
+    std::uint32_t hardHits() const { return hardHits_; }
+    float lastHit() const { return lastHit_; }
     // The most it may go where it is now: the top speed, or its off-road share.
     float speedLimit() const;
 
@@ -40,9 +51,15 @@ public:
 
 private:
     void stop();
+    // Takes the part of the travel that went into a wall away; `cleared`
+    // is the velocity the solids let through.
+    void meetWall(Vector3 wanted, Vector3 cleared, float dt);
 
     float speed_ = 0;   // along its travel
     Vector3 travel_;    // the way it moves, unit; zero until it first moves
+    Vector3 knock_;     // the bounce off the last wall, dying away
+    std::uint32_t hardHits_ = 0;
+    float lastHit_ = 0;
     bool roadsRead_ = false;
     RoadMap roads_;     // read once: the roads are the scene's and do not move
     SolidMap solids_;   // read with the roads

@@ -5,6 +5,7 @@
 
 #include "platform/kits/AIRacer.h"
 #include "platform/kits/ControlInput.h"
+#include "platform/kits/Controls.h"
 #include "platform/kits/DrivingController.h"
 #include "platform/kits/FlyingController.h"
 #include "platform/kits/FollowCamera.h"
@@ -144,15 +145,16 @@ TEST_F(KitsTest, ACarSpeedsUpToItsTopSpeedAndNoFurther) {
     EXPECT_NEAR(at().z - z, car.topSpeed, 1.0);
 }
 
-TEST_F(KitsTest, SteeringTurnsAMovingCarButNotAStandingOne) {
+TEST_F(KitsTest, SteeringTurnsAMovingCarFastAndAStandingOneSlowly) {
     DrivingController& car = make<DrivingController>();
     input.steer = 1;
     seconds(1);
-    EXPECT_NEAR(body->transform().forward().z, 1, 1e-4);  // at a standstill the wheels do not turn it
+    // At a standstill it turns at its share of the steering, and goes nowhere.
+    EXPECT_NEAR(Controls::heading(body->transform().forward()), car.steering * car.turnAtRest, 1);
+    EXPECT_NEAR(at().magnitude(), 0, 1e-4);
     input.throttle = 1;
     seconds(0.8);
-    EXPECT_GT(body->transform().forward().x, 0.3f);  // a right turn
-    (void)car;
+    EXPECT_GT(Controls::heading(body->transform().forward()), 80);  // a right turn, faster under way
 }
 
 // How far the travel lags the heading, in degrees, on the ground.

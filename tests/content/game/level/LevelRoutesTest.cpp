@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "game/interactions/DeerChange.h"
 #include "game/interactions/Gift_Collect.h"
@@ -132,6 +133,49 @@ TEST_F(LevelRoutesTest, EveryRacersRouteKeepsItsBodyClearOfTheHousesAndTheStops)
             }
         }
         EXPECT_EQ(racers, 2);
+    }
+}
+
+// The houses are solid to the rivals too; the routes keep clear of them, so
+// every rival drives its route straight through to the finish in the time
+// its length and speed give, as it did before anything could stop it.
+TEST_F(LevelRoutesTest, EveryRivalReachesItsFinishUnstoppedByTheHouses) {
+    for (int level = 0; level < 10; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        boarded(AvailableMode::RACING_MODE, level);
+        const std::string root = "RacingLevels/Level " + std::to_string(level);
+        struct Rival {
+            const AIRacer* racer;
+            double expected;  // seconds to the finish
+            double took = -1;
+        };
+        std::vector<Rival> rivals;
+        for (const auto& rival : at(root + "/Opponents").children()) {
+            const AIRacer* racer = rival->getComponent<AIRacer>();
+            ASSERT_TRUE(racer);
+            float length = 0;
+            Vector3 from = rival->transform().position();
+            for (const Ref<SceneObject>& point : racer->route) {
+                length += (point->transform().position() - from).magnitude();
+                from = point->transform().position();
+            }
+            rivals.push_back({racer, length / racer->speed});
+        }
+        ASSERT_EQ(rivals.size(), 2u);
+        const double start = engine.time().time();
+        for (int frame = 0; frame < 150 * 60; ++frame) {
+            frames(1);
+            bool all = true;
+            for (Rival& r : rivals) {
+                if (r.took < 0 && r.racer->finished()) r.took = engine.time().time() - start;
+                all = all && r.took >= 0;
+            }
+            if (all) break;
+        }
+        for (const Rival& r : rivals) {
+            SCOPED_TRACE(r.racer->object().name());
+            EXPECT_NEAR(r.took, r.expected, 0.5) << "at its finish in the time its route takes";
+        }
     }
 }
 
