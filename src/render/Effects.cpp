@@ -8,6 +8,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/SceneObject.h"
+#include "platform/kits/DrivingController.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/ui/Emitter.h"
 #include "platform/ui/Model.h"
@@ -155,21 +156,27 @@ void Effects::addEmitter(const Emitter& e, const SceneObject& o, const SceneObje
         const glm::mat4 m = placementOf(o);
         const glm::vec3 side = glm::normalize(glm::vec3(m[0]));
         if (e.kind == EmitterKind::Spray) {
-            const float strength = std::clamp((speed - 1.5f) / 12, 0.0f, 1.0f);
+            // Off the road the runners plough deep snow: more of it, thrown higher and wider.
+            const DrivingController* driving = o.getComponent<DrivingController>();
+            const float deep = driving && driving->offRoad() ? 1.0f : 0.0f;
+            const float strength = std::clamp((speed - 1.5f) / (12 - 6 * deep), 0.0f, 1.0f);
             if (strength <= 0) return;
-            const glm::vec3 snow = hex(0xEEF3FB) * tint;
+            // Deep snow in the shade of the vehicle, so it shows against the lit snow round it.
+            const glm::vec3 snow = hex(deep > 0 ? 0xB4C2DA : 0xEEF3FB) * tint;
             const float halfWidth = (b.max.x - b.min.x) * 0.45f;
-            for (int i = 0; i < 72; ++i) {
+            const int count = deep > 0 ? 180 : 72;
+            for (int i = 0; i < count; ++i) {
                 const auto n = static_cast<std::uint32_t>(i);
                 const float phase = wrap(t * 2.3f + hash(n, 31), 1);
-                const float s = phase * 0.45f;  // seconds since it was thrown
+                const float s = phase * (0.45f + 0.35f * deep);  // seconds since it was thrown
                 const float outward = (i % 2 ? 1.0f : -1.0f);
                 const glm::vec3 start = glm::vec3(m * glm::vec4(outward * halfWidth, 0.1f, b.min.z + 0.5f + 0.6f * hash(n, 34), 1));
                 // Thrown up and out, carried on with most of the runner's speed.
-                const glm::vec3 p = start - velocity * s * 0.3f + side * outward * (0.8f + 1.6f * hash(n, 32)) * s +
-                                    glm::vec3(0, (2.0f + 1.5f * hash(n, 33)) * s - 4.9f * s * s, 0);
+                const glm::vec3 p = start - velocity * s * 0.3f + side * outward * (0.8f + 1.6f * hash(n, 32)) * (1 + deep) * s +
+                                    glm::vec3(0, (2.0f + 1.5f * hash(n, 33)) * (1 + 0.8f * deep) * s - 4.9f * s * s, 0);
                 if (p.y < 0) continue;
-                spark(list, camera, p, 0.1f + 0.45f * s, snow, 0.6f * (1 - phase) * strength);
+                spark(list, camera, p, (0.1f + 0.45f * s) * (1 + 0.5f * deep), snow,
+                      std::min(1.0f, 0.6f * (1 - phase) * strength * (1 + 0.4f * deep)));
             }
         } else {
             const glm::vec3 smoke = hex(0x8E98AE) * tint;

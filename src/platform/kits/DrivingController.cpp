@@ -7,6 +7,7 @@
 #include "platform/kits/ControlInput.h"
 #include "platform/kits/Controls.h"
 #include "platform/physics/PhysicsBody.h"
+#include "platform/ui/AudioSource.h"
 
 namespace yt {
 
@@ -25,7 +26,7 @@ constexpr float kKnockFade = 6;   // per second: how fast a bounce dies away
 }  // namespace
 
 float DrivingController::speedLimit() const {
-    return roads_.onRoad(object().transform().position()) ? topSpeed : topSpeed * std::clamp(offRoadSpeed, 0.0f, 1.0f);
+    return offRoad_ ? topSpeed * std::clamp(offRoadSpeed, 0.0f, 1.0f) : topSpeed;
 }
 
 void DrivingController::stop() {
@@ -55,6 +56,7 @@ void DrivingController::fixedUpdate() {
     const float brake = steered ? std::clamp(in.brake, 0.0f, 1.0f) : 0;
     const float steer = steered ? std::clamp(in.steer, -1.0f, 1.0f) : 0;
 
+    offRoad_ = !roads_.onRoad(object().transform().position());
     const float limit = speedLimit();
     if (throttle > 0 && speed_ < limit) speed_ = approach(speed_, limit, acceleration * throttle * dt);
     if (brake > 0) speed_ = speed_ > 0.05f ? approach(speed_, 0, braking * brake * dt)
@@ -112,6 +114,8 @@ void DrivingController::meetWall(Vector3 wanted, Vector3 cleared, float dt) {
     if (into >= kHardHit) {
         ++hardHits_;
         lastHit_ = into;
+        if (AudioSource* source = object().getComponent<AudioSource>(); source && !hitSound.empty())
+            source->playOneShot(hitSound, std::clamp(into / topSpeed, 0.3f, 1.0f));
     }
     // Going forwards, the wall swings the nose along it, as it does a kart's.
     if (speed_ > 0.5f) {
@@ -136,6 +140,7 @@ void DrivingController::describe(TypeBuilder<DrivingController>& t) {
         .field("turnAtRest", &D::turnAtRest)
         .field("wallBounce", &D::wallBounce)
         .field("wallTurn", &D::wallTurn)
+        .field("hitSound", &D::hitSound)
         .field("controlPanel", &D::controlPanel);
 }
 

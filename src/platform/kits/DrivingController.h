@@ -1,12 +1,15 @@
 // DrivingController: an arcade car for the sledges and the truck. Throttle
 // speeds it up to its top speed, brake slows it (and, at a standstill, backs
-// it up), steering turns it the more the faster it goes, and it coasts to a
-// stop by drag. Grip is how fast its travel follows where it points: high
-// holds the line, low slides wide through a turn. Off the roads it is held to
-// a share of its top speed. Held by the game (its body kinematic), it stands
-// still. It does not pass through the houses (SolidMap): driven into a wall
-// it stops, and scraping along one it slides and slows. Each vehicle of a
-// scene sets its own handling.
+// it up), steering turns it the more the faster it goes (a little at a
+// standstill, so a vehicle nosed into a corner can be brought round), and it
+// coasts to a stop by drag. Grip is how fast its travel follows where it
+// points: high holds the line, low slides wide through a turn. Off the roads
+// it is held to a share of its top speed. Held by the game (its body
+// kinematic), it stands still. It does not pass through the houses
+// (SolidMap): meeting a wall it loses only the speed that went into it,
+// slides on along the wall with its nose swung along it and bounces off a
+// little; a hit hard enough is counted (a gamepad rumbles) and plays
+// `hitSound`. Each vehicle of a scene sets its own handling.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +19,7 @@
 #include "platform/kits/SolidMap.h"
 #include "platform/math/Vector3.h"
 #include "platform/reflect/TypeBuilder.h"
+#include "platform/ui/AudioClip.h"
 
 namespace yt {
 
@@ -34,6 +38,7 @@ public:
     float wallTurn = 90;        // degrees per second a scraped wall swings the nose along it
     Ref<SceneObject> controlPanel;
 
+    AudioClip hitSound;         // played once on a hard hit, by the vehicle's first audio source
     // Metres a second into a wall that make a hard hit.
     static constexpr float kHardHit = 6;
 
@@ -41,6 +46,8 @@ public:
     // The hard hits so far, and how fast the last went into its wall.
     std::uint32_t hardHits() const { return hardHits_; }
     float lastHit() const { return lastHit_; }
+    // Off the roads at the last step: the snow holds it back and flies up.
+    bool offRoad() const { return offRoad_; }
     // The most it may go where it is now: the top speed, or its off-road share.
     float speedLimit() const;
 
@@ -58,6 +65,7 @@ private:
     float speed_ = 0;   // along its travel
     Vector3 travel_;    // the way it moves, unit; zero until it first moves
     Vector3 knock_;     // the bounce off the last wall, dying away
+    bool offRoad_ = false;
     std::uint32_t hardHits_ = 0;
     float lastHit_ = 0;
     bool roadsRead_ = false;
