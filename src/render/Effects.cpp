@@ -217,6 +217,29 @@ void Effects::addEmitter(const Emitter& e, const SceneObject& o, const SceneObje
         }
         break;
     }
+    case EmitterKind::Beacon: {
+        // A column of warm light from the ground to well above the goal,
+        // pulses running up it, and a ring turning round the goal. The discs
+        // grow with distance, so the beam still reads from far off.
+        const float top = std::max(at.y + kBeaconAbove, kBeaconLowest);
+        const glm::vec3 foot(at.x, 0, at.z);
+        if (!camera.seesSphere(foot + glm::vec3(0, top / 2, 0), top / 2 + 3)) return;
+        const glm::vec3 warm = hex(0xFFA532) * tint;
+        for (float y = 0.5f; y < top; y += 1.6f) {
+            const glm::vec3 p = foot + glm::vec3(0, y, 0);
+            const float d = glm::length(p - camera.eye);
+            const float pulse = 0.5f + 0.5f * std::sin(t * 3.0f - y * 0.25f);
+            const float fade = 1 - std::clamp((y - (top - 12)) / 12, 0.0f, 1.0f);  // soft at the top
+            spark(list, camera, p, 1.5f * (1 + d / 100), warm, (0.22f + 0.18f * pulse) * fade);
+        }
+        const glm::vec3 bright = hex(0xFFD36B) * tint;
+        for (int i = 0; i < 20; ++i) {
+            const float a = t * 0.8f + static_cast<float>(i) * kTau / 20;
+            const glm::vec3 p = at + glm::vec3(std::cos(a) * kBeaconRing, 0.6f, std::sin(a) * kBeaconRing);
+            spark(list, camera, p, 0.35f * (1 + glm::length(p - camera.eye) / 120), bright, 0.85f);
+        }
+        break;
+    }
     }
 }
 

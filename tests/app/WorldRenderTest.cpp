@@ -19,6 +19,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/CountUp.h"
+#include "platform/ui/Emitter.h"
 #include "platform/ui/Model.h"
 #include "platform/ui/Text.h"
 #include "render/FrameBuilder.h"
@@ -228,6 +229,38 @@ TEST_F(WorldRenderTest, AFlyingSleighsShadowDarkensTheGroundBelowItInThePicture)
     EXPECT_LT(lighter, darker / 50);
     EXPECT_LT(y1, 714) << "the whole blob in the picture";
     EXPECT_GT(x1 - x0, 40);
+}
+
+// The next goal carries a beacon that reads from the air: from the fly
+// camera the beam over the pickup ahead is in the picture, and drawn with
+// and without it the frame differs along the beam, warmer where it is.
+TEST_F(WorldRenderTest, TheNextGoalsBeaconIsSeenFromTheFlyCamera) {
+    GameManager& gm = boarded(AvailableMode::FLY_MODE, 0);
+    runSeconds(1);
+    const SceneObject& pickup = at("FlyLevels/Level 0/Pickup");
+    SceneObject& beacon = at("FlyLevels/Level 0/GoalBeacon");
+    ASSERT_LT(glm::length(placeOf(beacon) - placeOf(pickup)), 0.01f) << "on the next goal";
+    const render::Frame& f = frameNow();
+    const glm::vec3 foot(placeOf(pickup).x, 0, placeOf(pickup).z);
+    ASSERT_TRUE(seen(f.camera, foot + glm::vec3(0, placeOf(pickup).y, 0))) << "the beam at the pickup's height is in view";
+    EXPECT_GT(particlesNear(f, foot + glm::vec3(0, placeOf(pickup).y * 0.5f, 0), placeOf(pickup).y * 0.5f + 1), 30u);
+    const glm::vec2 mid = onScreen(f.camera, foot + glm::vec3(0, placeOf(pickup).y, 0));
+    const int cx = static_cast<int>((mid.x + 1) * 0.5f * 1280), cy = static_cast<int>((1 - mid.y) * 0.5f * 720);
+    draw("goal-beacon");
+    SDL_Surface* with = picture;
+    picture = nullptr;
+    beacon.getComponent<Emitter>()->setEnabled(false);
+    draw("goal-beacon-off");
+    int warmer = 0;
+    for (int y = std::max(0, cy - 60); y < std::min(720, cy + 60); y += 2)
+        for (int x = std::max(0, cx - 30); x < std::min(1280, cx + 30); x += 2) {
+            const auto* a = static_cast<const Uint8*>(with->pixels) + y * with->pitch + x * 4;
+            const auto* b = static_cast<const Uint8*>(picture->pixels) + y * picture->pitch + x * 4;
+            warmer += (a[0] - a[2]) - (b[0] - b[2]) > 12 ? 1 : 0;
+        }
+    SDL_FreeSurface(with);
+    EXPECT_GT(warmer, 40) << "pixels along the beam, every second each way, warmer with it";
+    (void)gm;
 }
 
 // From high up the streets below are whole: along each, a quarter of its

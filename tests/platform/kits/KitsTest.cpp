@@ -9,10 +9,12 @@
 #include "platform/kits/DrivingController.h"
 #include "platform/kits/FlyingController.h"
 #include "platform/kits/FollowCamera.h"
+#include "platform/kits/GoalBeacon.h"
 #include "platform/kits/RouteGuide.h"
 #include "platform/kits/WalkingController.h"
 #include "platform/math/Quaternion.h"
 #include "platform/physics/PhysicsBody.h"
+#include "platform/ui/Emitter.h"
 #include "platform/ui/Look.h"
 #include "support/TestScene.h"
 
@@ -255,6 +257,37 @@ TEST_F(KitsTest, TheCameraFollowsTheFirstTargetOnScreen) {
     santa->setActive(false);  // Santa takes the wheel
     seconds(0.1);
     EXPECT_NEAR(camera->object().transform().position().x, 100, 1e-3);
+}
+
+TEST_F(KitsTest, TheBeaconStandsOnTheLastGoalShowingAndIsOffWhileNoneIs) {
+    Emitter* light = nullptr;
+    SceneObject* beacon = nullptr;
+    SceneObject* gift = nullptr;
+    SceneObject* door = nullptr;
+    test::loadScene(engine, "Route", [&](Scene& s) {
+        gift = &s.createObject("Gift");
+        gift->transform().setPosition({5, 0, 60});
+        door = &s.createObject("Door");
+        door->transform().setPosition({-40, 10, 180});
+        beacon = &s.createObject("Beacon");
+        light = &beacon->addComponent<Emitter>();
+        light->kind = EmitterKind::Beacon;
+        beacon->addComponent<GoalBeacon>().goals = {gift, Ref<SceneObject>(), door};  // an unset goal is passed over
+    });
+    const struct {
+        bool gift, door;
+        SceneObject* on;  // where it stands; null: off
+    } steps[] = {{false, false, nullptr}, {true, false, gift}, {true, true, door}, {false, false, nullptr}};
+    for (const auto& step : steps) {
+        gift->setActive(step.gift);
+        door->setActive(step.door);
+        seconds(0.05);
+        EXPECT_EQ(beacon->getComponent<GoalBeacon>()->goal(), step.on);
+        EXPECT_EQ(light->enabled(), step.on != nullptr);
+        if (step.on) {
+            EXPECT_EQ(beacon->transform().position(), step.on->transform().position());
+        }
+    }
 }
 
 TEST_F(KitsTest, TheRouteArrowLeadsToTheLastGoalShowingAndKeepsItsTargetWhenNoneIs) {
