@@ -12,6 +12,11 @@
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
 
+#include "game/interactions/DeerChange.h"
+#include "platform/kits/SolidMap.h"
+#include "platform/ui/Shot.h"
+#include <fmt/format.h>
+#include "game/level/SavedProgress.h"
 #include "app/desktop/DesktopApp.h"
 #include "menus/PlayerSettings.h"
 #include "platform/kits/ControlInput.h"
@@ -261,6 +266,111 @@ TEST_F(WorldRenderTest, TheNextGoalsBeaconIsSeenFromTheFlyCamera) {
     SDL_FreeSurface(with);
     EXPECT_GT(warmer, 40) << "pixels along the beam, every second each way, warmer with it";
     (void)gm;
+}
+
+// Every cut-scene of every level, the opening, the pickup and the ending,
+// sampled through its shots: the camera never stands in a house or nearer
+// than arm's length to a wall below its roof, and a shot that frames
+// something (round the vehicle, Santa walking) has it in the picture.
+class CutSceneShotsTest : public WorldRenderTest {
+protected:
+    static constexpr float kNear = 1.0f;  // metres from a wall the lens keeps at the least
+    std::vector<std::string> faults;
+    std::string where;
+
+    const Shot* shotOn() {
+        const Shot* on = nullptr;
+        engine.forEachLiveObject([&](SceneObject& o) {
+            if (const Shot* s = o.getComponent<Shot>(); !on && s && s->isActiveAndEnabled()) on = s;
+        });
+        return on;
+    }
+    const SceneObject* followed() {
+        const SceneObject* f = nullptr;
+        engine.forEachLiveObject([&](SceneObject& o) {
+            const FollowCamera* c = o.getComponent<FollowCamera>();
+            if (f || !c) return;
+            for (const Ref<SceneObject>& t : c->targets)
+                if (const SceneObject* s = t.get(); s && s->activeInHierarchy()) {
+                    f = s;
+                    return;
+                }
+        });
+        return f;
+    }
+    // Samples the shots on over the next `seconds`.
+    void sample(double seconds) {
+        const std::vector<Footprint> houses = SolidMap::of(engine).solids();
+        for (double t = 0; t < seconds; t += 0.5) {
+            runSeconds(0.5);
+            const Shot* shot = shotOn();
+            if (!shot) continue;
+            const render::CameraView& v = frameNow().camera;
+            for (const Footprint& h : houses) {
+                if (v.eye.y > h.top) continue;
+                Footprint lens{{v.eye.x, v.eye.z}, {1, 0}, {kNear, kNear}};
+                if (lens.separation(h).length() > 0)
+                    faults.push_back(fmt::format("{} {} at {:.1f} s: the camera at {:.1f}, {:.1f}, {:.1f} is within {} m of a house at {:.1f}, {:.1f}",
+                                                 where, shot->object().name(), t, v.eye.x, v.eye.y, v.eye.z, kNear, h.center.x, h.center.y));
+            }
+            if (shot->kind == ShotKind::Route || shot->kind == ShotKind::From) continue;
+            const SceneObject* subject = shot->kind == ShotKind::Walker && shot->subject ? shot->subject.get() : followed();
+            if (subject && !seen(v, placeOf(*subject) + glm::vec3(0, 0.8f, 0)))
+                faults.push_back(fmt::format("{} {} at {:.1f} s: {} is out of the picture", where, shot->object().name(), t, subject->name()));
+        }
+    }
+};
+
+TEST_F(CutSceneShotsTest, EveryShotOfEveryLevelKeepsItsSubjectInThePictureAndEveryWallOutOfTheLens) {
+    const struct {
+        AvailableMode mode;
+        const char* levels;
+        const char* ending;
+        float stopsShort;
+    } modes[] = {
+        {AvailableMode::SLEDGE_MODE, "Levels", "Ending_CutScene", 5},
+        {AvailableMode::RACING_MODE, "RacingLevels", "Ending_CutScene", 5},
+        {AvailableMode::TRUCK_MODE, "TruckLevels", "EndingCutScene", 6.5f},
+        {AvailableMode::FLY_MODE, "FlyLevels", "Ending_CutScene", 0},
+    };
+    for (const auto& m : modes)
+        for (int level = 0; level < 10; ++level) {
+            const std::string root = std::string(m.levels) + "/Level " + std::to_string(level);
+            where = root + " opening";
+            play(m.mode, level);
+            sample(9);
+            prefs().setInt(keys::currency, 120);
+            GameManager& gm = boarded(m.mode, level);
+            // The stops first, then the pickup and the ending, as the level has them.
+            std::vector<std::string> stops;
+            for (const auto& stage : at(root).children())
+                if (stage->getComponent<DeerChange>()) stops.push_back(stage->path());
+            for (const std::string& stop : stops) {
+                where = stop;
+                enter(stop);
+                sample(6);
+                runSeconds(8);
+            }
+            where = root + " pickup";
+            enter(root + "/Pickup");
+            sample(6);
+            runSeconds(8);
+            const Transform& delivery = at(root + "/Delivery").transform();
+            Transform& vehicle = gm.player->transform();
+            if (m.mode != AvailableMode::FLY_MODE) {
+                Vector3 ahead = delivery.forward();
+                ahead.y = 0;
+                vehicle.setPosition(delivery.position() - ahead.normalized() * m.stopsShort);
+                vehicle.setRotation(delivery.rotation());
+            } else {
+                vehicle.setPosition(delivery.position());
+            }
+            frames(1);
+            where = root + " ending";
+            enter(root + "/Delivery");
+            sample(9);
+        }
+    for (const std::string& f : faults) ADD_FAILURE() << f;
 }
 
 // From high up the streets below are whole: along each, a quarter of its
