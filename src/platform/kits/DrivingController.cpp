@@ -18,8 +18,7 @@ float approach(float value, float target, float step) {
 }
 // Degrees from `from` to `to` about up, -180 to 180.
 float turnBetween(Vector3 from, Vector3 to) {
-    const float d = std::fmod(Controls::heading(to) - Controls::heading(from) + 540.0f, 360.0f) - 180.0f;
-    return d;
+    return std::fmod(Controls::heading(to) - Controls::heading(from) + 540.0f, 360.0f) - 180.0f;
 }
 constexpr float kBounceFrom = 2;  // metres a second into a wall: slower ones only stop there
 constexpr float kKnockFade = 6;   // per second: how fast a bounce dies away
