@@ -259,6 +259,28 @@ TEST_F(KitsTest, TheCameraFollowsTheFirstTargetOnScreen) {
     EXPECT_NEAR(camera->object().transform().position().x, 100, 1e-3);
 }
 
+TEST_F(KitsTest, BackingUpAndTurningTheCameraStaysBehindTheCar) {
+    DrivingController* car = nullptr;
+    FollowCamera* camera = nullptr;
+    test::loadScene(engine, "Kits", [&](Scene& s) {
+        panel = &s.createObject("Controls");
+        body = &s.createObject("Body");
+        physics = &body->addComponent<PhysicsBody>();
+        car = &body->addComponent<DrivingController>();
+        car->controlPanel = panel;
+        camera = &s.createObject("Camera").addComponent<FollowCamera>();
+        camera->targets = {body};
+    });
+    input.brake = 1;
+    input.steer = 1;
+    seconds(3);
+    ASSERT_LT(car->speed(), 0) << "backing up";
+    const Vector3 toCamera = camera->object().transform().position() - at();
+    const Vector3 ahead = body->transform().forward();
+    EXPECT_LT(Vector3::dot(Vector3{toCamera.x, 0, toCamera.z}.normalized(), Vector3{ahead.x, 0, ahead.z}.normalized()), -0.9f)
+        << "behind the car, looking the way it faces";
+}
+
 TEST_F(KitsTest, TheBeaconStandsOnTheLastGoalShowingAndIsOffWhileNoneIs) {
     Emitter* light = nullptr;
     SceneObject* beacon = nullptr;
