@@ -387,6 +387,16 @@ def model_flying_sleigh():
     return m
 
 
+def model_flying_sleigh_landed():
+    """The flying sleigh as Santa left it to walk the gift to the door: no driver."""
+    m = Model()
+    sledge_body(m, tinted=False)
+    box(m, mat('#3A6FD8'), (0, 1.2, -1.0), (0.6, 0.5, 0.5))
+    box(m, mat(GOLD), (0, 1.2, -1.0), (0.62, 0.08, 0.52))
+    team(m, (0, 0.5, 0), pairs=2, flying=True)
+    return m
+
+
 def model_truck():
     m = Model()
     body, white, gold, black = mat(WHITE, tint=True), mat(WHITE), mat(GOLD), mat(BLACK)
@@ -629,7 +639,7 @@ def model_arrow():
 MODELS = {
     'santa': model_santa, 'santa_seated': model_santa_seated, 'reindeer': model_reindeer,
     'sledge': model_sledge, 'sledge_holly': model_sledge_holly, 'sledge_glider': model_sledge_glider,
-    'sledge_aurora': model_sledge_aurora, 'flying_sleigh': model_flying_sleigh, 'truck': model_truck,
+    'sledge_aurora': model_sledge_aurora, 'flying_sleigh': model_flying_sleigh, 'flying_sleigh_landed': model_flying_sleigh_landed, 'truck': model_truck,
     'gift': model_gift, 'gift_pile': model_gift_pile, 'coin': model_coin,
     'house': model_house, 'delivery_house': model_delivery_house, 'tree': model_tree,
     'street_lamp': model_street_lamp, 'snowman': model_snowman, 'fence': model_fence,

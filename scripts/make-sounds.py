@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Synthesises the game's sound effects into content/sounds/ as OGG Vorbis
 (mono, 44100 Hz): the sleigh bells, the truck's engine, the wind of flight
-and the footsteps in the snow (loops), and the click, the coin's chime, the
-door knock and the child's cheer (played once). The music is made by
+the footsteps in the snow and the snow thrown up off the road (loops), and
+the click, the coin's chime, the door knock, the child's cheer and a vehicle
+hitting a wall (played once). The music is made by
 scripts/make-music.py.
 
 A developer runs it by hand after changing a sound, and commits the files;
@@ -186,6 +187,25 @@ def snow_steps(rng):
     return normalise(loop, rms_db=-22)
 
 
+def snow_plough(rng):
+    """Deep snow thrown up by runners off the road: a broad hiss with a low
+    churn under it, swelling a little four times a second; one second."""
+    n = RATE
+    noise = [rng.uniform(-1, 1) for _ in range(n)]
+    hiss = Resonator(2600, 2400)
+    churn = Resonator(260, 220)
+    out = [0.0] * n
+    for lap in range(2):
+        for i in range(n):
+            t = i / RATE
+            h = hiss(noise[i])
+            c = churn(noise[i])
+            swell = 0.75 + 0.25 * math.sin(TAU * 4 * t)  # four to the second: the loop has no seam
+            if lap == 1:
+                out[i] = swell * (1.6 * h + 2.4 * c)
+    return normalise(out, rms_db=-20)
+
+
 # --- Played once --------------------------------------------------------------
 
 def click(rng):
@@ -258,9 +278,21 @@ def child_cheer(rng, lead_in=1.0):
     return fade(normalise(out, peak_db=-5), out=0.08)
 
 
+def wall_thud(rng):
+    """A vehicle hitting a wall: a low, dull knock of wood and packed snow,
+    with a short scrape after it."""
+    s = damped(62, 0.07, 0.45)
+    mix(s, damped(118, 0.04, 0.25), 0, 0.6)
+    mix(s, [rng.uniform(-1, 1) * math.exp(-i / RATE / 0.004) for i in range(int(0.05 * RATE))], 0, 0.5)
+    scrape = Resonator(1400, 1200)
+    mix(s, [scrape(rng.uniform(-1, 1)) * 2.5 * math.exp(-i / RATE / 0.08) for i in range(int(0.3 * RATE))], 0.03, 0.35)
+    return fade(normalise(s, peak_db=-4))
+
+
 SOUNDS = [('SledgeBells', sleigh_bells), ('TruckEngine', truck_engine), ('Wind', wind),
           ('SnowSteps', snow_steps), ('Click', click), ('CoinChime', coin_chime),
-          ('DoorKnock', door_knock), ('ChildCheer', child_cheer)]
+          ('DoorKnock', door_knock), ('ChildCheer', child_cheer), ('SnowPlough', snow_plough),
+          ('WallThud', wall_thud)]
 
 
 def serial(name):

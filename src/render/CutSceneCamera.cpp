@@ -17,6 +17,8 @@ constexpr float kPortraitStepBack = 0.6f;  // how much further off at 9:16
 constexpr float kShortOf = 0.5f;        // metres: an eye pulled in stops this short of what is in the way
 constexpr float kBehindSubject = 2;     // and stays at least this far behind the subject
 constexpr float kAloft = 8;             // metres up: what is higher flies
+constexpr float kOffWall = 1.5f;        // metres: the eye keeps at least this far from a house's wall
+constexpr float kInFrame = 0.85f;       // how far out from the middle (of 1) what a shot frames may stand
 // Eased from 0 to 1 over a shot: a slow start and a slow end.
 float ease(float s) { return s * s * (3 - 2 * s); }
 }  // namespace
@@ -99,16 +101,22 @@ CameraView CutSceneCamera::view(const ShotScene& scene, float aspect, std::span<
         v.fovY += kPortraitWidening * p;
         v.eye = v.target + (v.eye - v.target) * (1 + kPortraitStepBack * p);
     }
-    for (const Obstacle& o : obstacles) {
-        // Out of any house the eye would be in, the shortest way.
-        const glm::vec2 along(-o.across.y, o.across.x), f = glm::vec2(v.eye.x, v.eye.z) - o.centre;
-        const glm::vec2 p(glm::dot(f, o.across), glm::dot(f, along));
-        const glm::vec2 room = o.half - glm::abs(p);
-        if (room.x <= 0 || room.y <= 0 || v.eye.y > o.height) continue;
-        const glm::vec2 out = room.x < room.y ? o.across * ((p.x < 0 ? -1.0f : 1.0f) * (room.x + 0.8f))
-                                              : along * ((p.y < 0 ? -1.0f : 1.0f) * (room.y + 0.8f));
-        v.eye += glm::vec3(out.x, 0, out.y);
-    }
+    // Out of any house the eye would be in or at arm's length of, the
+    // shortest way, to kOffWall from its wall (twice: out of one can be
+    // into the next).
+    const auto offTheWalls = [&] {
+        for (int pass = 0; pass < 2; ++pass)
+            for (const Obstacle& o : obstacles) {
+                const glm::vec2 along(-o.across.y, o.across.x), f = glm::vec2(v.eye.x, v.eye.z) - o.centre;
+                const glm::vec2 p(glm::dot(f, o.across), glm::dot(f, along));
+                const glm::vec2 room = o.half + glm::vec2(kOffWall) - glm::abs(p);
+                if (room.x <= 0 || room.y <= 0 || v.eye.y > o.height) continue;
+                const glm::vec2 out = room.x < room.y ? o.across * ((p.x < 0 ? -1.0f : 1.0f) * (room.x + 0.01f))
+                                                      : along * ((p.y < 0 ? -1.0f : 1.0f) * (room.y + 0.01f));
+                v.eye += glm::vec3(out.x, 0, out.y);
+            }
+    };
+    offTheWalls();
     if (!obstacles.empty()) {
         const float whole = glm::length(v.eye - v.target);
         if (ChaseCamera::clearance(v.target, v.eye, obstacles) < whole) {
@@ -127,9 +135,22 @@ CameraView CutSceneCamera::view(const ShotScene& scene, float aspect, std::span<
                 const float clear = ChaseCamera::clearance(at, v.eye, obstacles) - kShortOf;
                 if (clear > kBehindSubject) v.eye = at + back * clear;
             }
+            // Where that went, still off every wall.
+            offTheWalls();
         }
     }
     v.update();
+    if (kind == ShotKind::Orbit || kind == ShotKind::Walker) {
+        // Moved off a wall the eye can lose what it frames: it turns
+        // towards it, half way from where it looked, until it is in.
+        const glm::vec3 subject = scene.subject + up * 0.8f;
+        for (int turn = 0; turn < 4; ++turn) {
+            const glm::vec4 c = v.viewProjection * glm::vec4(subject, 1);
+            if (c.w > 0 && std::abs(c.x / c.w) < kInFrame && std::abs(c.y / c.w) < kInFrame) break;
+            v.target = (v.target + subject) * 0.5f;
+            v.update();
+        }
+    }
     return v;
 }
 

@@ -11,9 +11,12 @@
 //   Walker  from beside where the subject goes, looking at it coming, then
 //           over its shoulder towards there
 //   From    from the subject's place, looking the way it faces
-// No shot looks from inside a house; one that would look through one is
-// taken from across the subject where that is clear, else from nearer, short
-// of it, while the subject stays in front. On a screen taller than
+// No shot looks from inside a house or from nearer than arm's length to its
+// wall; one that would look through one is taken from across the subject
+// where that is clear, else from nearer, short of it, while the subject
+// stays in front; and a shot moved off a wall turns to keep what it frames
+// in the picture. A route shot keeps clear of the houses along the whole
+// route, not only round where the player starts. On a screen taller than
 // wide the shots (but from) see wider and from further off.
 #pragma once
 

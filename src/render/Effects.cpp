@@ -8,6 +8,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/SceneObject.h"
+#include "platform/kits/DrivingController.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/ui/Emitter.h"
 #include "platform/ui/Model.h"
@@ -157,21 +158,27 @@ void Effects::addEmitter(const Emitter& e, const SceneObject& o, const SceneObje
         const glm::mat4 m = placementOf(o);
         const glm::vec3 side = glm::normalize(glm::vec3(m[0]));
         if (e.kind == EmitterKind::Spray) {
-            const float strength = std::clamp((speed - 1.5f) / 12, 0.0f, 1.0f);
+            // Off the road the runners plough deep snow: more of it, thrown higher and wider.
+            const DrivingController* driving = o.getComponent<DrivingController>();
+            const float deep = driving && driving->offRoad() ? 1.0f : 0.0f;
+            const float strength = std::clamp((speed - 1.5f) / (12 - 6 * deep), 0.0f, 1.0f);
             if (strength <= 0) return;
-            const glm::vec3 snow = hex(0xEEF3FB) * tint;
+            // Deep snow in the shade of the vehicle, so it shows against the lit snow round it.
+            const glm::vec3 snow = hex(deep > 0 ? 0xB4C2DA : 0xEEF3FB) * tint;
             const float halfWidth = (b.max.x - b.min.x) * 0.45f;
-            for (int i = 0; i < 72; ++i) {
+            const int count = deep > 0 ? 180 : 72;
+            for (int i = 0; i < count; ++i) {
                 const auto n = static_cast<std::uint32_t>(i);
                 const float phase = wrap(t * 2.3f + hash(n, 31), 1);
-                const float s = phase * 0.45f;  // seconds since it was thrown
+                const float s = phase * (0.45f + 0.35f * deep);  // seconds since it was thrown
                 const float outward = (i % 2 ? 1.0f : -1.0f);
                 const glm::vec3 start = glm::vec3(m * glm::vec4(outward * halfWidth, 0.1f, b.min.z + 0.5f + 0.6f * hash(n, 34), 1));
                 // Thrown up and out, carried on with most of the runner's speed.
-                const glm::vec3 p = start - velocity * s * 0.3f + side * outward * (0.8f + 1.6f * hash(n, 32)) * s +
-                                    glm::vec3(0, (2.0f + 1.5f * hash(n, 33)) * s - 4.9f * s * s, 0);
+                const glm::vec3 p = start - velocity * s * 0.3f + side * outward * (0.8f + 1.6f * hash(n, 32)) * (1 + deep) * s +
+                                    glm::vec3(0, (2.0f + 1.5f * hash(n, 33)) * (1 + 0.8f * deep) * s - 4.9f * s * s, 0);
                 if (p.y < 0) continue;
-                spark(list, camera, p, 0.1f + 0.45f * s, snow, 0.6f * (1 - phase) * strength);
+                spark(list, camera, p, (0.1f + 0.45f * s) * (1 + 0.5f * deep), snow,
+                      std::min(1.0f, 0.6f * (1 - phase) * strength * (1 + 0.4f * deep)));
             }
         } else {
             const glm::vec3 smoke = hex(0x8E98AE) * tint;
@@ -209,6 +216,29 @@ void Effects::addEmitter(const Emitter& e, const SceneObject& o, const SceneObje
             const glm::vec3 p = camera.eye + forward * ahead + right * across + up * (y * ahead / 7);
             const glm::vec3 axis = glm::normalize(glm::vec3(hash(n, 56) - 0.5f, 0.5f, hash(n, 57) - 0.5f));
             chip(list, p, axis, shown * (4 + 3 * hash(n, 58)), hex(kColours[i % 5]) * tint);
+        }
+        break;
+    }
+    case EmitterKind::Beacon: {
+        // A column of warm light from the ground to well above the goal,
+        // pulses running up it, and a ring turning round the goal. The discs
+        // grow with distance, so the beam still reads from far off.
+        const float top = std::max(at.y + kBeaconAbove, kBeaconLowest);
+        const glm::vec3 foot(at.x, 0, at.z);
+        if (!camera.seesSphere(foot + glm::vec3(0, top / 2, 0), top / 2 + 3)) return;
+        const glm::vec3 warm = hex(0xFFA532) * tint;
+        for (float y = 0.5f; y < top; y += 1.6f) {
+            const glm::vec3 p = foot + glm::vec3(0, y, 0);
+            const float d = glm::length(p - camera.eye);
+            const float pulse = 0.5f + 0.5f * std::sin(t * 3.0f - y * 0.25f);
+            const float fade = 1 - std::clamp((y - (top - 12)) / 12, 0.0f, 1.0f);  // soft at the top
+            spark(list, camera, p, 1.5f * (1 + d / 100), warm, (0.22f + 0.18f * pulse) * fade);
+        }
+        const glm::vec3 bright = hex(0xFFD36B) * tint;
+        for (int i = 0; i < 20; ++i) {
+            const float a = t * 0.8f + static_cast<float>(i) * kTau / 20;
+            const glm::vec3 p = at + glm::vec3(std::cos(a) * kBeaconRing, 0.6f, std::sin(a) * kBeaconRing);
+            spark(list, camera, p, 0.35f * (1 + glm::length(p - camera.eye) / 120), bright, 0.85f);
         }
         break;
     }

@@ -2,7 +2,7 @@
 // draw list's particle pass: snow falling round the camera, and what every
 // Emitter that is on asks for (glints on coins, a ring of sparks when one is
 // taken, stars at the pickup, snow thrown up behind runners, the truck's
-// exhaust, confetti at the win). Each particle is worked out afresh from the
+// exhaust, confetti at the win, the beacon on the next goal). Each particle is worked out afresh from the
 // game time, the emitter's object and its body's speed, never carried from
 // frame to frame: the same moment draws the same picture, and nothing in
 // the scene is written.
@@ -31,6 +31,9 @@ class Effects {
 public:
     static constexpr int kSnowFlakes = 900;
     static constexpr float kSnowBox = 18;  // metres each way, a little ahead of the camera
+    // A goal's beacon: how far its beam rises above the goal (and at the
+    // least above the ground), and the radius of its ring, in metres.
+    static constexpr float kBeaconAbove = 25, kBeaconLowest = 40, kBeaconRing = 4.5f;
 
     explicit Effects(const ModelLibrary& models);
 

@@ -509,6 +509,18 @@ bool FrameBuilder::findShot(Engine& engine, Frame& frame, double time) {
     }
     const std::size_t town = obstacles_.size();
     obstacles_.insert(obstacles_.end(), sceneHouses_.begin(), sceneHouses_.end());
+    // A route shot looks from along the whole route, far from what is
+    // followed: the houses round each of its points are in its way too.
+    if (shot->kind == ShotKind::Route)
+        for (const Cell& c : cells_) {
+            const bool near = std::any_of(scene.route.begin(), scene.route.end(), [&](const glm::vec3& p) {
+                return glm::length(glm::vec2(c.center.x - p.x, c.center.z - p.z)) < kCellSize + 40;
+            });
+            if (!near) continue;
+            for (std::uint32_t i = 0; i < c.itemCount; ++i)
+                if (const StaticItem& item = staticItems_[c.firstItem + i]; item.pass == Pass::Opaque && item.mesh == house_)
+                    obstacles_.push_back(obstacleOf(item.instance.model, models_.entry(house_).bounds));
+        }
     // Santa walks away from the vehicle he left, so a shot over his shoulder
     // looks from beside it: it keeps out of a vehicle standing on the ground
     // and clear above its roof (a truck's is higher than his head).
@@ -637,10 +649,13 @@ void FrameBuilder::build(Engine& engine, float aspect, Frame& frame) {
     forEachObject(engine, true, [&](const SceneObject& o) {
         addObject(o, frame, time);
         for (const auto& c : o.components()) {
-            if (const auto* e = dynamic_cast<const Emitter*>(c.get()); e && e->isActiveAndEnabled())
+            if (const auto* e = dynamic_cast<const Emitter*>(c.get()); e && e->isActiveAndEnabled()) {
+                // The goal's beacon shows the way in play; a cut-scene tells the story without it.
+                if (e->kind == EmitterKind::Beacon && !chased_) continue;
                 effects_.addEmitter(*e, o, followed_, cam, {time, engine.time().realTime()}, frame.list);
-            else if (const auto* env = dynamic_cast<const Environment*>(c.get()); env && env->enabled())
+            } else if (const auto* env = dynamic_cast<const Environment*>(c.get()); env && env->enabled()) {
                 if (const int depth = depthOf(o); depth >= environmentDepth) environment = env, environmentDepth = depth;
+            }
         }
     });
     frame.atmosphere = environment ? environment->atmosphere() : Atmosphere{};

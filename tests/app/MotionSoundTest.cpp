@@ -18,7 +18,8 @@ TEST(MotionSound, TheClipsThatFollowMotionAreKnownByName) {
         Kind kind;
     } cases[] = {
         {"SledgeBells", Kind::Bells}, {"TruckEngine", Kind::Engine}, {"Wind", Kind::Wind},
-        {"SnowSteps", Kind::Steps},   {"MenuMusic", Kind::Plain},    {"", Kind::Plain},
+        {"SnowSteps", Kind::Steps},   {"SnowPlough", Kind::Plough},  {"MenuMusic", Kind::Plain},
+        {"", Kind::Plain},
     };
     for (const auto& c : cases) EXPECT_EQ(MotionSound::kindOf(c.clip), c.kind) << c.clip;
 }
@@ -56,6 +57,13 @@ TEST(MotionSound, TheWindAlwaysBlowsAloftAndTheStepsOnlyWhileWalking) {
     EXPECT_EQ(MotionSound::steps(0).volume, 0);
     EXPECT_GT(MotionSound::steps(0.5f).volume, 0);
     EXPECT_GT(MotionSound::steps(1).pitch, MotionSound::steps(0.5f).pitch);  // quicker steps
+}
+
+TEST(MotionSound, TheSnowOffTheRoadHissesOnlyOffItAndLouderWithSpeed) {
+    EXPECT_EQ(MotionSound::plough(false, 1).volume, 0);
+    EXPECT_EQ(MotionSound::plough(true, 0).volume, 0);
+    EXPECT_GT(MotionSound::plough(true, 0.25f).volume, 0);
+    EXPECT_GT(MotionSound::plough(true, 0.5f).volume, MotionSound::plough(true, 0.25f).volume);
 }
 
 class MotionSoundOnABody : public ::testing::Test {
@@ -103,7 +111,7 @@ TEST_F(MotionSoundOnABody, TheThrottleCountsOnlyWhileTheVehicleIsDriven) {
 TEST_F(MotionSoundOnABody, WithGameTimeStoppedNothingThatFollowsMotionSounds) {
     body->velocity = {0, 0, 20};
     engine.time().setTimeScale(0);  // paused, or the win
-    for (const char* clip : {"SledgeBells", "TruckEngine", "Wind", "SnowSteps"})
+    for (const char* clip : {"SledgeBells", "TruckEngine", "Wind", "SnowSteps", "SnowPlough"})
         EXPECT_EQ(MotionSound::shape(clip, *sledge, engine).volume, 0) << clip;
 }
 

@@ -2,6 +2,14 @@
 #include <gtest/gtest.h>
 
 #include "app/desktop/RumbleCues.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/kits/ControlInput.h"
+#include "platform/kits/DrivingController.h"
+#include "platform/kits/SolidMap.h"
+#include "platform/math/Quaternion.h"
 #include "platform/physics/PhysicsBody.h"
 #include "support/GamePlayFixture.h"
 
@@ -74,6 +82,42 @@ TEST_F(RumbleCuesTest, AHeldVehicleStoppingForACutSceneIsNoCrash) {
     gm.setPlayerFrozen(true);
     body(gm).velocity = {};
     EXPECT_THAT(cues.read(engine), IsEmpty());
+}
+
+TEST_F(RumbleCuesTest, AHardHitOfAWallTheVehicleSlidesAlongIsACrash) {
+    GameManager& gm = boarded(AvailableMode::SLEDGE_MODE, 2);
+    SceneObject& vehicle = *gm.player.get();
+    // The face of the nearest house towards the vehicle, met at 30 degrees
+    // after a run-up of 20 m: it keeps most of its speed along the wall.
+    const Vector3 from = vehicle.transform().position();
+    const std::vector<Footprint> all = SolidMap::of(engine).solids();
+    ASSERT_FALSE(all.empty());
+    const Footprint house = *std::min_element(all.begin(), all.end(), [&](const Footprint& a, const Footprint& b) {
+        return (a.center - Vector2{from.x, from.z}).length() < (b.center - Vector2{from.x, from.z}).length();
+    });
+    const Vector2 x = house.axis, z{-house.axis.y, house.axis.x};
+    const Vector2 off = Vector2{from.x, from.z} - house.center;
+    const bool acrossX = std::abs(off.x * x.x + off.y * x.y) / house.half.x > std::abs(off.x * z.x + off.y * z.y) / house.half.y;
+    const Vector2 out = (acrossX ? x : z) * ((off.x * (acrossX ? x : z).x + off.y * (acrossX ? x : z).y) < 0 ? -1.0f : 1.0f);
+    const Vector2 along{-out.y, out.x};
+    const float depth = acrossX ? house.half.x : house.half.y;
+    const Vector2 way = along * std::cos(0.5236f) - out * std::sin(0.5236f);
+    const Vector2 start = house.center + out * (depth + 2.3f) - way * 20;
+    vehicle.transform().setPosition({start.x, from.y, start.y});
+    vehicle.transform().setRotation(Quaternion::euler({0, std::atan2(way.x, way.y) * 180 / 3.14159265f, 0}));
+    ControlInput::of(engine).throttle = 1;
+    cues.reset();
+    cues.read(engine);
+    const DrivingController& driving = *vehicle.getComponent<DrivingController>();
+    int crashes = 0;
+    float before = 0;
+    for (int step = 0; step < 150 && driving.hardHits() == 0; ++step) {
+        before = body(gm).velocity.magnitude();
+        for (const Cue c : frame()) crashes += c == Cue::Crash;
+    }
+    ASSERT_EQ(driving.hardHits(), 1u) << "it met the wall hard";
+    EXPECT_GT(body(gm).velocity.magnitude(), before / 2) << "and kept more than half its speed";
+    EXPECT_EQ(crashes, 1);
 }
 
 TEST_F(RumbleCuesTest, OutsideALevelThereIsNothingToAnswer) {

@@ -9,19 +9,25 @@
 #include <filesystem>
 #include <string>
 
+#include <fmt/format.h>
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
 
 #include "ads/core/CSUtility.h"
 #include "app/desktop/DesktopApp.h"
+#include "game/interactions/DeerChange.h"
+#include "game/level/SavedProgress.h"
 #include "menus/PlayerSettings.h"
 #include "platform/kits/ControlInput.h"
 #include "platform/kits/FollowCamera.h"
+#include "platform/kits/SolidMap.h"
 #include "platform/physics/Collider.h"
 #include "platform/services/AdService.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/CountUp.h"
+#include "platform/ui/Emitter.h"
 #include "platform/ui/Model.h"
+#include "platform/ui/Shot.h"
 #include "platform/ui/Text.h"
 #include "render/FrameBuilder.h"
 #include "render/ModelLibrary.h"
@@ -230,6 +236,143 @@ TEST_F(WorldRenderTest, AFlyingSleighsShadowDarkensTheGroundBelowItInThePicture)
     EXPECT_LT(lighter, darker / 50);
     EXPECT_LT(y1, 714) << "the whole blob in the picture";
     EXPECT_GT(x1 - x0, 40);
+}
+
+// The next goal carries a beacon that reads from the air: from the fly
+// camera the beam over the pickup ahead is in the picture, and drawn with
+// and without it the frame differs along the beam, warmer where it is.
+TEST_F(WorldRenderTest, TheNextGoalsBeaconIsSeenFromTheFlyCamera) {
+    GameManager& gm = boarded(AvailableMode::FLY_MODE, 0);
+    runSeconds(1);
+    const SceneObject& pickup = at("FlyLevels/Level 0/Pickup");
+    SceneObject& beacon = at("FlyLevels/Level 0/GoalBeacon");
+    ASSERT_LT(glm::length(placeOf(beacon) - placeOf(pickup)), 0.01f) << "on the next goal";
+    const render::Frame& f = frameNow();
+    const glm::vec3 foot(placeOf(pickup).x, 0, placeOf(pickup).z);
+    ASSERT_TRUE(seen(f.camera, foot + glm::vec3(0, placeOf(pickup).y, 0))) << "the beam at the pickup's height is in view";
+    EXPECT_GT(particlesNear(f, foot + glm::vec3(0, placeOf(pickup).y * 0.5f, 0), placeOf(pickup).y * 0.5f + 1), 30u);
+    const glm::vec2 mid = onScreen(f.camera, foot + glm::vec3(0, placeOf(pickup).y, 0));
+    const int cx = static_cast<int>((mid.x + 1) * 0.5f * 1280), cy = static_cast<int>((1 - mid.y) * 0.5f * 720);
+    draw("goal-beacon");
+    SDL_Surface* with = picture;
+    picture = nullptr;
+    beacon.getComponent<Emitter>()->setEnabled(false);
+    draw("goal-beacon-off");
+    int warmer = 0;
+    for (int y = std::max(0, cy - 60); y < std::min(720, cy + 60); y += 2)
+        for (int x = std::max(0, cx - 30); x < std::min(1280, cx + 30); x += 2) {
+            const auto* a = static_cast<const Uint8*>(with->pixels) + y * with->pitch + x * 4;
+            const auto* b = static_cast<const Uint8*>(picture->pixels) + y * picture->pitch + x * 4;
+            warmer += (a[0] - a[2]) - (b[0] - b[2]) > 12 ? 1 : 0;
+        }
+    SDL_FreeSurface(with);
+    EXPECT_GT(warmer, 40) << "pixels along the beam, every second each way, warmer with it";
+    (void)gm;
+}
+
+// Every cut-scene of every level, the opening, the pickup and the ending,
+// sampled through its shots: the camera never stands in a house or nearer
+// than arm's length to a wall below its roof, and a shot that frames
+// something (round the vehicle, Santa walking) has it in the picture.
+class CutSceneShotsTest : public WorldRenderTest {
+protected:
+    static constexpr float kNear = 1.0f;  // metres from a wall the lens keeps at the least
+    std::vector<std::string> faults;
+    std::string where;
+
+    const Shot* shotOn() {
+        const Shot* on = nullptr;
+        engine.forEachLiveObject([&](SceneObject& o) {
+            if (const Shot* s = o.getComponent<Shot>(); !on && s && s->isActiveAndEnabled()) on = s;
+        });
+        return on;
+    }
+    const SceneObject* followed() {
+        const SceneObject* f = nullptr;
+        engine.forEachLiveObject([&](SceneObject& o) {
+            const FollowCamera* c = o.getComponent<FollowCamera>();
+            if (f || !c) return;
+            for (const Ref<SceneObject>& t : c->targets)
+                if (const SceneObject* s = t.get(); s && s->activeInHierarchy()) {
+                    f = s;
+                    return;
+                }
+        });
+        return f;
+    }
+    // Samples the shots on over the next `seconds`.
+    void sample(double seconds) {
+        const std::vector<Footprint> houses = SolidMap::of(engine).solids();
+        for (double t = 0; t < seconds; t += 0.5) {
+            runSeconds(0.5);
+            const Shot* shot = shotOn();
+            if (!shot) continue;
+            const render::CameraView& v = frameNow().camera;
+            for (const Footprint& h : houses) {
+                if (v.eye.y > h.top) continue;
+                Footprint lens{{v.eye.x, v.eye.z}, {1, 0}, {kNear, kNear}};
+                if (lens.separation(h).length() > 0)
+                    faults.push_back(fmt::format("{} {} at {:.1f} s: the camera at {:.1f}, {:.1f}, {:.1f} is within {} m of a house at {:.1f}, {:.1f}",
+                                                 where, shot->object().name(), t, v.eye.x, v.eye.y, v.eye.z, kNear, h.center.x, h.center.y));
+            }
+            if (shot->kind == ShotKind::Route || shot->kind == ShotKind::From) continue;
+            const SceneObject* subject = shot->kind == ShotKind::Walker && shot->subject ? shot->subject.get() : followed();
+            if (subject && !seen(v, placeOf(*subject) + glm::vec3(0, 0.8f, 0)))
+                faults.push_back(fmt::format("{} {} at {:.1f} s: {} is out of the picture", where, shot->object().name(), t, subject->name()));
+        }
+    }
+};
+
+TEST_F(CutSceneShotsTest, EveryShotOfEveryLevelKeepsItsSubjectInThePictureAndEveryWallOutOfTheLens) {
+    const struct {
+        AvailableMode mode;
+        const char* levels;
+        const char* ending;
+        float stopsShort;
+    } modes[] = {
+        {AvailableMode::SLEDGE_MODE, "Levels", "Ending_CutScene", 5},
+        {AvailableMode::RACING_MODE, "RacingLevels", "Ending_CutScene", 5},
+        {AvailableMode::TRUCK_MODE, "TruckLevels", "EndingCutScene", 6.5f},
+        {AvailableMode::FLY_MODE, "FlyLevels", "Ending_CutScene", 0},
+    };
+    for (const auto& m : modes)
+        for (int level = 0; level < 10; ++level) {
+            const std::string root = std::string(m.levels) + "/Level " + std::to_string(level);
+            where = root + " opening";
+            play(m.mode, level);
+            sample(9);
+            prefs().setInt(keys::currency, 120);
+            GameManager& gm = boarded(m.mode, level);
+            // The stops first, then the pickup and the ending, as the level has them.
+            std::vector<std::string> stops;
+            for (const auto& stage : at(root).children())
+                if (stage->getComponent<DeerChange>()) stops.push_back(stage->path());
+            for (const std::string& stop : stops) {
+                where = stop;
+                enter(stop);
+                sample(6);
+                runSeconds(8);
+            }
+            where = root + " pickup";
+            enter(root + "/Pickup");
+            sample(6);
+            runSeconds(8);
+            const Transform& delivery = at(root + "/Delivery").transform();
+            Transform& vehicle = gm.player->transform();
+            if (m.mode != AvailableMode::FLY_MODE) {
+                Vector3 ahead = delivery.forward();
+                ahead.y = 0;
+                vehicle.setPosition(delivery.position() - ahead.normalized() * m.stopsShort);
+                vehicle.setRotation(delivery.rotation());
+            } else {
+                vehicle.setPosition(delivery.position());
+            }
+            frames(1);
+            where = root + " ending";
+            enter(root + "/Delivery");
+            sample(9);
+        }
+    for (const std::string& f : faults) ADD_FAILURE() << f;
 }
 
 // From high up the streets below are whole: along each, a quarter of its

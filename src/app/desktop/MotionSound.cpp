@@ -32,6 +32,7 @@ MotionSound::Kind MotionSound::kindOf(std::string_view clip) {
     if (clip == "TruckEngine") return Kind::Engine;
     if (clip == "Wind") return Kind::Wind;
     if (clip == "SnowSteps") return Kind::Steps;
+    if (clip == "SnowPlough") return Kind::Plough;
     return Kind::Plain;
 }
 
@@ -58,6 +59,12 @@ SoundShape MotionSound::steps(float speed) {
     return {0.35f + 0.65f * s, 0.75f + 0.35f * s};
 }
 
+SoundShape MotionSound::plough(bool offRoad, float speed) {
+    const float s = clamp01(speed);
+    if (!offRoad || s < 0.05f) return {0, 1};
+    return {0.4f + 0.6f * s, 0.85f + 0.3f * s};
+}
+
 SoundShape MotionSound::shape(std::string_view clip, SceneObject& object, Engine& engine) {
     const Kind kind = kindOf(clip);
     if (kind == Kind::Plain) return {};
@@ -71,6 +78,10 @@ SoundShape MotionSound::shape(std::string_view clip, SceneObject& object, Engine
     case Kind::Bells: return bells(speed);
     case Kind::Wind: return wind(speed);
     case Kind::Steps: return steps(speed);
+    case Kind::Plough: {
+        const auto* driving = body->getComponent<DrivingController>();
+        return plough(driving && driving->offRoad(), speed);
+    }
     case Kind::Engine: {
         const auto* driving = body->getComponent<DrivingController>();
         const bool driven = driving && Controls::driven(*body, driving->controlPanel);

@@ -2,7 +2,8 @@
 // ring louder and a little quicker with the sledge's speed and are silent at
 // rest; the truck's engine idles while it is driven and its pitch climbs with
 // speed and throttle; the wind of flight swells with speed; the steps in the
-// snow sound while Santa walks, quicker as he goes faster. The scene is only
+// snow sound while Santa walks, quicker as he goes faster; the snow thrown up
+// off the road hisses only while a vehicle runs off it, louder as it goes faster. The scene is only
 // read: the velocity of the nearest physics body at or above the sound's
 // object, its controller's top speed, and the throttle while the body is
 // driven. With game time stopped (paused, won) nothing moves and these loops
@@ -25,7 +26,7 @@ struct SoundShape {
 
 class MotionSound {
 public:
-    enum class Kind { Plain, Bells, Engine, Wind, Steps };
+    enum class Kind { Plain, Bells, Engine, Wind, Steps, Plough };
     // By clip name, as the scenes name them.
     static Kind kindOf(std::string_view clip);
 
@@ -39,6 +40,7 @@ public:
     static SoundShape engine(bool running, float speed, float throttle);
     static SoundShape wind(float speed);
     static SoundShape steps(float speed);
+    static SoundShape plough(bool offRoad, float speed);
 };
 
 }  // namespace yt

@@ -4,6 +4,7 @@
 #include "game/level/GameManager.h"
 #include "game/level/SavedProgress.h"
 #include "platform/core/Engine.h"
+#include "platform/kits/DrivingController.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/store/SettingsStore.h"
 
@@ -37,8 +38,13 @@ std::vector<RumbleCues::Cue> RumbleCues::read(Engine& engine) {
     const PhysicsBody* physics = body ? body->getComponent<PhysicsBody>() : nullptr;
     const float speed = physics ? physics->velocity.magnitude() : 0;
     const bool held = !physics || physics->isKinematic;
-    if (!first && body_.get() == body && !held && !held_ && speed_ >= kCrashFrom && speed <= speed_ / 2)
+    const DrivingController* driving = body ? body->getComponent<DrivingController>() : nullptr;
+    const std::uint32_t hits = driving ? driving->hardHits() : 0;
+    const bool sameBody = body_.get() == body;
+    if (!first && sameBody && !held && !held_ &&
+        ((speed_ >= kCrashFrom && speed <= speed_ / 2) || hits > hits_))
         cues.push_back(Cue::Crash);
+    hits_ = hits;
     // A frame without game time (paused, in the background) moves nothing: the last speed stands.
     if (engine.time().deltaTime() > 0 || !(body_.get() == body)) {
         body_ = body;

@@ -2,7 +2,8 @@
 // each frame and never written: a coin taken (the balance rising while a
 // level is in play), the gift picked up (a pickup's latch closing) and a
 // crash (the player's vehicle losing half its speed and more from one frame
-// to the next while it is not held: more than its brakes can take off).
+// to the next while it is not held: more than its brakes can take off; or a
+// hard hit of a wall that it slides on along).
 // The first reading in a scene, or after a reset, only takes its bearings.
 #pragma once
 
@@ -37,6 +38,7 @@ private:
     Ref<SceneObject> body_;           // the player's, at the last reading
     float speed_ = 0;
     bool held_ = true;
+    std::uint32_t hits_ = 0;  // its controller's hard hits
 };
 
 }  // namespace yt

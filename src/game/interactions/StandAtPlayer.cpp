@@ -1,6 +1,7 @@
 #include "game/interactions/StandAtPlayer.h"
 
 #include <cmath>
+#include <string_view>
 
 #include <fmt/format.h>
 
@@ -10,14 +11,38 @@
 
 namespace yt {
 
+namespace {
+// The object at `path` ("A/B") below `from`, by the children's names.
+SceneObject* below(SceneObject& from, std::string_view path) {
+    SceneObject* at = &from;
+    while (at && !path.empty()) {
+        const std::size_t cut = path.find('/');
+        const std::string_view name = path.substr(0, cut);
+        SceneObject* next = nullptr;
+        for (const auto& child : at->children())
+            if (child->name() == name) {
+                next = child.get();
+                break;
+            }
+        at = next;
+        path = cut == std::string_view::npos ? std::string_view{} : path.substr(cut + 1);
+    }
+    return at == &from ? nullptr : at;
+}
+}  // namespace
+
 void StandAtPlayer::onEnable() {
     const GameManager* gm = GameManager::instance();
-    const SceneObject* player = gm ? gm->player.get() : nullptr;
+    SceneObject* player = gm ? gm->player.get() : nullptr;
     if (!player) {
         if (!reported_)
             engine().log().error(fmt::format("StandAtPlayer on {}: no player to stand at; it stays where it is", object().path()));
         reported_ = true;
         return;
+    }
+    if (!replaces.empty()) {
+        if (SceneObject* seated = below(*player, replaces)) seated->setActive(false);
+        else engine().log().error(fmt::format("StandAtPlayer on {}: the player has no '{}' to replace", object().path(), replaces));
     }
     const Transform& at = player->transform();
     Transform& self = object().transform();
@@ -33,7 +58,7 @@ void StandAtPlayer::onEnable() {
 }
 
 void StandAtPlayer::describe(TypeBuilder<StandAtPlayer>& t) {
-    t.field("offset", &StandAtPlayer::offset).field("reach", &StandAtPlayer::reach);
+    t.field("offset", &StandAtPlayer::offset).field("reach", &StandAtPlayer::reach).field("replaces", &StandAtPlayer::replaces);
 }
 
 }  // namespace yt

@@ -6,7 +6,12 @@
 // the figures stay upright on a sloping vehicle. With a `reach` above 0, a
 // vehicle farther than that from where the object stands (a scripted run
 // that only says the vehicle arrived) leaves it at its place in the scene.
+// `replaces` names a child of the vehicle that this figure is (the seated
+// driver, for Santa getting out to walk the gift to the door): it is
+// switched off as this comes on, so there are never two of him.
 #pragma once
+
+#include <string>
 
 #include "platform/core/Component.h"
 #include "platform/math/Vector3.h"
@@ -18,6 +23,7 @@ class StandAtPlayer final : public Component {
 public:
     Vector3 offset;
     float reach = 0;  // metres; 0: any distance
+    std::string replaces;  // a path below the player's vehicle; empty: none
 
     void onEnable() override;
 

@@ -5,6 +5,7 @@
 #include "platform/kits/DrivingController.h"
 #include "platform/kits/FlyingController.h"
 #include "platform/kits/FollowCamera.h"
+#include "platform/kits/GoalBeacon.h"
 #include "platform/kits/MiniMap.h"
 #include "platform/kits/PlayerInput.h"
 #include "platform/kits/RouteGuide.h"
@@ -23,6 +24,7 @@ void registerKitTypes(TypeRegistry& registry) {
     registry.add<Altimeter>("Altimeter");
     registry.add<AIRacer>("AIRacer");
     registry.add<RouteGuide>("RouteGuide");
+    registry.add<GoalBeacon>("GoalBeacon");
     registry.add<FollowCamera>("FollowCamera");
     registry.add<TouchControl>("TouchControl");
 }

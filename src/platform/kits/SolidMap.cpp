@@ -47,8 +47,8 @@ Vector2 Footprint::separation(const Footprint& other) const {
 
 const std::vector<SolidMap::ModelBox>& SolidMap::solidModels() {
     static const std::vector<ModelBox> boxes = {
-        {"house", -3.8f, -3.3f, 3.8f, 4.23f},
-        {"delivery_house", -4.3f, -3.55f, 4.3f, 4.48f},
+        {"house", -3.8f, -3.3f, 3.8f, 4.23f, 7.23f},
+        {"delivery_house", -4.3f, -3.55f, 4.3f, 4.48f, 7.63f},
     };
     return boxes;
 }
@@ -60,7 +60,8 @@ std::optional<Footprint> SolidMap::footprintOf(std::string_view model, const Tra
     const Vector3 at = t.transformPoint({(box->minX + box->maxX) / 2, 0, (box->minZ + box->maxZ) / 2});
     const Vector3 right = t.right(), scale = t.lossyScale();
     return Footprint{{at.x, at.z}, unitOr({right.x, right.z}, {1, 0}),
-                     {(box->maxX - box->minX) / 2 * std::abs(scale.x), (box->maxZ - box->minZ) / 2 * std::abs(scale.z)}};
+                     {(box->maxX - box->minX) / 2 * std::abs(scale.x), (box->maxZ - box->minZ) / 2 * std::abs(scale.z)},
+                     at.y + box->top * std::abs(scale.y)};
 }
 
 std::optional<Footprint> SolidMap::bodyOf(const SceneObject& body) {
@@ -71,6 +72,18 @@ std::optional<Footprint> SolidMap::bodyOf(const SceneObject& body) {
         return Footprint{{s.center.x, s.center.z}, unitOr({s.axes[0].x, s.axes[0].z}, {1, 0}), {s.halfExtents.x, s.halfExtents.z}};
     }
     return std::nullopt;
+}
+
+float SolidMap::lowestOf(const SceneObject& body) {
+    for (const Collider* c : body.getComponents<Collider>()) {
+        if (c->isTrigger || !c->enabled()) continue;
+        const WorldShape s = c->worldShape();
+        if (s.kind == WorldShape::Kind::Sphere) return s.center.y - s.radius;
+        const float reach = std::abs(s.axes[0].y) * s.halfExtents.x + std::abs(s.axes[1].y) * s.halfExtents.y +
+                            std::abs(s.axes[2].y) * s.halfExtents.z;
+        return s.center.y - reach;
+    }
+    return body.transform().position().y;
 }
 
 SolidMap SolidMap::of(Engine& engine) {
@@ -89,7 +102,8 @@ std::vector<Footprint> SolidMap::housesOf(const TownPlan& town) {
         const Vector2 x{std::cos(yaw), -std::sin(yaw)}, z{std::sin(yaw), std::cos(yaw)};
         const Vector2 mid = x * ((house.minX + house.maxX) / 2 * p.scale) + z * ((house.minZ + house.maxZ) / 2 * p.scale);
         houses.push_back({{p.position.x + mid.x, p.position.z + mid.y}, x,
-                          {(house.maxX - house.minX) / 2 * p.scale, (house.maxZ - house.minZ) / 2 * p.scale}});
+                          {(house.maxX - house.minX) / 2 * p.scale, (house.maxZ - house.minZ) / 2 * p.scale},
+                          p.position.y + house.top * p.scale});
     }
     return houses;
 }
@@ -120,7 +134,14 @@ std::vector<Footprint> SolidMap::solids() const {
     return all;
 }
 
-Vector3 SolidMap::clear(const Footprint& body, Vector3 velocity, float step) const {
+std::optional<float> SolidMap::roofUnder(const Footprint& body) const {
+    std::optional<float> highest;
+    for (const Footprint& s : solids())
+        if (body.separation(s) != Vector2{} && (!highest || s.top > *highest)) highest = s.top;
+    return highest;
+}
+
+Vector3 SolidMap::clear(const Footprint& body, Vector3 velocity, float step, float above) const {
     if (step <= 0) return velocity;
     Footprint moved = body;
     moved.center += Vector2{velocity.x, velocity.z} * step;
@@ -128,7 +149,7 @@ Vector3 SolidMap::clear(const Footprint& body, Vector3 velocity, float step) con
     const float near = body.half.length() + Vector2{velocity.x, velocity.z}.length() * step;
     std::vector<Footprint> met;
     const auto consider = [&](const Footprint& s) {
-        if ((s.center - moved.center).length() < near + s.half.length()) met.push_back(s);
+        if (s.top > above && (s.center - moved.center).length() < near + s.half.length()) met.push_back(s);
     };
     for (const Footprint& s : *fixed_) consider(s);
     for (const Ref<SceneObject>& ref : placed_)

@@ -1,7 +1,8 @@
 // SolidMap: what vehicles and Santa on foot cannot pass through: the houses
 // of the town (TownPlan's, the same the renderer draws) and the scene's own
-// houses (a delivery point's), each as a box on the ground. A body meeting one
-// head on stops at its wall; meeting it at a slant, it slides along it. The
+// houses (a delivery point's), each as a box on the ground as high as its
+// roof. A body meeting one head on stops at its wall; meeting it at a slant,
+// it slides along it; a body in the air above a roof passes over it. The
 // houses never stand on the route, so the way through a level stays open.
 #pragma once
 
@@ -27,6 +28,7 @@ struct Footprint {
     Vector2 center;      // world x and z
     Vector2 axis{1, 0};  // the box's own x on the ground, unit; its z is square to it
     Vector2 half;        // half sizes along its own x and z
+    float top = 1e30f;   // how high its walls reach
 
     // The shortest move that takes this box clear of `other`; zero when they
     // are apart (touching counts as apart).
@@ -42,12 +44,15 @@ public:
     struct ModelBox {
         std::string_view model;
         float minX, minZ, maxX, maxZ;
+        float top;  // the roof's ridge
     };
     static const std::vector<ModelBox>& solidModels();
     // The footprint of `model` placed by `t`, if the model is solid.
     static std::optional<Footprint> footprintOf(std::string_view model, const Transform& t);
     // The footprint of a moving body: its first enabled collider that is not a trigger.
     static std::optional<Footprint> bodyOf(const SceneObject& body);
+    // How low that collider reaches, world y; its object's place without one.
+    static float lowestOf(const SceneObject& body);
 
     // The loaded scenes' solids: the town's houses and every object whose
     // Model is solid, as found once a scene (SceneTown); cheap to copy.
@@ -64,8 +69,11 @@ public:
 
     // The velocity that moves `body` on for `step` seconds without entering a
     // solid: the part that would go into a wall is taken away (and a body
-    // found inside one is led out).
-    Vector3 clear(const Footprint& body, Vector3 velocity, float step) const;
+    // found inside one is led out). A body whose lowest point is `above`
+    // passes over the solids whose top is lower.
+    Vector3 clear(const Footprint& body, Vector3 velocity, float step, float above = -1e30f) const;
+    // The highest top of the solids under `body` (what it would land on); none when it is over none.
+    std::optional<float> roofUnder(const Footprint& body) const;
     // The solids now: the fixed ones, and the placed ones that are active, where they stand.
     std::vector<Footprint> solids() const;
 

@@ -16,7 +16,8 @@ void Emitter::describe(TypeBuilder<Emitter>& t) {
                  {"stars", EmitterKind::Stars},
                  {"spray", EmitterKind::Spray},
                  {"exhaust", EmitterKind::Exhaust},
-                 {"confetti", EmitterKind::Confetti}})
+                 {"confetti", EmitterKind::Confetti},
+                 {"beacon", EmitterKind::Beacon}})
         .field("color", &Emitter::color);
 }
 

@@ -9,6 +9,8 @@
 //   exhaust   puffs from the back of its object (the truck)
 //   confetti  confetti falling in front of the camera, from when it came on
 //             (the win panel), on the real clock: the win stops game time
+//   beacon    a beam of light from the ground up through its object and a
+//             ring turning round it (the next goal), seen from the road and the air
 #pragma once
 
 #include "platform/core/Component.h"
@@ -17,7 +19,7 @@
 
 namespace yt {
 
-enum class EmitterKind { Sparkle, Burst, Stars, Spray, Exhaust, Confetti };
+enum class EmitterKind { Sparkle, Burst, Stars, Spray, Exhaust, Confetti, Beacon };
 
 class Emitter final : public Component {
 public:

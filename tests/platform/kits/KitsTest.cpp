@@ -5,14 +5,17 @@
 
 #include "platform/kits/AIRacer.h"
 #include "platform/kits/ControlInput.h"
+#include "platform/kits/Controls.h"
 #include "platform/kits/DrivingController.h"
 #include "platform/kits/FlyingController.h"
 #include "platform/kits/FollowCamera.h"
+#include "platform/kits/GoalBeacon.h"
 #include "platform/ui/ChaseRig.h"
 #include "platform/kits/RouteGuide.h"
 #include "platform/kits/WalkingController.h"
 #include "platform/math/Quaternion.h"
 #include "platform/physics/PhysicsBody.h"
+#include "platform/ui/Emitter.h"
 #include "platform/ui/Look.h"
 #include "support/TestScene.h"
 
@@ -145,15 +148,16 @@ TEST_F(KitsTest, ACarSpeedsUpToItsTopSpeedAndNoFurther) {
     EXPECT_NEAR(at().z - z, car.topSpeed, 1.0);
 }
 
-TEST_F(KitsTest, SteeringTurnsAMovingCarButNotAStandingOne) {
+TEST_F(KitsTest, SteeringTurnsAMovingCarFastAndAStandingOneSlowly) {
     DrivingController& car = make<DrivingController>();
     input.steer = 1;
     seconds(1);
-    EXPECT_NEAR(body->transform().forward().z, 1, 1e-4);  // at a standstill the wheels do not turn it
+    // At a standstill it turns at its share of the steering, and goes nowhere.
+    EXPECT_NEAR(Controls::heading(body->transform().forward()), car.steering * car.turnAtRest, 1);
+    EXPECT_NEAR(at().magnitude(), 0, 1e-4);
     input.throttle = 1;
     seconds(0.8);
-    EXPECT_GT(body->transform().forward().x, 0.3f);  // a right turn
-    (void)car;
+    EXPECT_GT(Controls::heading(body->transform().forward()), 80);  // a right turn, faster under way
 }
 
 // How far the travel lags the heading, in degrees, on the ground.
@@ -261,6 +265,59 @@ TEST_F(KitsTest, TheCameraFollowsTheFirstTargetOnScreenAtTheDistanceAndHeightOfI
     // The sledge has no rig of its own: the defaults.
     EXPECT_NEAR(camera->object().transform().position().z, -CameraRig{}.distance, 1e-3);
     EXPECT_NEAR(camera->object().transform().position().y, CameraRig{}.height, 1e-3);
+}
+
+TEST_F(KitsTest, BackingUpAndTurningTheCameraStaysBehindTheCar) {
+    DrivingController* car = nullptr;
+    FollowCamera* camera = nullptr;
+    test::loadScene(engine, "Kits", [&](Scene& s) {
+        panel = &s.createObject("Controls");
+        body = &s.createObject("Body");
+        physics = &body->addComponent<PhysicsBody>();
+        car = &body->addComponent<DrivingController>();
+        car->controlPanel = panel;
+        camera = &s.createObject("Camera").addComponent<FollowCamera>();
+        camera->targets = {body};
+    });
+    input.brake = 1;
+    input.steer = 1;
+    seconds(3);
+    ASSERT_LT(car->speed(), 0) << "backing up";
+    const Vector3 toCamera = camera->object().transform().position() - at();
+    const Vector3 ahead = body->transform().forward();
+    EXPECT_LT(Vector3::dot(Vector3{toCamera.x, 0, toCamera.z}.normalized(), Vector3{ahead.x, 0, ahead.z}.normalized()), -0.9f)
+        << "behind the car, looking the way it faces";
+}
+
+TEST_F(KitsTest, TheBeaconStandsOnTheLastGoalShowingAndIsOffWhileNoneIs) {
+    Emitter* light = nullptr;
+    SceneObject* beacon = nullptr;
+    SceneObject* gift = nullptr;
+    SceneObject* door = nullptr;
+    test::loadScene(engine, "Route", [&](Scene& s) {
+        gift = &s.createObject("Gift");
+        gift->transform().setPosition({5, 0, 60});
+        door = &s.createObject("Door");
+        door->transform().setPosition({-40, 10, 180});
+        beacon = &s.createObject("Beacon");
+        light = &beacon->addComponent<Emitter>();
+        light->kind = EmitterKind::Beacon;
+        beacon->addComponent<GoalBeacon>().goals = {gift, Ref<SceneObject>(), door};  // an unset goal is passed over
+    });
+    const struct {
+        bool gift, door;
+        SceneObject* on;  // where it stands; null: off
+    } steps[] = {{false, false, nullptr}, {true, false, gift}, {true, true, door}, {false, false, nullptr}};
+    for (const auto& step : steps) {
+        gift->setActive(step.gift);
+        door->setActive(step.door);
+        seconds(0.05);
+        EXPECT_EQ(beacon->getComponent<GoalBeacon>()->goal(), step.on);
+        EXPECT_EQ(light->enabled(), step.on != nullptr);
+        if (step.on) {
+            EXPECT_EQ(beacon->transform().position(), step.on->transform().position());
+        }
+    }
 }
 
 TEST_F(KitsTest, TheRouteArrowLeadsToTheLastGoalShowingAndKeepsItsTargetWhenNoneIs) {

@@ -89,8 +89,10 @@ TEST_F(RoadMapTest, ACarLeavingTheRoadAtSpeedSlowsDownInTheSnow) {
     input.throttle = 1;
     seconds(4);
     ASSERT_FLOAT_EQ(driving->speed(), driving->topSpeed);
+    EXPECT_FALSE(driving->offRoad());
     car->transform().setPosition({30, 0, 60});
     seconds(0.3);
+    EXPECT_TRUE(driving->offRoad()) << "the snow flies up and hisses";
     const float slowing = driving->speed();
     EXPECT_LT(slowing, driving->topSpeed - 2);  // not at once, but soon
     EXPECT_GT(slowing, driving->topSpeed * driving->offRoadSpeed);
@@ -100,6 +102,7 @@ TEST_F(RoadMapTest, ACarLeavingTheRoadAtSpeedSlowsDownInTheSnow) {
     car->transform().setPosition({0, 0, 60});
     seconds(3);
     EXPECT_FLOAT_EQ(driving->speed(), driving->topSpeed);
+    EXPECT_FALSE(driving->offRoad());
 }
 
 TEST_F(RoadMapTest, WhereASceneHasNoRoadsAtAllEverywhereDrivesAsRoad) {
@@ -107,6 +110,7 @@ TEST_F(RoadMapTest, WhereASceneHasNoRoadsAtAllEverywhereDrivesAsRoad) {
     input.throttle = 1;
     seconds(6);
     EXPECT_FLOAT_EQ(driving->speed(), driving->topSpeed);
+    EXPECT_FALSE(driving->offRoad());
 }
 
 }  // namespace

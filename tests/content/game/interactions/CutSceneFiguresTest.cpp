@@ -7,6 +7,7 @@
 #include "game/interactions/StandAtPlayer.h"
 #include "game/interactions/WayPointsManager.h"
 #include "platform/math/Quaternion.h"
+#include "platform/ui/Model.h"
 #include "support/GamePlayFixture.h"
 #include "support/TestScene.h"
 
@@ -106,7 +107,18 @@ const EndingCase kEndings[] = {
     {AvailableMode::FLY_MODE, 6, "FlyLevels/Level 6", "Ending_CutScene", 0, "Sleigh"},
 };
 
-class EndingWalkTest : public GamePlayTest, public ::testing::WithParamInterface<EndingCase> {};
+class EndingWalkTest : public GamePlayTest, public ::testing::WithParamInterface<EndingCase> {
+protected:
+    // The figures of Santa on screen: seated, walking or standing.
+    int santasShown() {
+        int shown = 0;
+        engine.forEachLiveObject([&](SceneObject& o) {
+            const Model* m = o.getComponent<Model>();
+            if (m && m->isActiveAndEnabled() && m->name.rfind("santa", 0) == 0) ++shown;
+        });
+        return shown;
+    }
+};
 
 TEST_P(EndingWalkTest, SantaGetsOutBesideTheVehicleAndWalksRoundNoWallToTheChildAtTheDoor) {
     const EndingCase& c = GetParam();
@@ -121,8 +133,10 @@ TEST_P(EndingWalkTest, SantaGetsOutBesideTheVehicleAndWalksRoundNoWallToTheChild
     vehicle.setPosition(delivery.position() - flat(delivery.forward()) * c.stopsShort);
     vehicle.setRotation(delivery.rotation());
     frames(1);
+    const int before = santasShown();
     enter(root + "/Delivery");
     ASSERT_TRUE(active(ending));
+    EXPECT_EQ(santasShown(), 1) << "one Santa: the seated one got out as the walker appeared (" << before << " before)";
     const Transform& walker = at(ending + "/Walker").transform();
     const Transform& boy = at(ending + "/Boy").transform();
     const Transform& house = at(root + "/Delivery/House").transform();
@@ -168,6 +182,19 @@ TEST_F(StandAtPlayerTest, AnArrivalFarFromTheVehicleLeavesTheWalkerAtHisPlaceInT
     runSeconds(8);
     EXPECT_TRUE(walker.getComponent<WayPointsManager>()->isReach);
     EXPECT_TRUE(log.errors().empty());
+}
+
+TEST_F(StandAtPlayerTest, AFigureReplacingWhatTheVehicleDoesNotHaveSaysSoAndStillStandsBesideIt) {
+    GameManager& gm = boarded(AvailableMode::SLEDGE_MODE, 0);
+    SceneObject& figure = engine.scenes().activeScene()->createObject("Stranger");
+    figure.setActive(false);
+    StandAtPlayer& stand = figure.addComponent<StandAtPlayer>();
+    stand.offset = {2, 0, 0};
+    stand.replaces = "Driver/Nobody";
+    figure.setActive(true);
+    EXPECT_LT(flatDistance(figure.transform().position(), gm.player->transform().position()), 2.01f);
+    EXPECT_TRUE(active(gm.player->path() + "/Driver")) << "nothing else is switched off";
+    EXPECT_EQ(log.errors(), std::vector<std::string>{"StandAtPlayer on Stranger: the player has no 'Driver/Nobody' to replace"});
 }
 
 // ---- Without a player --------------------------------------------------------------------

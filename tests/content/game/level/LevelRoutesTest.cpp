@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
+#include "game/interactions/Coins_Collect.h"
 #include "game/interactions/DeerChange.h"
 #include "game/interactions/Gift_Collect.h"
 #include "platform/kits/AIRacer.h"
+#include "platform/kits/GoalBeacon.h"
 #include "platform/kits/RoadMap.h"
+#include "platform/kits/RouteGuide.h"
 #include "platform/kits/SolidMap.h"
 #include "platform/physics/Collider.h"
 #include "support/GamePlayFixture.h"
@@ -132,6 +137,132 @@ TEST_F(LevelRoutesTest, EveryRacersRouteKeepsItsBodyClearOfTheHousesAndTheStops)
             }
         }
         EXPECT_EQ(racers, 2);
+    }
+}
+
+// The houses are solid to the rivals too; the routes keep clear of them, so
+// every rival drives its route straight through to the finish in the time
+// its length and speed give, as it did before anything could stop it.
+TEST_F(LevelRoutesTest, EveryRivalReachesItsFinishUnstoppedByTheHouses) {
+    for (int level = 0; level < 10; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        boarded(AvailableMode::RACING_MODE, level);
+        const std::string root = "RacingLevels/Level " + std::to_string(level);
+        struct Rival {
+            const AIRacer* racer;
+            double expected;  // seconds to the finish
+            double took = -1;
+        };
+        std::vector<Rival> rivals;
+        for (const auto& rival : at(root + "/Opponents").children()) {
+            const AIRacer* racer = rival->getComponent<AIRacer>();
+            ASSERT_TRUE(racer);
+            float length = 0;
+            Vector3 from = rival->transform().position();
+            for (const Ref<SceneObject>& point : racer->route) {
+                length += (point->transform().position() - from).magnitude();
+                from = point->transform().position();
+            }
+            rivals.push_back({racer, length / racer->speed});
+        }
+        ASSERT_EQ(rivals.size(), 2u);
+        const double start = engine.time().time();
+        for (int frame = 0; frame < 150 * 60; ++frame) {
+            frames(1);
+            bool all = true;
+            for (Rival& r : rivals) {
+                if (r.took < 0 && r.racer->finished()) r.took = engine.time().time() - start;
+                all = all && r.took >= 0;
+            }
+            if (all) break;
+        }
+        for (const Rival& r : rivals) {
+            SCOPED_TRACE(r.racer->object().name());
+            EXPECT_NEAR(r.took, r.expected, 0.5) << "at its finish in the time its route takes";
+        }
+    }
+}
+
+// The flight a fly level suggests: from the start, where the flyer sets off,
+// straight to the pickup, then on at the pickup's height to the delivery
+// point, whose volume holds that height. Flown so, the flyer's sphere meets
+// every coin of the two rows.
+TEST_F(LevelRoutesTest, EveryFlyLevelsCoinsLieOnTheFlightFromTheStartToThePickupAndOnToTheDelivery) {
+    // How far a point is from the segment from `a` to `b`.
+    const auto offLine = [](Vector3 p, Vector3 a, Vector3 b) {
+        const Vector3 ab = b - a;
+        const float t = std::clamp(Vector3::dot(p - a, ab) / std::max(ab.sqrMagnitude(), 1e-6f), 0.0f, 1.0f);
+        return (p - (a + ab * t)).magnitude();
+    };
+    for (int level = 0; level < 10; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        play(AvailableMode::FLY_MODE, level);
+        const std::string root = "FlyLevels/Level " + std::to_string(level);
+        const SphereCollider* flyer = at("playerFly").getComponent<SphereCollider>();
+        ASSERT_TRUE(flyer);
+        const Vector3 start = at(root + "/FlyStart").transform().position();
+        const Vector3 pickup = at(root + "/Pickup").transform().position();
+        const SceneObject& delivery = at(root + "/Delivery");
+        Vector3 over = delivery.transform().position();
+        over.y = pickup.y;
+        const struct {
+            const char* row;
+            Vector3 from, to;
+        } legs[] = {{"Coins", start, pickup}, {"Coins2", pickup, over}};
+        for (const auto& leg : legs) {
+            int coins = 0;
+            for (const auto& coin : at(root + "/" + leg.row).children()) {
+                const SphereCollider* volume = coin->getComponent<SphereCollider>();
+                ASSERT_TRUE(volume && coin->getComponent<Coins_Collect>()) << coin->name();
+                ++coins;
+                EXPECT_LT(offLine(coin->transform().position(), leg.from, leg.to), volume->radius + flyer->radius)
+                    << leg.row << "/" << coin->name() << " is off the flight, at height "
+                    << coin->transform().position().y - start.y << " over the start";
+            }
+            EXPECT_EQ(coins, 6) << leg.row;
+        }
+        const Collider* volume = nullptr;
+        for (const Collider* c : delivery.getComponents<Collider>())
+            if (c->isTrigger) volume = c;
+        ASSERT_TRUE(volume);
+        const WorldShape box = volume->worldShape();
+        EXPECT_LT(std::abs(over.y - box.center.y), box.halfExtents.y) << "the delivery point's volume holds the pickup's height";
+    }
+}
+
+// The beacon and the route arrow lead the same way: the same goals in the
+// same order (a stop first where a level has one); a fly level, without an
+// arrow, lights its pickup and then its delivery point.
+TEST_F(LevelRoutesTest, EveryLevelsBeaconLightsTheGoalsItsRouteArrowLeadsTo) {
+    const struct {
+        AvailableMode mode;
+        const char* levels;
+    } modes[] = {
+        {AvailableMode::SLEDGE_MODE, "Levels"},
+        {AvailableMode::RACING_MODE, "RacingLevels"},
+        {AvailableMode::TRUCK_MODE, "TruckLevels"},
+        {AvailableMode::FLY_MODE, "FlyLevels"},
+    };
+    for (const auto& m : modes) {
+        play(m.mode, 0);
+        for (int level = 0; level < 10; ++level) {
+            const std::string root = std::string(m.levels) + "/Level " + std::to_string(level);
+            SCOPED_TRACE(root);
+            const GoalBeacon* beacon = at(root + "/GoalBeacon").getComponent<GoalBeacon>();
+            ASSERT_TRUE(beacon);
+            std::vector<const SceneObject*> expected;
+            if (m.mode == AvailableMode::FLY_MODE) {
+                expected = {&at(root + "/Pickup"), &at(root + "/Delivery")};
+            } else {
+                const RouteGuide* guide = at(root + "/StartDirection").getComponent<RouteGuide>();
+                ASSERT_TRUE(guide);
+                for (const Ref<SceneObject>& g : guide->goals) expected.push_back(g.get());
+            }
+            std::vector<const SceneObject*> lit;
+            for (const Ref<SceneObject>& g : beacon->goals) lit.push_back(g.get());
+            EXPECT_EQ(lit, expected);
+            for (const SceneObject* g : lit) EXPECT_TRUE(g) << "an unset goal";
+        }
     }
 }
 

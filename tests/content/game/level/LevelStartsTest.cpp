@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/kits/ControlInput.h"
+#include "platform/kits/DrivingController.h"
 #include "platform/kits/RoadMap.h"
 #include "platform/kits/SolidMap.h"
 #include "platform/math/Quaternion.h"
@@ -83,7 +84,7 @@ TEST_P(LevelStartsTest, EveryVehicleStartsOnARoadFacingAlongItAndSantaBesideItLo
     }
 }
 
-TEST_P(LevelStartsTest, AVehicleDrivenStraightAtAHouseOfTheTownStopsAtItsWall) {
+TEST_P(LevelStartsTest, AVehicleDrivenStraightAtAHouseOfTheTownMeetsItsWallAndNeverEntersIt) {
     GameManager& gm = boarded(GetParam().mode, 2);
     SceneObject& vehicle = *gm.player.get();
     const SolidMap solids = SolidMap::of(engine);
@@ -97,12 +98,17 @@ TEST_P(LevelStartsTest, AVehicleDrivenStraightAtAHouseOfTheTownStopsAtItsWall) {
     const Vector3 toHouse{house.center.x - from.x, 0, house.center.y - from.z};
     vehicle.transform().setRotation(Quaternion::euler({0, std::atan2(toHouse.x, toHouse.z) * 180 / 3.14159265f, 0}));
     ControlInput::of(engine).throttle = 1;
-    runSeconds(6);
-    const std::optional<Footprint> body = SolidMap::bodyOf(vehicle);
-    ASSERT_TRUE(body);
-    EXPECT_EQ(body->separation(house).length(), 0) << "not into the house";
-    const float now = (Vector2{vehicle.transform().position().x, vehicle.transform().position().z} - house.center).length();
-    EXPECT_LT(now, house.half.length() + body->half.length() + 0.5f) << "stopped against it, not gone round or through";
+    float nearest = 1e30f;
+    for (int frame = 0; frame < 6 * 60; ++frame) {
+        frames(1);
+        const std::optional<Footprint> body = SolidMap::bodyOf(vehicle);
+        ASSERT_TRUE(body);
+        ASSERT_EQ(body->separation(house).length(), 0) << "into the house at frame " << frame;
+        nearest = std::min(nearest, (body->center - house.center).length());
+    }
+    const DrivingController& driving = *vehicle.getComponent<DrivingController>();
+    EXPECT_GE(driving.hardHits(), 1u) << "it met the wall at speed";
+    EXPECT_LT(nearest, house.half.length() + 2.5f) << "against it, not gone round before";
 }
 
 INSTANTIATE_TEST_SUITE_P(DrivenModes, LevelStartsTest, ::testing::ValuesIn(kDriven),
