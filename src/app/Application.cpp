@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ads/AdsTypes.h"
+#include "game/ghost/GhostTypes.h"
 #include "game/interactions/InteractionTypes.h"
 #include "game/level/LevelTypes.h"
 #include "game/level/ModeSelection.h"
@@ -34,6 +35,7 @@ void Application::registerTypes(TypeRegistry& r) {
     registerAdsTypes(r);
     registerKitTypes(r);
     registerLevelTypes(r);
+    registerGhostTypes(r);
     registerInteractionTypes(r);
     registerPresentationTypes(r);
     registerMenuTypes(r);
