@@ -8,7 +8,7 @@ double GhostGap::at(std::size_t step, Vector3 position) {
     const std::vector<GhostPose>& poses = track_.poses;
     if (poses.empty()) return 0;
     const GhostPose here = GhostPose::of(position, Quaternion::identity());
-    const std::size_t first = matched_ > kLookBack ? matched_ - kLookBack : 0;
+    const std::size_t first = std::min(matched_, poses.size() - 1);
     const std::size_t last = std::min(poses.size() - 1, matched_ + kLookAhead);
     const auto distance = [](std::size_t a, std::size_t b) { return a > b ? a - b : b - a; };
     std::size_t best = first;

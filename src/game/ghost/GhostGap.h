@@ -1,8 +1,10 @@
 // GhostGap: how far the player is behind the ghost, in seconds: the time the
 // player took to reach where he is, against the time the ghost took to reach
-// the nearest point of its line. The nearest point is looked for a little
-// behind and further ahead of the last one found, so a line that crosses
-// itself or passes the same place twice is followed along, not jumped across.
+// the nearest point of its line. The nearest point is looked for from the
+// last one found to ten seconds of the ghost's ahead of it, never behind, so
+// a line that crosses itself or passes the same place twice is followed
+// along, not jumped back across. A player who backs up stays matched where
+// he was, falling behind as the clock runs, as he does.
 #pragma once
 
 #include <cstddef>
@@ -21,7 +23,6 @@ public:
     double at(std::size_t step, Vector3 position);
 
 private:
-    static constexpr std::size_t kLookBack = 100;
     static constexpr std::size_t kLookAhead = 500;
 
     const GhostTrack& track_;
