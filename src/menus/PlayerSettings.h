@@ -1,8 +1,8 @@
 // PlayerSettings: the player's own choices of sound and screen, kept in the
 // settings store under keys of their own ("settings." and a name), apart from
 // the game's saved progress: the music and effects volumes, full screen or a
-// window, vsync, the window's size between runs, and how finely the world is
-// drawn where OpenGL runs on the CPU. The settings panel
+// window, vsync, the window's size between runs, how finely the world is
+// drawn where OpenGL runs on the CPU, and ghosts in sledge and truck levels. The settings panel
 // changes them; the window reads them each frame and applies them, so a run
 // without a window reads and writes nothing here unless a scene's panel does.
 //
@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 
+#include "game/ghost/GhostRun.h"
 #include "platform/core/EngineModule.h"
 #include "platform/store/SettingsStore.h"
 
@@ -45,6 +46,8 @@ public:
     // world's width and height in percent of the window's, scaled up under
     // the interface, which stays sharp; a GPU always draws the world whole.
     static constexpr Setting kSoftwareWorldScale{.key = "settings.softwareWorldScale", .lowest = 25, .highest = 100, .fallback = 50};
+    // Whether sledge and truck levels have a ghost, as racing levels always do.
+    static constexpr Setting kGhostSledgeTruck{.key = GhostRun::kSledgeAndTruckKey, .lowest = 0, .highest = 1, .fallback = 0};
 
     explicit PlayerSettings(Engine& engine) : engine_(engine) {}
     static PlayerSettings& of(Engine& engine);

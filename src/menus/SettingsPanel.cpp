@@ -48,6 +48,7 @@ void SettingsPanel::show() {
     say(effectsVolumeText, percent(effects));
     say(fullscreenText, onOff("Full screen", settings.fullscreen()));
     say(vsyncText, onOff("Vsync", settings.vsync()));
+    say(ghostText, onOff("Ghosts in sledge and truck", settings.get(PlayerSettings::kGhostSledgeTruck) == 1));
 }
 
 void SettingsPanel::Open() {
@@ -86,6 +87,13 @@ void SettingsPanel::ToggleVsync() {
     SFXmanager::playClick();
 }
 
+void SettingsPanel::ToggleGhosts() {
+    PlayerSettings& settings = PlayerSettings::of(engine());
+    settings.set(PlayerSettings::kGhostSledgeTruck, settings.get(PlayerSettings::kGhostSledgeTruck) == 1 ? 0 : 1);
+    show();
+    SFXmanager::playClick();
+}
+
 void SettingsPanel::describe(TypeBuilder<SettingsPanel>& t) {
     using S = SettingsPanel;
     t.field("panel", &S::panel)
@@ -95,12 +103,14 @@ void SettingsPanel::describe(TypeBuilder<SettingsPanel>& t) {
         .field("effectsVolumeText", &S::effectsVolumeText)
         .field("fullscreenText", &S::fullscreenText)
         .field("vsyncText", &S::vsyncText)
+        .field("ghostText", &S::ghostText)
         .operation("Open", &S::Open)
         .operation("Close", &S::Close)
         .operation("SetMusicVolume", &S::SetMusicVolume)
         .operation("SetEffectsVolume", &S::SetEffectsVolume)
         .operation("ToggleFullscreen", &S::ToggleFullscreen)
-        .operation("ToggleVsync", &S::ToggleVsync);
+        .operation("ToggleVsync", &S::ToggleVsync)
+        .operation("ToggleGhosts", &S::ToggleGhosts);
 }
 
 }  // namespace yt

@@ -1,7 +1,7 @@
 // SettingsPanel: the settings panel of a scene, opened from the main menu and
 // from the pause panel. Its controls call these operations by name: the music
-// and effects volume sliders (0 to 100), the full-screen and vsync switches,
-// the way back. Each change is written at once (PlayerSettings); the window
+// and effects volume sliders (0 to 100), the full-screen, vsync and ghost
+// switches, the way back. Each change is written at once (PlayerSettings); the window
 // applies what is stored. The music switch of the main menu ("sound") stays
 // where it is: with the music off no slider brings it back.
 #pragma once
@@ -24,6 +24,7 @@ public:
     Ref<Text> effectsVolumeText;
     Ref<Text> fullscreenText;     // the switch's label: what it is now
     Ref<Text> vsyncText;
+    Ref<Text> ghostText;          // the ghost switch's label
 
     // The panel of a loaded scene that is open now, or nullptr.
     static SettingsPanel* openIn(Engine& engine);
@@ -39,6 +40,7 @@ public:
     void SetEffectsVolume(float volume);
     void ToggleFullscreen();
     void ToggleVsync();
+    void ToggleGhosts();  // ghosts in sledge and truck levels
 
     static void describe(TypeBuilder<SettingsPanel>& t);
 

@@ -7,7 +7,10 @@
 #include "app/Application.h"
 #include "app/autoplay/Autoplay.h"
 #include "game/ghost/GhostFile.h"
+#include "game/ghost/GhostRun.h"
+#include "platform/core/Log.h"
 #include "platform/reflect/TypeRegistry.h"
+#include "platform/store/SettingsStore.h"
 #include "support/TempDir.h"
 
 namespace yt {
@@ -33,10 +36,10 @@ struct Race {
 struct GhostRaceTest : ::testing::Test {
     static void SetUpTestSuite() { Application::registerTypes(TypeRegistry::global()); }
 
-    static Race race(const std::filesystem::path& data) {
+    static Race race(const std::filesystem::path& data, LevelPlan level = {AvailableMode::RACING_MODE, 2}) {
         Race r;
         AutoplayOptions options;
-        options.plan = {{AvailableMode::RACING_MODE, 2}};
+        options.plan = {level};
         const auto keep = [&r, &data](const std::string& line) {
             std::string l = line;
             // The folders differ from run to run; what is in them does not.
@@ -148,6 +151,23 @@ TEST_F(GhostRaceTest, ADamagedRecordingIsRefusedWithALineAndTheWinIsKeptInItsPla
     EXPECT_FALSE(r.said("racing the best run"));
     EXPECT_THAT(r.result.report.levels.at(0).ghost, HasSubstr("the kept run was refused"));
     EXPECT_EQ(readGhost(data), run);
+}
+
+TEST_F(GhostRaceTest, SledgeLevelsHaveAGhostOnlyWhenThePlayerHasSwitchedThemOn) {
+    for (const bool on : {false, true}) {
+        SCOPED_TRACE(on ? "on" : "off");
+        test::TempDir data;
+        if (on) {
+            Log log;
+            SettingsStore(data / "settings.db", log).setInt(GhostRun::kSledgeAndTruckKey, 1);
+        }
+        const Race first = race(data.path(), {AvailableMode::SLEDGE_MODE, 0});
+        ASSERT_TRUE(first.result.report.allWon()) << first.result.stages;
+        EXPECT_EQ(std::filesystem::exists(data / "ghosts/SledgeLevel0.ghost"), on);
+        EXPECT_EQ(first.result.report.levels.at(0).ghost.empty(), !on);
+        const Race second = race(data.path(), {AvailableMode::SLEDGE_MODE, 0});
+        EXPECT_EQ(second.said("Ghost: sledge level 0: racing the best run"), on);
+    }
 }
 
 }  // namespace
