@@ -1,0 +1,62 @@
+#include "app/SceneReloader.h"
+
+#include <fmt/format.h>
+
+#include "app/ContentWatcher.h"
+#include "platform/core/Engine.h"
+#include "platform/scenes/SceneLibrary.h"
+#include "platform/ui/Look.h"
+
+namespace yt {
+
+SceneReloader::SceneReloader(Engine& engine, const std::filesystem::path& content) : engine_(engine) {
+    std::string why;
+    watcher_ = std::make_unique<ContentWatcher>(content, why);
+    if (!why.empty()) engine_.log().error("Watch: the content cannot be watched: " + why);
+    else engine_.log().info(fmt::format("Watch: watching {} for changes", content.string()));
+}
+
+SceneReloader::~SceneReloader() = default;
+
+void SceneReloader::poll() {
+    for (const std::filesystem::path& file : watcher_->poll()) {
+        if (file.parent_path().filename() == "scenes") {
+            if (file.extension() == ".json") reloadScene(file);
+        } else {
+            engine_.log().info(fmt::format("Watch: {} changed; models and sounds are read at start only", file.string()));
+        }
+    }
+}
+
+void SceneReloader::reloadScene(const std::filesystem::path& file) {
+    std::string name;
+    const SceneErrors errors = SceneLibrary::of(engine_).reloadFile(file, name);
+    if (!errors.empty()) {
+        for (const SceneError& e : errors) engine_.log().error("Watch: " + e.toString() + "; the scene runs on as it was");
+        show("Not reloaded: " + errors.front().toString());
+        return;
+    }
+    show("");
+    if (name == engine_.scenes().activeSceneName()) {
+        engine_.log().info(fmt::format("Watch: {} read again; {} loaded again from its start", file.string(), name));
+        engine_.scenes().load(name);
+    } else {
+        engine_.log().info(fmt::format("Watch: {} read again; {} is built from it at its next load", file.string(), name));
+    }
+}
+
+void SceneReloader::show(const std::string& problem) {
+    if (!banner_ && problem.empty()) return;
+    if (!banner_) {
+        SceneObject& o = engine_.scenes().persistentScene().createObject("WatchProblem");
+        banner_ = Ref<Caption>(&o.addComponent<Caption>());
+    }
+    if (Caption* c = banner_.get()) c->text = problem;
+}
+
+std::string SceneReloader::shownProblem() const {
+    const Caption* c = banner_.get();
+    return c ? c->text : std::string();
+}
+
+}  // namespace yt
