@@ -9,7 +9,8 @@
 
 namespace yt {
 
-SceneReloader::SceneReloader(Engine& engine, const std::filesystem::path& content) : engine_(engine) {
+SceneReloader::SceneReloader(Engine& engine, const std::filesystem::path& content, ModelReader rereadModel)
+    : engine_(engine), modelReader_(std::move(rereadModel)) {
     std::string why;
     watcher_ = std::make_unique<ContentWatcher>(content, why);
     if (!why.empty()) engine_.log().error("Watch: the content cannot be watched: " + why);
@@ -20,11 +21,12 @@ SceneReloader::~SceneReloader() = default;
 
 void SceneReloader::poll() {
     for (const std::filesystem::path& file : watcher_->poll()) {
-        if (file.parent_path().filename() == "scenes") {
-            if (file.extension() == ".json") reloadScene(file);
-        } else {
-            engine_.log().info(fmt::format("Watch: {} changed; models and sounds are read at start only", file.string()));
-        }
+        const std::filesystem::path folder = file.parent_path().filename();
+        if (folder == "scenes" && file.extension() == ".json") reloadScene(file);
+        else if (folder == "models" && modelReader_ && (file.extension() == ".glb" || file.extension() == ".gltf"))
+            rereadModel(file);
+        else if (folder != "scenes")
+            engine_.log().info(fmt::format("Watch: {} changed; it is read at the next start", file.string()));
     }
 }
 
@@ -43,6 +45,17 @@ void SceneReloader::reloadScene(const std::filesystem::path& file) {
     } else {
         engine_.log().info(fmt::format("Watch: {} read again; {} is built from it at its next load", file.string(), name));
     }
+}
+
+void SceneReloader::rereadModel(const std::filesystem::path& file) {
+    std::string why;
+    if (modelReader_(file, why)) {
+        engine_.log().info(fmt::format("Watch: {} read again", file.string()));
+        show("");
+        return;
+    }
+    engine_.log().error(fmt::format("Watch: {}: {}; the model is drawn as it was", file.string(), why));
+    show(fmt::format("Not reloaded: {}: {}", file.string(), why));
 }
 
 void SceneReloader::show(const std::string& problem) {

@@ -5,11 +5,13 @@
 // another scene is built from the new file at its next load. A file with a
 // problem leaves everything as it was: each problem goes to the error log
 // with the file and the place, and the first is put up on screen (a Caption
-// of the persistent scene) until a sound edit comes. Models and sounds are
-// read at start only: a change to one is said in the log.
+// of the persistent scene) until a sound edit comes. A changed model goes to
+// `rereadModel`, the window's renderer, and is drawn anew at once (without
+// a renderer, or for a sound, which is read at start only, the log says so).
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -23,7 +25,8 @@ class Engine;
 
 class SceneReloader {
 public:
-    SceneReloader(Engine& engine, const std::filesystem::path& content);
+    using ModelReader = std::function<bool(const std::filesystem::path& file, std::string& why)>;
+    SceneReloader(Engine& engine, const std::filesystem::path& content, ModelReader rereadModel = nullptr);
     ~SceneReloader();
     SceneReloader(const SceneReloader&) = delete;
     SceneReloader& operator=(const SceneReloader&) = delete;
@@ -35,10 +38,12 @@ public:
 
 private:
     void reloadScene(const std::filesystem::path& file);
+    void rereadModel(const std::filesystem::path& file);
     void show(const std::string& problem);
 
     Engine& engine_;
     std::unique_ptr<ContentWatcher> watcher_;
+    ModelReader modelReader_;
     Ref<Caption> banner_;
 };
 

@@ -106,7 +106,7 @@ TEST_F(SceneReloaderTest, AnotherSceneIsReadAgainForItsNextLoadAndAModelChangeIs
     std::ofstream(content / "models/house.glb") << "glTF";
     EXPECT_TRUE(framesUntil(reloader, [&] { return log.containsSubstring("models/house.glb"); }));
     EXPECT_TRUE(log.containsSubstring("Watch: " + other.string() + " read again; Shop is built from it at its next load"));
-    EXPECT_TRUE(log.containsSubstring("house.glb changed; models and sounds are read at start only"));
+    EXPECT_TRUE(log.containsSubstring("house.glb changed; it is read at the next start"));  // no renderer here
     EXPECT_EQ(engine.scenes().activeSceneName(), "Town");
     engine.scenes().load("Shop");
     engine.runFrame(1.0 / 60);

@@ -155,7 +155,13 @@ int DesktopApp::play(Application& app, const DesktopOptions& options) {
         if (status == 0) app.start();
         // Only with --watch: without it nothing is watched and a frame costs what it did.
         std::unique_ptr<SceneReloader> reloader;
-        if (options.watch) reloader = std::make_unique<SceneReloader>(engine, app.contentFolder());
+        if (options.watch)
+            reloader = std::make_unique<SceneReloader>(
+                engine, app.contentFolder(), [&frame](const std::filesystem::path& file, std::string& why) {
+                    if (frame) return frame->rereadModel(file, why);
+                    why = "the 2D view draws no models";
+                    return false;
+                });
 
         const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
         const auto seconds = [frequency] { return static_cast<double>(SDL_GetPerformanceCounter()) / frequency; };
