@@ -5,7 +5,6 @@
 #include "app/ContentWatcher.h"
 #include "platform/core/Engine.h"
 #include "platform/scenes/SceneLibrary.h"
-#include "platform/ui/Look.h"
 
 namespace yt {
 
@@ -58,18 +57,6 @@ void SceneReloader::rereadModel(const std::filesystem::path& file) {
     show(fmt::format("Not reloaded: {}: {}", file.string(), why));
 }
 
-void SceneReloader::show(const std::string& problem) {
-    if (!banner_ && problem.empty()) return;
-    if (!banner_) {
-        SceneObject& o = engine_.scenes().persistentScene().createObject("WatchProblem");
-        banner_ = Ref<Caption>(&o.addComponent<Caption>());
-    }
-    if (Caption* c = banner_.get()) c->text = problem;
-}
-
-std::string SceneReloader::shownProblem() const {
-    const Caption* c = banner_.get();
-    return c ? c->text : std::string();
-}
+void SceneReloader::show(const std::string& problem) { problem_ = problem; }
 
 }  // namespace yt

@@ -4,8 +4,8 @@
 // start (the gameplay scene on the same level, which the saved keys name);
 // another scene is built from the new file at its next load. A file with a
 // problem leaves everything as it was: each problem goes to the error log
-// with the file and the place, and the first is put up on screen (a Caption
-// of the persistent scene) until a sound edit comes. A changed model goes to
+// with the file and the place, and the first is kept for the window to put
+// up on screen until a sound edit comes. A changed model goes to
 // `rereadModel`, the window's renderer, and is drawn anew at once (without
 // a renderer, or for a sound, which is read at start only, the log says so).
 #pragma once
@@ -15,11 +15,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/core/Ref.h"
 
 namespace yt {
 
-class Caption;
 class ContentWatcher;
 class Engine;
 
@@ -33,8 +31,8 @@ public:
 
     // Takes in what changed since the last call.
     void poll();
-    // The problem on screen, or "".
-    std::string shownProblem() const;
+    // The problem to put up on screen, or "".
+    const std::string& shownProblem() const { return problem_; }
 
 private:
     void reloadScene(const std::filesystem::path& file);
@@ -44,7 +42,7 @@ private:
     Engine& engine_;
     std::unique_ptr<ContentWatcher> watcher_;
     ModelReader modelReader_;
-    Ref<Caption> banner_;
+    std::string problem_;
 };
 
 }  // namespace yt

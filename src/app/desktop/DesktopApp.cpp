@@ -200,7 +200,10 @@ int DesktopApp::play(Application& app, const DesktopOptions& options) {
             const double now = seconds();
             engine.runFrame(now - last);
             last = now;
-            if (reloader) reloader->poll();
+            if (reloader) {
+                reloader->poll();
+                screen.setNotice(reloader->shownProblem());
+            }
             sound.update(engine);
             pads.rumble(engine);
             settings.apply(engine, sound);

@@ -8,6 +8,8 @@
 // draws on a transparent picture that is laid over it.
 #pragma once
 
+#include <string>
+
 #include "app/desktop/InterfaceView.h"
 #include "app/desktop/Painter.h"
 #include "app/desktop/ServiceOverlay.h"
@@ -42,11 +44,15 @@ public:
 
     const InterfaceView& interface() const { return interface_; }
     bool modal(Engine& engine) const { return overlay_.modal(engine); }
+    // A line put up over everything, at the top, until it is set to "" (a
+    // scene edit that --watch refused).
+    void setNotice(std::string text) { notice_ = std::move(text); }
 
 private:
     WorldView world_;
     InterfaceView interface_;
     ServiceOverlay overlay_;
+    std::string notice_;
 };
 
 }  // namespace yt
