@@ -1,6 +1,8 @@
 #include "fuzz/FuzzTargets.h"
 
+#include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -8,6 +10,7 @@
 #include "ads/core/CPTexture.h"
 #include "app/Application.h"
 #include "app/scenario/ScenarioScript.h"
+#include "game/ghost/GhostFile.h"
 #include "platform/core/Engine.h"
 #include "platform/reflect/TypeRegistry.h"
 #include "platform/scenes/SceneBuilder.h"
@@ -70,12 +73,21 @@ void picture(const std::uint8_t* data, std::size_t size) {
     (void)WebDownload::decode(text(data, size), "fuzz", error);
 }
 
+void ghostRecording(const std::uint8_t* data, std::size_t size) {
+    std::string why;
+    const std::optional<GhostTrack> track = GhostFile::decode(std::vector<std::uint8_t>(data, data + size), why);
+    if (!track) return;
+    const std::optional<GhostTrack> again = GhostFile::decode(GhostFile::encode(*track), why);
+    if (!again || !(*again == *track)) std::abort();
+}
+
 Target target(std::string_view name) {
     if (name == "sceneFile") return &sceneFile;
     if (name == "scenarioScript") return &scenarioScript;
     if (name == "remoteDocument") return &remoteDocument;
     if (name == "crossPromotionData") return &crossPromotionData;
     if (name == "picture") return &picture;
+    if (name == "ghostRecording") return &ghostRecording;
     return nullptr;
 }
 

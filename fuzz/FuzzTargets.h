@@ -19,6 +19,8 @@ void remoteDocument(const std::uint8_t* data, std::size_t size);
 void crossPromotionData(const std::uint8_t* data, std::size_t size);
 // A downloaded picture.
 void picture(const std::uint8_t* data, std::size_t size);
+// A ghost recording of the data folder; one that is read writes back the same.
+void ghostRecording(const std::uint8_t* data, std::size_t size);
 
 // The target called `name` ("sceneFile", ...), or nullptr.
 using Target = void (*)(const std::uint8_t*, std::size_t);

@@ -101,6 +101,7 @@ void GhostRun::fixedUpdate() {
     }
     if (gm->levelLost()) {
         state_ = State::Done;  // a lost run is not kept; the ghost stands where it was
+        showGap(false);
         return;
     }
     const SceneObject* player = gm->player.get();
