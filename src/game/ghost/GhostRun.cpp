@@ -41,15 +41,20 @@ void GhostRun::start() {
     GameManager* gm = GameManager::instance();
     if (!gm) {
         engine().log().error("GhostRun: the scene has no GameManager; no ghost");
+        setEnabled(false);
         return;
     }
-    if (!wanted()) return;
+    if (!wanted()) {
+        setEnabled(false);  // off its every-frame and fixed-step lists: a level without a ghost pays nothing
+        return;
+    }
     const AvailableMode mode = ModeSelection::selected();
     const std::int32_t k = gm->currentLevelIndex();
     levelName_ = fmt::format("{} level {}", modeName(mode), k);
     const std::filesystem::path store = SettingsStore::of(engine()).file();
     if (store.empty()) {
         engine().log().error(fmt::format("Ghost: {}: no data folder, so no run is kept", levelName_));
+        setEnabled(false);
         return;
     }
     file_ = (store.parent_path() / "ghosts" / fmt::format("{}{}.ghost", SavedProgress::of(mode).currentLevel, k)).string();
