@@ -141,7 +141,8 @@ void GhostRun::finish() {
     state_ = State::Done;
     showGap(false);
     summary_.runSeconds = run_.seconds();
-    const bool better = !best_ || run_.poses.size() < best_->poses.size();
+    // A run of no step (delivered as the timer started) has no line to keep.
+    const bool better = !run_.poses.empty() && (!best_ || run_.poses.size() < best_->poses.size());
     std::string shown;
     if (!best_) {
         shown = fmt::format("{}: your time to beat next time", seconds(run_.seconds()));
