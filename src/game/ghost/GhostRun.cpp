@@ -134,6 +134,7 @@ void GhostRun::update() {
         t->text = shown > 0    ? fmt::format("{:.1f} s behind the ghost", shown)
                   : shown < 0  ? fmt::format("{:.1f} s ahead of the ghost", -shown)
                                : "level with the ghost";
+        t->color = shown > 0 ? behindColor : shown < 0 ? aheadColor : levelColor;
     }
 }
 
@@ -174,7 +175,12 @@ void GhostRun::finish() {
 void GhostRun::showGap(bool shown) { setShown(gap, shown); }
 
 void GhostRun::describe(TypeBuilder<GhostRun>& t) {
-    t.field("gap", &GhostRun::gap).field("result", &GhostRun::result).field("tint", &GhostRun::tint);
+    t.field("gap", &GhostRun::gap)
+        .field("result", &GhostRun::result)
+        .field("tint", &GhostRun::tint)
+        .field("behindColor", &GhostRun::behindColor)
+        .field("aheadColor", &GhostRun::aheadColor)
+        .field("levelColor", &GhostRun::levelColor);
 }
 
 }  // namespace yt

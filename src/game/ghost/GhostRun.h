@@ -39,6 +39,10 @@ public:
     Ref<Text> gap;     // the HUD's gap to the ghost; its object is shown while a ghost runs
     Ref<Text> result;  // the win panel's time against the best; shown at the win
     Color tint{0.75f, 0.9f, 1.0f, 0.45f};
+    // The gap's colour behind the ghost, ahead of it, and level with it.
+    Color behindColor{1.0f, 0.72f, 0.66f, 1};
+    Color aheadColor{0.72f, 0.96f, 0.75f, 1};
+    Color levelColor{0.75f, 0.9f, 1.0f, 1};
 
     // What became of the level's ghost, for the built-in player's report.
     struct Summary {
