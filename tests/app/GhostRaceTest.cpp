@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "app/Application.h"
 #include "app/autoplay/Autoplay.h"
@@ -120,8 +121,8 @@ TEST_F(GhostRaceTest, AFasterRunReplacesTheGhostAndASlowerOneLeavesIt) {
         const char* said;
         bool replaced;
     };
-    const Case cases[] = {{"a slower ghost", 100, "a new best by 2.00 s", true},
-                          {"a faster ghost", -50, "1.00 s behind the best", false}};
+    const Case cases[] = {{"a slower ghost", 100, "a new best by 3.34 s", true},
+                          {"a faster ghost", -50, "1.67 s behind the best", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         test::TempDir data;
@@ -136,21 +137,45 @@ TEST_F(GhostRaceTest, AFasterRunReplacesTheGhostAndASlowerOneLeavesIt) {
     }
 }
 
-TEST_F(GhostRaceTest, ADamagedRecordingIsRefusedWithALineAndTheWinIsKeptInItsPlace) {
-    test::TempDir data;
-    race(data.path());
-    const GhostTrack run = readGhost(data);
-    {
-        std::fstream f(ghostFile(data), std::ios::in | std::ios::out | std::ios::binary);
-        f.seekp(40);
-        f.put('\x5A');
+TEST_F(GhostRaceTest, ARecordingThatCannotBeRacedIsRefusedWithALineAndTheWinIsKeptInItsPlace) {
+    test::TempDir first;
+    race(first.path());
+    const GhostTrack run = readGhost(first);
+    struct Case {
+        const char* what;
+        std::function<void(const test::TempDir&)> spoil;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"a byte changed",
+         [](const test::TempDir& data) {
+             std::fstream f(ghostFile(data), std::ios::in | std::ios::out | std::ios::binary);
+             f.seekp(40);
+             f.put('\x5A');
+         },
+         "error Ghost: DATA/ghosts/RacingLevel2.ghost refused: damaged (its checksum does not match); racing without a ghost"},
+        // Sound, but of another physics step: it would run at another pace.
+        {"another step",
+         [&run](const test::TempDir& data) {
+             GhostTrack other = run;
+             other.stepMicros = 20000;
+             writeGhost(data, other);
+         },
+         "error Ghost: DATA/ghosts/RacingLevel2.ghost refused: recorded with a step of 20000 microseconds, the game "
+         "steps 33400; racing without a ghost"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempDir data;
+        std::filesystem::create_directories(data / "ghosts");
+        std::filesystem::copy_file(ghostFile(first), ghostFile(data));
+        c.spoil(data);
+        const Race r = race(data.path());
+        EXPECT_TRUE(r.said(c.line));
+        EXPECT_FALSE(r.said("racing the best run"));
+        EXPECT_THAT(r.result.report.levels.at(0).ghost, HasSubstr("the kept run was refused"));
+        EXPECT_EQ(readGhost(data), run);
     }
-    const Race r = race(data.path());
-    EXPECT_TRUE(r.said("error Ghost: DATA/ghosts/RacingLevel2.ghost refused: damaged (its checksum does not match); "
-                       "racing without a ghost"));
-    EXPECT_FALSE(r.said("racing the best run"));
-    EXPECT_THAT(r.result.report.levels.at(0).ghost, HasSubstr("the kept run was refused"));
-    EXPECT_EQ(readGhost(data), run);
 }
 
 TEST_F(GhostRaceTest, SledgeLevelsHaveAGhostOnlyWhenThePlayerHasSwitchedThemOn) {

@@ -1,10 +1,11 @@
 // GhostGap: how far the player is behind the ghost, in seconds: the time the
 // player took to reach where he is, against the time the ghost took to reach
 // the nearest point of its line. The nearest point is looked for from the
-// last one found to ten seconds of the ghost's ahead of it, never behind, so
-// a line that crosses itself or passes the same place twice is followed
-// along, not jumped back across. A player who backs up stays matched where
-// he was, falling behind as the clock runs, as he does.
+// last one found to kLookAhead steps ahead of it (17 s at the gameplay
+// scene's step), never behind, so a line that crosses itself or passes the
+// same place twice is followed along, not jumped back across. A player who
+// backs up stays matched where he was, falling behind as the clock runs, as
+// he does.
 #pragma once
 
 #include <cstddef>

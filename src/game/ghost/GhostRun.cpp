@@ -60,29 +60,35 @@ void GhostRun::start() {
     file_ = (store.parent_path() / "ghosts" / fmt::format("{}{}.ghost", SavedProgress::of(mode).currentLevel, k)).string();
     summary_.recording = true;
     state_ = State::Waiting;
-    run_.stepMicros = static_cast<std::int32_t>(std::lround(engine().time().fixedDeltaTime() * 1e6));
-
     std::string why;
     best_ = GhostFile::read(file_, why);
-    if (best_ && best_->stepMicros != run_.stepMicros) {
-        why = fmt::format("recorded with a step of {} microseconds, the game steps {}", best_->stepMicros, run_.stepMicros);
-        best_.reset();
-    }
-    if (!why.empty()) {
-        summary_.refused = why;
-        engine().log().error(fmt::format("Ghost: {} refused: {}; racing without a ghost", file_, why));
-        return;
-    }
-    if (!best_) return;
-    summary_.bestBefore = best_->seconds();
-    gapFinder_ = std::make_unique<GhostGap>(*best_);
-    engine().log().info(fmt::format("Ghost: {}: racing the best run, {}", levelName_, seconds(best_->seconds())));
+    if (!why.empty()) refuse(why);
+}
+
+void GhostRun::refuse(const std::string& why) {
+    best_.reset();
+    summary_.refused = why;
+    engine().log().error(fmt::format("Ghost: {} refused: {}; racing without a ghost", file_, why));
+}
+
+std::int32_t GhostRun::stepMicros() const {
+    return static_cast<std::int32_t>(std::lround(engine().time().fixedDeltaTime() * 1e6));
 }
 
 void GhostRun::begin(GameManager& gm) {
     state_ = State::Running;
     step_ = 0;
+    // The scene sets its physics step as it starts: the run is counted in the
+    // step it is played with, and a ghost of another step would run at
+    // another pace.
+    run_.stepMicros = stepMicros();
+    if (best_ && best_->stepMicros != run_.stepMicros)
+        refuse(fmt::format("recorded with a step of {} microseconds, the game steps {}", best_->stepMicros,
+                           run_.stepMicros));
     if (!best_) return;
+    summary_.bestBefore = best_->seconds();
+    gapFinder_ = std::make_unique<GhostGap>(*best_);
+    engine().log().info(fmt::format("Ghost: {}: racing the best run, {}", levelName_, seconds(best_->seconds())));
     if (Model* ghost = object().getComponent<Model>()) {
         const SceneObject* player = gm.player.get();
         const Model* looks = player ? player->getComponent<Model>() : nullptr;
@@ -107,6 +113,12 @@ void GhostRun::fixedUpdate() {
     if (gm->levelLost()) {
         state_ = State::Done;  // a lost run is not kept; the ghost stands where it was
         showGap(false);
+        return;
+    }
+    if (stepMicros() != run_.stepMicros) {
+        state_ = State::Done;
+        showGap(false);
+        engine().log().error(fmt::format("Ghost: {}: the physics step changed during the run; it is not kept", levelName_));
         return;
     }
     const SceneObject* player = gm->player.get();

@@ -15,6 +15,7 @@
 // setting kSledgeAndTruckKey is 1; fly levels never.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -63,6 +64,8 @@ public:
 private:
     bool wanted() const;
     void begin(GameManager& gm);
+    void refuse(const std::string& why);
+    std::int32_t stepMicros() const;
     void finish();
     void placeGhost();
     void showGap(bool shown);
