@@ -2,10 +2,12 @@
 
 #include <stdlib.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <system_error>
@@ -18,6 +20,7 @@
 #include "app/report/ReportPage.h"
 #include "app/report/ReportTally.h"
 #include "app/scenario/ScenarioScript.h"
+#include "game/ghost/GhostFile.h"
 #include "platform/core/Engine.h"
 #include "platform/reflect/TypeRegistry.h"
 #include "platform/scenes/SceneBuilder.h"
@@ -121,6 +124,14 @@ void model(const std::uint8_t* data, std::size_t size) {
     std::filesystem::remove(file, ec);
 }
 
+void ghostRecording(const std::uint8_t* data, std::size_t size) {
+    std::string why;
+    const std::optional<GhostTrack> track = GhostFile::decode(std::vector<std::uint8_t>(data, data + size), why);
+    if (!track) return;
+    const std::optional<GhostTrack> again = GhostFile::decode(GhostFile::encode(*track), why);
+    if (!again || !(*again == *track)) std::abort();
+}
+
 Target target(std::string_view name) {
     if (name == "sceneFile") return &sceneFile;
     if (name == "scenarioScript") return &scenarioScript;
@@ -129,6 +140,7 @@ Target target(std::string_view name) {
     if (name == "picture") return &picture;
     if (name == "analyticsLog") return &analyticsLog;
     if (name == "model") return &model;
+    if (name == "ghostRecording") return &ghostRecording;
     return nullptr;
 }
 

@@ -24,6 +24,8 @@ void analyticsLog(const std::uint8_t* data, std::size_t size);
 // A model file (binary glTF when it starts as one, else glTF's JSON), read
 // from a folder of its own.
 void model(const std::uint8_t* data, std::size_t size);
+// A ghost recording of the data folder; one that is read writes back the same.
+void ghostRecording(const std::uint8_t* data, std::size_t size);
 
 // The target called `name` ("sceneFile", ...), or nullptr.
 using Target = void (*)(const std::uint8_t*, std::size_t);

@@ -11,6 +11,7 @@
 #include "ads/AdsTypes.h"
 #include "ads/core/PublisherEvents.h"
 #include "app/AdInspector.h"
+#include "game/ghost/GhostTypes.h"
 #include "game/interactions/InteractionTypes.h"
 #include "game/level/LevelTypes.h"
 #include "game/level/ModeSelection.h"
@@ -36,6 +37,7 @@ void Application::registerTypes(TypeRegistry& r) {
     registerAdsTypes(r);
     registerKitTypes(r);
     registerLevelTypes(r);
+    registerGhostTypes(r);
     registerInteractionTypes(r);
     registerPresentationTypes(r);
     registerMenuTypes(r);

@@ -101,6 +101,10 @@ CommandLine::Parsed CommandLine::parseOrDescribe(const std::vector<std::string>&
         ->check(kSize);
     app.add_flag("--fps", line.reportFrames, "print the window's frame rate and frame cost every 5 seconds");
     app.add_flag("--flat", line.flat, "draw the world in 2D from above (the view where OpenGL 3.3 is missing)");
+    app.add_flag("--watch", line.watch,
+                 "in the window, read a scene file or a model of the content again when it is saved (the scene on "
+                 "screen is loaded again from its start; a file with a problem is refused, with the problem on "
+                 "screen and in the log)");
     CLI::Option* shotOption =
         app.add_option("--screenshot", screenshot,
                        "render the frame at --at SECONDS of a headless run (after SCRIPT, a scenario script, when "

@@ -24,6 +24,7 @@ struct CommandLine {
     bool sizeGiven = false;                              // --size was given
     bool reportFrames = false;  // --fps
     bool flat = false;          // --flat
+    bool watch = false;         // --watch
 
     std::optional<std::filesystem::path> screenshot;  // --screenshot FILE
     std::optional<double> at;                         // --at SECONDS

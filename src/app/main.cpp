@@ -307,6 +307,7 @@ int play(const yt::TypeRegistry& types, const yt::CommandLine& line, const std::
     options.sizeGiven = line.sizeGiven;
     options.reportFrames = line.reportFrames;
     options.flat = line.flat;
+    options.watch = line.watch;
     return yt::DesktopApp::play(app, options);
 }
 

@@ -1,8 +1,8 @@
 // PlayerSettings: the player's own choices of sound and screen, kept in the
 // settings store under keys of their own ("settings." and a name), apart from
 // the game's saved progress: the music and effects volumes, full screen or a
-// window, vsync, the window's size between runs, and how finely the world is
-// drawn where OpenGL runs on the CPU. The settings panel
+// window, vsync, the window's size between runs, how finely the world is
+// drawn where OpenGL runs on the CPU, and ghosts in sledge and truck levels. The settings panel
 // changes them; the window reads them each frame and applies them, so a run
 // without a window reads and writes nothing here unless a scene's panel does.
 //
@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 
+#include "game/ghost/GhostRun.h"
 #include "platform/core/EngineModule.h"
 #include "platform/store/SettingsStore.h"
 
@@ -53,6 +54,8 @@ public:
     // The minimap: 0 north up, 1 turned with the player (his heading up).
     static constexpr Setting kMapHeadingUp{.key = "settings.mapHeadingUp", .lowest = 0, .highest = 1, .fallback = 0};
     static constexpr Setting kTouchPads{.key = "settings.touchPads", .lowest = 0, .highest = 2, .fallback = kTouchPadsAuto};
+    // Whether sledge and truck levels have a ghost, as racing levels always do.
+    static constexpr Setting kGhostSledgeTruck{.key = GhostRun::kSledgeAndTruckKey, .lowest = 0, .highest = 1, .fallback = 0};
 
     explicit PlayerSettings(Engine& engine) : engine_(engine) {}
     static PlayerSettings& of(Engine& engine);

@@ -54,6 +54,7 @@ void SettingsPanel::show() {
     say(vsyncText, onOff("Vsync", inForce) + (inForce == wanted ? "" : " (refused)"));
     const CSUtility* facade = CSUtility::Instance();
     if (privacyOptions) setActive(privacyOptions, facade && facade->privacyOptionsRequired());
+    say(ghostText, onOff("Ghosts in sledge and truck", settings.get(PlayerSettings::kGhostSledgeTruck) == 1));
 }
 
 void SettingsPanel::Open() {
@@ -107,6 +108,13 @@ void SettingsPanel::PrivacyOptions() {
     if (CSUtility* facade = CSUtility::Instance()) facade->showPrivacyOptionsForm();
 }
 
+void SettingsPanel::ToggleGhosts() {
+    PlayerSettings& settings = PlayerSettings::of(engine());
+    settings.set(PlayerSettings::kGhostSledgeTruck, settings.get(PlayerSettings::kGhostSledgeTruck) == 1 ? 0 : 1);
+    show();
+    SFXmanager::playClick();
+}
+
 void SettingsPanel::describe(TypeBuilder<SettingsPanel>& t) {
     using S = SettingsPanel;
     t.field("panel", &S::panel)
@@ -117,13 +125,15 @@ void SettingsPanel::describe(TypeBuilder<SettingsPanel>& t) {
         .field("fullscreenText", &S::fullscreenText)
         .field("vsyncText", &S::vsyncText)
         .field("privacyOptions", &S::privacyOptions)
+        .field("ghostText", &S::ghostText)
         .operation("Open", &S::Open)
         .operation("Close", &S::Close)
         .operation("SetMusicVolume", &S::SetMusicVolume)
         .operation("SetEffectsVolume", &S::SetEffectsVolume)
         .operation("ToggleFullscreen", &S::ToggleFullscreen)
         .operation("ToggleVsync", &S::ToggleVsync)
-        .operation("PrivacyOptions", &S::PrivacyOptions);
+        .operation("PrivacyOptions", &S::PrivacyOptions)
+        .operation("ToggleGhosts", &S::ToggleGhosts);
 }
 
 }  // namespace yt

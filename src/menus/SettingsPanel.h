@@ -1,10 +1,10 @@
 // SettingsPanel: the settings panel of a scene, opened from the main menu and
 // from the pause panel. Its controls call these operations by name: the music
-// and effects volume sliders (0 to 100), the full-screen and vsync switches,
-// the way back, and "Privacy options" where consent applies (the consent form
-// again). A large banner up when the panel opens (the pause panel's) is put
-// away while it is open, so no control lies under it, and comes back when it
-// closes. Each change is written at once (PlayerSettings); the window
+// and effects volume sliders (0 to 100), the full-screen, vsync and ghost
+// switches, the way back, and "Privacy options" where consent applies (the
+// consent form again). A large banner up when the panel opens (the pause
+// panel's) is put away while it is open, so no control lies under it, and
+// comes back when it closes. Each change is written at once (PlayerSettings); the window
 // applies what is stored. The music switch of the main menu ("sound") stays
 // where it is: with the music off no slider brings it back.
 #pragma once
@@ -28,6 +28,7 @@ public:
     Ref<Text> fullscreenText;     // the switch's label: what it is now
     Ref<Text> vsyncText;
     Ref<SceneObject> privacyOptions;  // shown only where consent applies
+    Ref<Text> ghostText;          // the ghost switch's label
 
     // The panel of a loaded scene that is open now, or nullptr.
     static SettingsPanel* openIn(Engine& engine);
@@ -44,6 +45,7 @@ public:
     void ToggleFullscreen();
     void ToggleVsync();
     void PrivacyOptions();
+    void ToggleGhosts();  // ghosts in sledge and truck levels
 
     static void describe(TypeBuilder<SettingsPanel>& t);
 

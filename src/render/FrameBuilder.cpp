@@ -401,6 +401,12 @@ void FrameBuilder::addObject(const SceneObject& o, Frame& frame, double time) {
     const glm::vec3 centre = glm::vec3(m * glm::vec4(b.center(), 1));
     const float scale = std::max({glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
     if (!frame.camera.seesSphere(centre, b.radius() * scale + 6)) return;
+    // A see-through model (a ghost) is blended over the world unlit, and
+    // casts no shadow and no light.
+    if (model && model->tint.a < 1) {
+        frame.list.add(Pass::Particle, mesh, m, tint);
+        return;
+    }
     frame.list.add(Pass::Opaque, mesh, m, tint);
     addParts(o, model, mesh, m, tint, frame, time);
     addLights(mesh, m);

@@ -137,6 +137,29 @@ int ModelLibrary::find(std::string_view name) const {
     return it == byName_.end() ? -1 : it->second;
 }
 
+bool ModelLibrary::reread(const std::filesystem::path& file, std::string& why) {
+    const int whole = find(file.stem().string());
+    if (whole < 0 || file.stem().string().front() == '@') {
+        why = "not a model the game read at start (a new model is read at the next start)";
+        return false;
+    }
+    MeshData mesh;
+    std::vector<SwingingPart> parts;
+    if (!GltfReader::read(file, mesh, why, &parts)) return false;
+    Entry& e = entries_[static_cast<std::size_t>(whole)];
+    replace(whole, std::move(mesh));
+    e.lights = lightPoints(e.mesh);
+    for (SwingingPart& p : parts) {
+        const int part = find(e.name + "/" + p.name);
+        if (part < 0) continue;  // a part the model did not have at start stays out
+        const Bounds pb = p.mesh.bounds();
+        e.bounds.min = glm::min(e.bounds.min, pb.min);
+        e.bounds.max = glm::max(e.bounds.max, pb.max);
+        replace(part, std::move(p.mesh));
+    }
+    return true;
+}
+
 void ModelLibrary::replace(int index, MeshData mesh) {
     Entry& e = entries_[static_cast<std::size_t>(index)];
     e.mesh = std::move(mesh);

@@ -66,6 +66,10 @@ public:
     std::size_t size() const { return entries_.size(); }
     // Replaces a mesh the renderer makes itself (the roads of the town).
     void replace(int index, MeshData mesh);
+    // Reads a model file of the folder again (edited while the game runs)
+    // in place of the model of its name and its swinging parts; false with
+    // why when it cannot be read or was not there at start, the old one kept.
+    bool reread(const std::filesystem::path& file, std::string& why);
 
 private:
     int add(std::string name, MeshData mesh);

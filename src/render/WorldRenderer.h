@@ -80,6 +80,8 @@ public:
     const FrameStats& stats() const { return stats_; }
     const Frame& frame() const { return frame_; }
     const ModelLibrary& models() const { return models_; }
+    // A model file read again (ModelLibrary::reread); drawn anew from the next frame.
+    bool rereadModel(const std::filesystem::path& file, std::string& why) { return models_.reread(file, why); }
 
 private:
     struct GpuMesh {

@@ -13,6 +13,7 @@
 #include "platform/kits/SolidMap.h"
 #include "render/GltfReader.h"
 #include "render/ModelLibrary.h"
+#include "support/TempDir.h"
 
 namespace yt::render {
 namespace {
@@ -223,6 +224,33 @@ TEST(GltfReader, AFileThatIsNotAModelIsRefusedWithItsReason) {
     EXPECT_EQ(models.find("garbage"), -1);
     EXPECT_GE(models.find("@box"), 0);  // the plain shapes are always there
     std::filesystem::remove_all(folder);
+}
+
+// A model edited while the game runs (--watch) is read again in its place;
+// a file that cannot be read leaves the old one.
+TEST(ModelLibrary, AModelReadAgainTakesThePlaceOfTheOldOneAndABadFileLeavesIt) {
+    const yt::test::TempDir temp;
+    const std::filesystem::path& folder = temp.path();
+    std::filesystem::copy_file(kModels / "coin.glb", folder / "coin.glb");
+    ModelLibrary models(folder);
+    const int coin = models.find("coin");
+    ASSERT_GE(coin, 0);
+    const Bounds before = models.entry(coin).bounds;
+    std::string why;
+
+    std::filesystem::copy_file(kModels / "tree.glb", folder / "coin.glb", std::filesystem::copy_options::overwrite_existing);
+    ASSERT_TRUE(models.reread(folder / "coin.glb", why)) << why;
+    EXPECT_EQ(models.entry(coin).version, 1);
+    EXPECT_GT(models.entry(coin).bounds.max.y, before.max.y * 2);  // a tree stands taller than a coin
+
+    std::ofstream(folder / "coin.glb") << "not a model";
+    EXPECT_FALSE(models.reread(folder / "coin.glb", why));
+    EXPECT_FALSE(why.empty());
+    EXPECT_EQ(models.entry(coin).version, 1);
+
+    std::filesystem::copy_file(kModels / "tree.glb", folder / "tree.glb");
+    EXPECT_FALSE(models.reread(folder / "tree.glb", why));
+    EXPECT_EQ(models.find("tree"), -1);
 }
 
 }  // namespace

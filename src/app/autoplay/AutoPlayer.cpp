@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "ads/core/CSUtility.h"
+#include "game/ghost/GhostRun.h"
 #include "game/interactions/Coins_Collect.h"
 #include "game/interactions/DeerChange.h"
 #include "game/interactions/Gift_Collect.h"
@@ -25,6 +26,16 @@
 namespace yt {
 
 namespace {
+
+// The report's account of a level's ghost; empty where the mode has none.
+std::string ghostLine(const GhostRun::Summary& g, bool won) {
+    if (!g.recording) return {};
+    std::string raced = g.bestBefore >= 0 ? fmt::format("raced the ghost of the best run, {:.2f} s", g.bestBefore)
+                        : g.refused.empty() ? std::string("no ghost yet")
+                                            : "the kept run was refused (" + g.refused + ")";
+    if (!won || g.runSeconds < 0) return raced;
+    return fmt::format("{}; this run {:.2f} s, {}", raced, g.runSeconds, g.newBest ? "kept as the best" : "not better");
+}
 
 constexpr double kStuckAfter = 40;      // game seconds without getting closer to the goal
 constexpr double kUnlockPatience = 30;  // real seconds for a rewarded video to unlock a level
@@ -233,6 +244,8 @@ void AutoPlayer::finishLevel(const std::string& result, GameManager* gm) {
         record_.secondsLeft = gm->levelTime();
     }
     record_.coinsAfter = SettingsStore::of(engine_).getInt(keys::currency);
+    if (const GhostRun* ghost = engine_.findFirstObjectOfType<GhostRun>(true))
+        record_.ghost = ghostLine(ghost->summary(), result == "won");
     report_.levels.push_back(record_);
     adsWindowOpen_ = true;
     if (result == "won")
@@ -240,6 +253,7 @@ void AutoPlayer::finishLevel(const std::string& result, GameManager* gm) {
                          record_.coinsAfter));
     else
         note(result);
+    if (!record_.ghost.empty()) note("ghost: " + record_.ghost);
     phase_ = Phase::Result;
     const bool planned = next_ < plan_.size() && plan_[next_].mode == record_.mode && plan_[next_].level == record_.level;
     if (result == "won" || ++attempts_ >= kAttempts || !planned) {

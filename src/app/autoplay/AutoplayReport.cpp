@@ -98,6 +98,8 @@ std::string AutoplayReport::text() const {
         sum += fmt::format(" {:>7}", fmt::format("{}/{}", count(total.requested, f), count(total.shown, f)));
     sum += fmt::format(" {:>9.3f}\n", static_cast<double>(total.paidMicros) / 1e6);
     out += sum;
+    for (const LevelRecord& l : levels)
+        if (!l.ghost.empty()) out += fmt::format("ghost: {} {}: {}\n", modeName(l.mode), l.level, l.ghost);
     out += "(levels count from 0; ads requested/shown, the run's row with the menus; ban banner, big large banner, int interstitial, rew rewarded video, rwi rewarded "
            "interstitial, open app-open, cp cross-promotion)\n";
     out += fmt::format("ad requests: {} personalised, {} non-personalised (until consent is obtained or not required)\n",
@@ -121,6 +123,7 @@ nlohmann::json AutoplayReport::json() const {
                            {"secondsLeft", time(l.secondsLeft)},
                            {"coinsBefore", l.coinsBefore},
                            {"coinsAfter", l.coinsAfter},
+                           {"ghost", l.ghost.empty() ? nlohmann::json() : nlohmann::json(l.ghost)},
                            {"paidMicros", l.ads.paidMicros},
                            {"adRequests", {{"personalised", l.ads.personalised}, {"nonPersonalised", l.ads.nonPersonalised}}}};
         for (const char* f : kFormats)

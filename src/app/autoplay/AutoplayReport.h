@@ -38,6 +38,9 @@ struct LevelRecord {
     int coinsBefore = 0;
     int coinsAfter = 0;
     AdTally ads;
+    // What the level's ghost did, on a level with ghosts: whether a best run
+    // was raced, and whether this one was kept. Empty otherwise.
+    std::string ghost;
 };
 
 // A full-screen ad on screen, in real seconds of the run.

@@ -14,6 +14,7 @@
 
 #include "app/Application.h"
 #include "app/ContentFolder.h"
+#include "app/SceneReloader.h"
 #include "app/desktop/FrameStats.h"
 #include "app/desktop/GameScreen.h"
 #include "app/desktop/GamepadInput.h"
@@ -176,6 +177,15 @@ int DesktopApp::play(Application& app, const DesktopOptions& options) {
         // Real time is measured here, not virtual: frames go on while the network answers.
         engine.mainThread().setWaitsForWorkers(false);
         if (status == 0) app.start();
+        // Only with --watch: without it nothing is watched and a frame costs what it did.
+        std::unique_ptr<SceneReloader> reloader;
+        if (options.watch)
+            reloader = std::make_unique<SceneReloader>(
+                engine, app.contentFolder(), [&frame](const std::filesystem::path& file, std::string& why) {
+                    if (frame) return frame->rereadModel(file, why);
+                    why = "the 2D view draws no models";
+                    return false;
+                });
 
         const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
         const auto seconds = [frequency] { return static_cast<double>(SDL_GetPerformanceCounter()) / frequency; };
@@ -223,6 +233,10 @@ int DesktopApp::play(Application& app, const DesktopOptions& options) {
             const double now = seconds();
             engine.runFrame(now - last);
             last = now;
+            if (reloader) {
+                reloader->poll();
+                screen.setNotice(reloader->shownProblem());
+            }
             sound.update(engine);
             pads.rumble(engine);
             settings.apply(engine, sound);

@@ -29,6 +29,7 @@ struct DesktopOptions {
     bool sizeGiven = false;     // the size above was asked for: the one kept from the last run is not used
     bool reportFrames = false;  // print the frame rate and what a frame costs, every 5 seconds
     bool flat = false;          // draw the world in 2D, from above, even where OpenGL 3.3 is there
+    bool watch = false;         // read a scene again when its file changes (SceneReloader)
 };
 
 // How a picture draws the world: in 3D where an OpenGL 3.3 context can be

@@ -1,5 +1,7 @@
 #include "app/desktop/GameScreen.h"
 
+#include <algorithm>
+
 #include "app/AdInspector.h"
 #include "app/desktop/AltimeterGauge.h"
 
@@ -71,6 +73,14 @@ void GameScreen::draw(Painter& painter, Engine& engine, bool worldBehind) {
         focusing(engine));
     overlay_.draw(painter, engine, deviceScale);
     inspector_.draw(painter, engine, deviceScale);
+    if (!notice_.empty()) {
+        const Vector2 size = painter.size();
+        const float pixels = std::max(18 * deviceScale, InterfaceView::smallestText(size));
+        const RectF band{size.x * 0.03f, 8 * deviceScale, size.x * 0.94f, pixels * 2.8f + 12 * deviceScale};
+        painter.fillRect(band, Color{0.35f, 0.05f, 0.06f, 0.92f});
+        painter.outline(band, Color{1, 0.8f, 0.3f, 1}, std::max(1.0f, 1.5f * deviceScale));
+        painter.text(notice_, {band.x + 14 * deviceScale, band.y, band.w - 28 * deviceScale, band.h}, pixels, Color::white());
+    }
 }
 
 void GameScreen::pointerDown(Engine& engine, Vector2 at) {

@@ -8,6 +8,8 @@
 // draws on a transparent picture that is laid over it.
 #pragma once
 
+#include <string>
+
 #include "app/desktop/AdInspectorPanel.h"
 #include "app/desktop/InterfaceView.h"
 #include "app/desktop/Painter.h"
@@ -53,6 +55,9 @@ public:
     // controls get none), or the ad inspector.
     bool modal(Engine& engine) const;
     const AdInspectorPanel& inspector() const { return inspector_; }
+    // A line put up over everything, at the top, until it is set to "" (a
+    // scene edit that --watch refused).
+    void setNotice(std::string text) { notice_ = std::move(text); }
 
 private:
     WorldView world_;
@@ -60,6 +65,7 @@ private:
     ServiceOverlay overlay_;
     AdInspectorPanel inspector_;
     bool touchInput_ = false;  // the last input was the pointer on a touch pad
+    std::string notice_;
 };
 
 }  // namespace yt

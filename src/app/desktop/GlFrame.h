@@ -39,6 +39,7 @@ public:
     // interface is laid out for `width` x `height` (the window's size).
     void draw(Engine& engine, GameScreen& screen, int width, int height, int pixelWidth, int pixelHeight);
     const render::WorldRenderer& world() const { return *world_; }
+    bool rereadModel(const std::filesystem::path& file, std::string& why) { return world_->rereadModel(file, why); }
     // The painter of the last frame's interface (where its texts went).
     const Painter& painter() const { return *painter_; }
 

@@ -40,6 +40,20 @@ SceneErrors SceneLibrary::addFile(const std::filesystem::path& file) {
         errors.push_back({file.string(), "", fmt::format("a scene named '{}' was already added", doc->name)});
         return errors;
     }
+    return add(doc);
+}
+
+SceneErrors SceneLibrary::reloadFile(const std::filesystem::path& file, std::string& name) {
+    SceneErrors errors;
+    std::shared_ptr<const SceneDocument> doc = SceneFile::read(engine_.types(), file, errors);
+    if (!doc) return errors;
+    errors = add(doc);
+    if (errors.empty()) name = doc->name;
+    return errors;
+}
+
+SceneErrors SceneLibrary::add(const std::shared_ptr<const SceneDocument>& doc) {
+    SceneErrors errors;
     {
         // A trial build catches what only the components themselves check.
         Scene trial(engine_, doc->name);

@@ -33,6 +33,11 @@ public:
     SceneErrors addFolder(const std::filesystem::path& folder);
     SceneErrors addFile(const std::filesystem::path& file);
     const SceneDocument* document(std::string_view name) const;
+    // Reads `file` again (a scene edited while the game runs): when it is
+    // sound it takes the place of the scene of its name, whose next load
+    // builds it, and `name` is that scene's; otherwise the problems, and the
+    // scene stays as it was.
+    SceneErrors reloadFile(const std::filesystem::path& file, std::string& name);
 
     // Raised when a scene has been built from its file, before it goes live
     // (scripted runs change values here).
@@ -47,6 +52,9 @@ public:
     static std::vector<std::filesystem::path> sceneFiles(const std::filesystem::path& folder);
 
 private:
+    // Trial-builds `doc` and registers it under its name, in place of any before.
+    SceneErrors add(const std::shared_ptr<const SceneDocument>& doc);
+
     Engine& engine_;
     std::map<std::string, std::shared_ptr<const SceneDocument>, std::less<>> documents_;
 };
