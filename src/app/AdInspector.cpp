@@ -9,6 +9,8 @@
 #include "ads/core/PublisherEvents.h"
 #include "ads/formats/CSInterestitials.h"
 #include "ads/formats/CSOpenAds.h"
+#include "ads/formats/CSRewardedInterestitial.h"
+#include "ads/formats/CSRewardedVideo.h"
 #include "platform/core/Engine.h"
 #include "platform/services/AdService.h"
 #include "platform/services/Analytics.h"
@@ -117,6 +119,15 @@ std::vector<AdInspector::Format> AdInspector::formats() const {
         else if (t.failuresInARow > 0) f.state = State::Failed;
         out.push_back(std::move(f));
     }
+    // A format whose every load failed and that the layer will load again later.
+    const auto retrying = [&](const char* name, const AdRetry* retry) {
+        Format& f = out[static_cast<std::size_t>(formatIndex(name))];
+        if (retry && retry->waiting() && f.state == State::Failed) f.state = State::WaitingToRetry;
+    };
+    if (const CSInterestitials* c = CSInterestitials::Instance()) retrying("interstitial", &c->retry());
+    if (const CSRewardedVideo* c = CSRewardedVideo::Instance()) retrying("rewarded", &c->retry());
+    if (const CSRewardedInterestitial* c = CSRewardedInterestitial::Instance())
+        retrying("rewardedInterstitial", &c->retry());
     if (const auto ad = ads.adOnScreen()) out[static_cast<std::size_t>(indexOf(ad->format()))].state = State::Showing;
     for (const auto& banner : ads.visibleBanners())
         out[static_cast<std::size_t>(indexOf(banner->format()))].state = State::Showing;
