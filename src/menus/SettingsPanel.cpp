@@ -55,6 +55,12 @@ void SettingsPanel::show() {
     const CSUtility* facade = CSUtility::Instance();
     if (privacyOptions) setActive(privacyOptions, facade && facade->privacyOptionsRequired());
     say(ghostText, onOff("Ghosts in sledge and truck", settings.get(PlayerSettings::kGhostSledgeTruck) == 1));
+    const std::int32_t pads = settings.get(PlayerSettings::kTouchPads);
+    say(touchPadsText, std::string("Touch pads: ") +
+                           (pads == PlayerSettings::kTouchPadsOn    ? "on"
+                            : pads == PlayerSettings::kTouchPadsOff ? "off"
+                                                                    : "auto"));
+    say(mapText, settings.get(PlayerSettings::kMapHeadingUp) == 1 ? "Minimap: heading up" : "Minimap: north up");
 }
 
 void SettingsPanel::Open() {
@@ -115,6 +121,24 @@ void SettingsPanel::ToggleGhosts() {
     SFXmanager::playClick();
 }
 
+void SettingsPanel::CycleTouchPads() {
+    // auto (shown after the pointer uses one), then forced on, then forced off.
+    PlayerSettings& settings = PlayerSettings::of(engine());
+    const std::int32_t pads = settings.get(PlayerSettings::kTouchPads);
+    settings.set(PlayerSettings::kTouchPads, pads == PlayerSettings::kTouchPadsAuto ? PlayerSettings::kTouchPadsOn
+                                             : pads == PlayerSettings::kTouchPadsOn ? PlayerSettings::kTouchPadsOff
+                                                                                    : PlayerSettings::kTouchPadsAuto);
+    show();
+    SFXmanager::playClick();
+}
+
+void SettingsPanel::ToggleMapHeadingUp() {
+    PlayerSettings& settings = PlayerSettings::of(engine());
+    settings.set(PlayerSettings::kMapHeadingUp, settings.get(PlayerSettings::kMapHeadingUp) == 1 ? 0 : 1);
+    show();
+    SFXmanager::playClick();
+}
+
 void SettingsPanel::describe(TypeBuilder<SettingsPanel>& t) {
     using S = SettingsPanel;
     t.field("panel", &S::panel)
@@ -126,6 +150,8 @@ void SettingsPanel::describe(TypeBuilder<SettingsPanel>& t) {
         .field("vsyncText", &S::vsyncText)
         .field("privacyOptions", &S::privacyOptions)
         .field("ghostText", &S::ghostText)
+        .field("touchPadsText", &S::touchPadsText)
+        .field("mapText", &S::mapText)
         .operation("Open", &S::Open)
         .operation("Close", &S::Close)
         .operation("SetMusicVolume", &S::SetMusicVolume)
@@ -133,7 +159,9 @@ void SettingsPanel::describe(TypeBuilder<SettingsPanel>& t) {
         .operation("ToggleFullscreen", &S::ToggleFullscreen)
         .operation("ToggleVsync", &S::ToggleVsync)
         .operation("PrivacyOptions", &S::PrivacyOptions)
-        .operation("ToggleGhosts", &S::ToggleGhosts);
+        .operation("ToggleGhosts", &S::ToggleGhosts)
+        .operation("CycleTouchPads", &S::CycleTouchPads)
+        .operation("ToggleMapHeadingUp", &S::ToggleMapHeadingUp);
 }
 
 }  // namespace yt

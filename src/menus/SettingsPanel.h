@@ -1,7 +1,7 @@
 // SettingsPanel: the settings panel of a scene, opened from the main menu and
 // from the pause panel. Its controls call these operations by name: the music
-// and effects volume sliders (0 to 100), the full-screen, vsync and ghost
-// switches, the way back, and "Privacy options" where consent applies (the
+// and effects volume sliders (0 to 100), the full-screen, vsync, ghost,
+// touch-pad and minimap switches, the way back, and "Privacy options" where consent applies (the
 // consent form again). A large banner up when the panel opens (the pause
 // panel's) is put away while it is open, so no control lies under it, and
 // comes back when it closes. Each change is written at once (PlayerSettings); the window
@@ -29,6 +29,8 @@ public:
     Ref<Text> vsyncText;
     Ref<SceneObject> privacyOptions;  // shown only where consent applies
     Ref<Text> ghostText;          // the ghost switch's label
+    Ref<Text> touchPadsText;      // the touch pads' choice: auto, on, off
+    Ref<Text> mapText;            // the minimap's orientation
 
     // The panel of a loaded scene that is open now, or nullptr.
     static SettingsPanel* openIn(Engine& engine);
@@ -46,6 +48,8 @@ public:
     void ToggleVsync();
     void PrivacyOptions();
     void ToggleGhosts();  // ghosts in sledge and truck levels
+    void CycleTouchPads();
+    void ToggleMapHeadingUp();
 
     static void describe(TypeBuilder<SettingsPanel>& t);
 
