@@ -20,7 +20,7 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-const std::filesystem::path kShippedContent = std::filesystem::path(YT_SOURCE_DIR) / "content";
+const std::filesystem::path kGhostContent = std::filesystem::path(YT_SOURCE_DIR) / "content";
 
 // One racing level played by the built-in player on a data folder, with
 // everything it showed: the stages, the log and each settings change.
@@ -50,7 +50,7 @@ struct GhostRaceTest : ::testing::Test {
         options.onStage = keep;
         options.onLog = keep;
         options.onWrite = keep;
-        Application app(TypeRegistry::global(), {kShippedContent, data});
+        Application app(TypeRegistry::global(), {kGhostContent, data});
         r.result = Autoplay::run(app, options);
         return r;
     }

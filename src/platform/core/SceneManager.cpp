@@ -82,7 +82,7 @@ void SceneManager::apply(const Request& request) {
         applying_ = false;
     };
     auto it = builders_.find(request.name);
-    if (it == builders_.end()) return fail("no scene of that name is registered");
+    if (it == builders_.end()) return fail("no scene is known by that name");
 
     // Build the whole new scene before touching the old one, so a scene that
     // fails to build leaves the running game as it was.

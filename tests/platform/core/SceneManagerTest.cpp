@@ -97,7 +97,7 @@ TEST_F(SceneManagerTest, ASceneThatFailsToBuildLeavesTheRunningSceneAsItWas) {
     engine.runFrames(10, kFrame);
     EXPECT_TRUE(op->isDone);
     EXPECT_TRUE(op->failed);
-    EXPECT_TRUE(log.contains("Cannot load scene 'Nowhere': no scene of that name is registered"));
+    EXPECT_TRUE(log.contains("Cannot load scene 'Nowhere': no scene is known by that name"));
     EXPECT_EQ(engine.scenes().activeSceneName(), "Menu");
 }
 

@@ -347,7 +347,7 @@ TEST_F(SceneFileTest, ARefusedFileLeavesNoHalfSceneBehind) {
     EXPECT_EQ(engine.scenes().activeSceneName(), "Menu");
     EXPECT_NE(engine.scenes().activeScene()->find("MenuRoot"), nullptr);
     EXPECT_EQ(ObjectTable::liveCount(), before);
-    EXPECT_TRUE(log.contains("Cannot load scene 'Broken': no scene of that name is registered"));
+    EXPECT_TRUE(log.contains("Cannot load scene 'Broken': no scene is known by that name"));
 }
 
 TEST_F(SceneFileTest, TheExampleInTheFormatGuideIsASoundScene) {
