@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/kits/RoadMap.h"
+#include "platform/kits/TownPlan.h"
 #include "platform/ui/Model.h"
 #include "support/GamePlayFixture.h"
 
@@ -135,17 +136,24 @@ TEST_P(LandmarkPlacesTest, WhatTheObjectiveNamesStandsByTheStageItNames) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, LandmarkPlacesTest, ::testing::ValuesIn(kPlaces));
 
-// No landmark of a driven level stands on a road: they are not solid, but a
-// church across the street would be driven through.
-TEST_F(GamePlayTest, NoLandmarkOfADrivenLevelStandsOnARoad) {
+// No landmark stands on a road or a street of the town: they are not solid,
+// and a church across the street would be driven through (or, under a
+// flight, stand in the middle of a street).
+TEST_F(GamePlayTest, NoLandmarkStandsOnARoadOrAStreetOfTheTown) {
     play(AvailableMode::SLEDGE_MODE, 0);
     const RoadMap roads = RoadMap::of(engine);
-    for (const char* mode : {"Sledge", "Racing", "Truck"}) {
+    const TownPlan town = TownPlan::of(engine);
+    for (const char* mode : {"Sledge", "Racing", "Truck", "Fly"}) {
         for (const auto& group : at(std::string("Landmarks/") + mode).children()) {
             for (const auto& place : group->children()) {
                 const Vector3 p = place->transform().position();
-                for (const Road& r : roads.roads())
-                    EXPECT_GT(r.distanceTo({p.x, p.z}), r.width / 2 + 2) << place->path();
+                // (A fly level's roads are its ways through the air.)
+                if (std::string(mode) != "Fly") {
+                    for (const Road& r : roads.roads()) {
+                        EXPECT_GT(r.distanceTo({p.x, p.z}), r.width / 2 + 2) << place->path();
+                    }
+                }
+                EXPECT_GT(town.distanceToRoad({p.x, p.z}), 6) << place->path() << " on a street";
             }
         }
     }
