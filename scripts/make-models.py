@@ -785,21 +785,34 @@ def model_boat():
 
 
 def model_bridge():
-    """A stone bridge over a frozen river, its road along z."""
+    """A stone bridge arched over a frozen river, its road along z."""
     m = Model()
     box(m, mat('#BFE3F5'), (0, 0.05, 0), (30.0, 0.1, 12.0))
     for side in (-1, 1):
         box(m, mat(SNOW), (side * 15.5, 0.3, 0), (2.0, 0.6, 12.4))
-    for i in range(7):
-        t = -1 + i / 3
-        y = 2.2 * (1 - t * t)
-        box(m, mat(STONE), (0, y / 2 + 0.2, t * 7), (9.5, y + 0.4, 2.2))
+    stone, snow, hw = mat(STONE), mat(SNOW), 4.6
+    steps = 10
+    deck = [(-7.5 + 15.0 * i / steps) for i in range(steps + 1)]
+    top = [2.4 * (1 - (z / 7.5) ** 2) + 0.5 for z in deck]  # the road over the hump
+    under = [max(0.0, 2.0 * (1 - (z / 5.0) ** 2)) for z in deck]  # the arch over the ice
+    for i in range(steps):
+        z0, z1, y0, y1, u0, u1 = deck[i], deck[i + 1], top[i], top[i + 1], under[i], under[i + 1]
+        m.quad(snow, (-hw, y0, z0), (-hw, y1, z1), (hw, y1, z1), (hw, y0, z0))
+        m.quad(stone, (hw, u0, z0), (hw, u1, z1), (-hw, u1, z1), (-hw, u0, z0))
         for side in (-1, 1):
-            box(m, mat(STONE), (side * 4.9, y + 0.9, t * 7), (0.4, 1.0, 2.3))
-            box(m, mat(SNOW), (side * 4.9, y + 1.45, t * 7), (0.5, 0.1, 2.3))
-    for z in (-7, 7):
+            x = side * hw
+            m.quad(stone, (x, u0, z0), (x, y0, z0), (x, y1, z1), (x, u1, z1))
+            # The parapet along the edge, its cap in snow.
+            px = side * (hw - 0.2)
+            m.quad(stone, (side * hw, y0, z0), (side * hw, y0 + 1.0, z0), (side * hw, y1 + 1.0, z1), (side * hw, y1, z1))
+            m.quad(stone, (px - side * 0.2, y0, z0), (px - side * 0.2, y1, z1), (px - side * 0.2, y1 + 1.0, z1),
+                   (px - side * 0.2, y0 + 1.0, z0))
+            m.quad(snow, (side * hw, y0 + 1.0, z0), (px - side * 0.2, y0 + 1.0, z0), (px - side * 0.2, y1 + 1.0, z1),
+                   (side * hw, y1 + 1.0, z1))
+    for z in (-7.5, 7.5):
         for side in (-1, 1):
-            box(m, mat(WARM, glow=True), (side * 4.9, 2.3, z), (0.4, 0.4, 0.4))
+            box(m, mat(STONE), (side * 4.4, 1.0, z), (0.6, 2.0, 0.6))
+            box(m, mat(WARM, glow=True), (side * 4.4, 2.2, z), (0.4, 0.4, 0.4))
     return m
 
 
