@@ -116,6 +116,10 @@ TEST_P(LandmarkPlacesTest, WhatTheObjectiveNamesStandsByTheStageItNames) {
         EXPECT_TRUE(showsAModel(from));
         EXPECT_LT(apart(from.transform().position(), at(level + c.fetchedAt).transform().position()), kNear);
     }
+    // Only the played level's landmarks are on: the others are far off and would cost every frame.
+    EXPECT_FALSE(active("Landmarks/" + modeFolder(c.mode) + "/Level " + std::to_string((c.level + 1) % 10)));
+    EXPECT_FALSE(active("Landmarks/" + modeFolder(c.mode == AvailableMode::FLY_MODE ? AvailableMode::SLEDGE_MODE
+                                                                                      : AvailableMode::FLY_MODE)));
     const SceneObject& house = at(level + "Delivery/House");
     if (c.takenTo) {
         const SceneObject& to = at(places + c.takenTo);
