@@ -636,6 +636,280 @@ def model_arrow():
     return m
 
 
+# ---- landmarks: what a level is remembered by ----------------------------
+# Each stands on y = 0 facing +z (its front to the road it stands beside).
+
+def model_church():
+    """A nave with a bell tower and spire at its front, the bell lit."""
+    m = Model()
+    wall, snow = mat('#D8CFC0'), mat(SNOW)
+    box(m, wall, (0, 3.0, -3.0), (7.0, 6.0, 12.0))
+    m.tri(wall, (-3.5, 6, -9), (-3.5, 6, 3), (-3.5, 9, -3))
+    m.tri(wall, (3.5, 6, -9), (3.5, 9, -3), (3.5, 6, 3))
+    roof(m, mat(ROOF), (0, 6, -3), 12.0, 7.0, 3.0)  # ridge along the nave
+    for z in (-7.5, -4.5, -1.5, 1.5):
+        for side in (-1, 1):
+            box(m, mat(WARM, glow=True), (side * 3.53, 3.4, z), (0.04, 2.2, 0.9))
+    box(m, mat(STONE), (0, 6.5, 4.6), (3.6, 13.0, 3.6))
+    box(m, mat(DARK), (0, 10.6, 4.6), (3.7, 2.0, 2.2))
+    box(m, mat(DARK), (0, 10.6, 4.6), (2.2, 2.0, 3.7))
+    cylinder(m, mat(GOLD, glow=True), (0, 9.9, 4.6), 0.6, 1.2, 8, top=0.25)
+    box(m, snow, (0, 13.05, 4.6), (3.8, 0.14, 3.8))
+    cone(m, mat(ROOF), (0, 13.1, 4.6), 2.3, 6.0, 4, phase=0.5)
+    box(m, mat(GOLD), (0, 19.6, 4.6), (0.12, 1.2, 0.12))
+    box(m, mat(GOLD), (0, 19.7, 4.6), (0.7, 0.12, 0.12))
+    box(m, mat('#5A2E14'), (0, 1.3, 6.43), (1.6, 2.6, 0.06))
+    box(m, mat(WARM, glow=True), (0, 3.4, 6.43), (0.9, 0.9, 0.04))
+    box(m, snow, (0, 0.08, 7.4), (3.0, 0.16, 1.6))
+    return m
+
+
+def model_clock_tower():
+    """A square tower with a lit clock face on each side."""
+    m = Model()
+    box(m, mat('#B8A48C'), (0, 7.0, 0), (4.0, 14.0, 4.0))
+    box(m, mat(STONE), (0, 0.5, 0), (4.6, 1.0, 4.6))
+    for ry in (0, 90, 180, 270):
+        face = place([(0, 11.0, 2.04)], (0, 0, 0), ry=ry)[0]
+        cylinder(m, mat(WARM, glow=True), face, 1.3, 0.08, 12, rx=90, ry=ry)
+        hand = place([(0, 11.4, 2.14)], (0, 0, 0), ry=ry)[0]
+        box(m, mat(BLACK), hand, (0.12, 0.9, 0.05), ry=ry)
+    roof(m, mat(ROOF), (0, 14, 0), 4.0, 4.0, 3.0)
+    roof(m, mat(SNOW), (0, 14.12, 0), 3.8, 3.7, 3.0)
+    box(m, mat('#5A2E14'), (0, 1.6, 2.03), (1.4, 2.2, 0.06))
+    return m
+
+
+def model_great_tree():
+    """The town square's great fir, hung with lights and a star."""
+    m = Model()
+    cylinder(m, mat(WOOD), (0, 0, 0), 0.6, 2.4, 8)
+    box(m, mat(RED), (0, 0.4, 0), (2.6, 0.8, 2.6))
+    layers = ((1.8, 5.2, 5.0), (4.4, 4.2, 4.6), (7.0, 3.1, 4.0), (9.4, 2.0, 3.4), (11.6, 1.1, 2.6))
+    for i, (y, r, h) in enumerate(layers):
+        cone(m, mat(TREE_DARK if i % 2 == 0 else TREE_LIGHT), (0, y, 0), r, h, 9, phase=0.5 * i)
+        for k in range(9):
+            a = 2 * math.pi * (k + 0.5 * i) / 9
+            colour = (WARM, RED, GOLD, '#7FD3FF')[(k + i) % 4]
+            sphere(m, mat(colour, glow=True), (r * 0.8 * math.cos(a), y + 0.5, r * 0.8 * math.sin(a)), 0.22, 2, 4)
+    sphere(m, mat(GOLD, glow=True), (0, 14.6, 0), 0.7, 2, 5, squash=(1.0, 1.2, 0.4))
+    return m
+
+
+def model_market_stall():
+    """A wooden stall under a striped awning, lit inside."""
+    m = Model()
+    wood = mat(WOOD)
+    for x in (-1.6, 1.6):
+        for z in (-1.0, 1.0):
+            box(m, wood, (x, 1.3, z), (0.15, 2.6, 0.15))
+    box(m, wood, (0, 0.5, 0.6), (3.4, 1.0, 0.9))
+    box(m, mat(WARM, glow=True), (0, 1.05, 0.6), (3.0, 0.1, 0.7))
+    for i in range(6):
+        box(m, mat(RED if i % 2 == 0 else WHITE), (-1.5 + 0.6 * i, 2.75, 0), (0.6, 0.12, 2.6), rx=-12)
+    box(m, mat(SNOW), (0, 2.95, 0), (3.6, 0.08, 2.4), rx=-12)
+    for x in (-1.0, 0.0, 1.0):
+        box(m, mat(GOLD), (x, 1.25, 0.7), (0.4, 0.35, 0.35))
+    return m
+
+
+def model_frozen_pond():
+    """Ice in a ring of snow, twelve metres across, with three skaters."""
+    m = Model()
+    cylinder(m, mat(SNOW), (0, 0, 0), 7.2, 0.18, 20)
+    cylinder(m, mat('#BFE3F5'), (0, 0.02, 0), 6.4, 0.2, 20)
+    for (x, z, coat, hat) in ((-2.5, 1.0, RED, WHITE), (1.8, -2.0, '#3A6FD8', RED), (2.4, 2.6, '#2E9E5B', GOLD)):
+        p = Model()
+        small_person(p, coat, hat)
+        for material, tris in p.groups.items():
+            for (q, n) in tris:
+                m.groups.setdefault(material, []).append(((q[0] * 1.5 + x, q[1] * 1.5 + 0.2, q[2] * 1.5 + z), n))
+    for a in range(0, 360, 45):
+        x, z = 6.9 * math.cos(math.radians(a)), 6.9 * math.sin(math.radians(a))
+        box(m, mat(WOOD), (x, 0.5, z), (0.15, 1.0, 0.15))
+        box(m, mat(WARM, glow=True), (x, 1.05, z), (0.25, 0.25, 0.25))
+    return m
+
+
+def model_station():
+    """A station building on its platform, a train waiting at it (along x)."""
+    m = Model()
+    box(m, mat(STONE), (0, 0.5, 0), (24.0, 1.0, 4.0))
+    box(m, mat('#A0522D'), (0, 3.0, -4.0), (12.0, 5.0, 4.0))
+    roof(m, mat(ROOF), (0, 5.5, -4.0), 12.0, 4.0, 2.0)
+    roof(m, mat(SNOW), (0, 5.62, -4.0), 11.6, 3.8, 2.0)
+    for x in (-4.0, -1.5, 1.5, 4.0):
+        box(m, mat(WARM, glow=True), (x, 3.2, -1.97), (1.2, 1.6, 0.04))
+    box(m, mat(WHITE), (0, 5.0, -1.9), (4.0, 0.8, 0.1))
+    cylinder(m, mat(WARM, glow=True), (0, 4.5, -1.8), 0.5, 0.06, 10, rx=90)
+    # The train on its rails beside the platform.
+    for z in (3.2, 4.8):
+        box(m, mat(DARK), (0, 0.06, z), (30.0, 0.12, 0.15))
+    box(m, mat('#1F5E3B'), (-7.0, 1.9, 4.0), (8.0, 2.4, 2.6))
+    cylinder(m, mat('#1F5E3B'), (-11.0, 1.9, 4.0), 1.2, 4.0, 10, rz=-90)
+    cylinder(m, mat(BLACK), (-13.0, 3.0, 4.0), 0.35, 1.4, 8)
+    box(m, mat(RED), (-15.1, 0.9, 4.0), (0.3, 0.6, 2.6))
+    box(m, mat(WARM, glow=True), (-15.05, 2.0, 4.0), (0.1, 0.5, 0.5))
+    for i, colour in enumerate((RED, '#3A6FD8')):
+        x = 2.0 + 8.5 * i
+        box(m, mat(colour), (x, 1.9, 4.0), (7.6, 2.6, 2.6))
+        box(m, mat(SNOW), (x, 3.25, 4.0), (7.6, 0.12, 2.6))
+        for wx in (-2.4, 0.0, 2.4):
+            box(m, mat(WARM, glow=True), (x + wx, 2.3, 2.68), (1.4, 0.9, 0.04))
+    for x in range(-14, 14, 3):
+        cylinder(m, mat(BLACK), (x, 0.5, 2.9), 0.5, 0.2, 8, rx=90)
+        cylinder(m, mat(BLACK), (x, 0.5, 5.3), 0.5, 0.2, 8, rx=90)
+    return m
+
+
+def model_lighthouse():
+    """A red and white striped tower with its light and a balcony."""
+    m = Model()
+    cylinder(m, mat(STONE), (0, 0, 0), 3.2, 1.2, 10)
+    for i in range(6):
+        cylinder(m, mat(RED if i % 2 == 0 else WHITE), (0, 1.2 + 2.2 * i, 0), 2.2 - 0.12 * i, 2.2, 10,
+                 top=2.2 - 0.12 * (i + 1))
+    cylinder(m, mat(DARK), (0, 14.4, 0), 2.2, 0.3, 10)
+    cylinder(m, mat(WARM, glow=True), (0, 14.7, 0), 1.1, 1.8, 8)
+    cone(m, mat(RED), (0, 16.5, 0), 1.5, 1.6, 8)
+    box(m, mat('#5A2E14'), (0, 1.2, 2.95), (1.0, 2.0, 0.1))
+    return m
+
+
+def model_boat():
+    """A fishing boat, bow along +z, lit in its wheelhouse."""
+    m = Model()
+    hull = [(-1.6, 0.2, -4.0), (1.6, 0.2, -4.0), (1.8, 1.6, -4.2), (-1.8, 1.6, -4.2)]
+    bow_lo, bow_hi = (0, 0.2, 4.0), (0, 1.8, 4.8)
+    m.quad(mat('#3A6FD8'), *hull)
+    for side in (-1, 1):
+        a, b = (side * 1.6, 0.2, -4.0), (side * 1.8, 1.6, -4.2)
+        m.quad(mat('#3A6FD8'), a, bow_lo, bow_hi, b)
+    m.tri(mat(WOOD), (-1.8, 1.6, -4.2), (1.8, 1.6, -4.2), bow_hi)
+    box(m, mat(WHITE), (0, 2.6, -1.8), (2.2, 2.0, 2.0))
+    box(m, mat(WARM, glow=True), (0, 2.9, -0.78), (1.6, 0.7, 0.04))
+    box(m, mat(RED), (0, 3.7, -1.8), (2.4, 0.2, 2.2))
+    cylinder(m, mat(WOOD), (0, 1.6, 1.2), 0.1, 5.0, 6)
+    cylinder(m, mat('#BFE3F5'), (0, 0, 0), 6.0, 0.15, 16)
+    return m
+
+
+def model_bridge():
+    """A stone bridge arched over a frozen river, its road along z."""
+    m = Model()
+    box(m, mat('#BFE3F5'), (0, 0.05, 0), (30.0, 0.1, 12.0))
+    for side in (-1, 1):
+        box(m, mat(SNOW), (side * 15.5, 0.3, 0), (2.0, 0.6, 12.4))
+    stone, snow, hw = mat(STONE), mat(SNOW), 4.6
+    steps = 10
+    deck = [(-7.5 + 15.0 * i / steps) for i in range(steps + 1)]
+    top = [2.4 * (1 - (z / 7.5) ** 2) + 0.5 for z in deck]  # the road over the hump
+    under = [max(0.0, 2.0 * (1 - (z / 5.0) ** 2)) for z in deck]  # the arch over the ice
+    for i in range(steps):
+        z0, z1, y0, y1, u0, u1 = deck[i], deck[i + 1], top[i], top[i + 1], under[i], under[i + 1]
+        m.quad(snow, (-hw, y0, z0), (-hw, y1, z1), (hw, y1, z1), (hw, y0, z0))
+        m.quad(stone, (hw, u0, z0), (hw, u1, z1), (-hw, u1, z1), (-hw, u0, z0))
+        for side in (-1, 1):
+            x = side * hw
+            m.quad(stone, (x, u0, z0), (x, y0, z0), (x, y1, z1), (x, u1, z1))
+            # The parapet along the edge, its cap in snow.
+            px = side * (hw - 0.2)
+            m.quad(stone, (side * hw, y0, z0), (side * hw, y0 + 1.0, z0), (side * hw, y1 + 1.0, z1), (side * hw, y1, z1))
+            m.quad(stone, (px - side * 0.2, y0, z0), (px - side * 0.2, y1, z1), (px - side * 0.2, y1 + 1.0, z1),
+                   (px - side * 0.2, y0 + 1.0, z0))
+            m.quad(snow, (side * hw, y0 + 1.0, z0), (px - side * 0.2, y0 + 1.0, z0), (px - side * 0.2, y1 + 1.0, z1),
+                   (side * hw, y1 + 1.0, z1))
+    for z in (-7.5, 7.5):
+        for side in (-1, 1):
+            box(m, mat(STONE), (side * 4.4, 1.0, z), (0.6, 2.0, 0.6))
+            box(m, mat(WARM, glow=True), (side * 4.4, 2.2, z), (0.4, 0.4, 0.4))
+    return m
+
+
+def model_jetty():
+    """Planks on posts out over the ice, a lantern at the end."""
+    m = Model()
+    box(m, mat('#BFE3F5'), (0, 0.04, 6.0), (14.0, 0.08, 14.0))
+    box(m, mat(WOOD), (0, 1.0, 4.0), (3.0, 0.2, 12.0))
+    for z in (-1.0, 3.0, 7.0, 9.8):
+        for side in (-1, 1):
+            box(m, mat('#5A3A22'), (side * 1.3, 0.5, z), (0.25, 1.0, 0.25))
+    box(m, mat(SNOW), (0, 1.13, 4.0), (2.8, 0.06, 11.6))
+    cylinder(m, mat(DARK), (1.3, 1.1, 9.8), 0.08, 2.0, 6)
+    box(m, mat(WARM, glow=True), (1.3, 3.2, 9.8), (0.35, 0.45, 0.35))
+    return m
+
+
+def model_ski_lift():
+    """A snowy hill with a lift climbing it: pylons, the cable, chairs, a hut at the top."""
+    m = Model()
+    cone(m, mat(SNOW), (0, 0, -10), 16.0, 14.0, 10)
+    for i in range(4):
+        z = 6 - 5.5 * i
+        y = 3.5 * i
+        box(m, mat(DARK), (3.0, y + 3.0, z), (0.35, 6.0, 0.35))
+        box(m, mat(DARK), (3.0, y + 6.0, z), (2.4, 0.25, 0.25))
+        box(m, mat(RED), (3.8, y + 4.8, z - 2.7), (0.9, 0.5, 0.7))
+    box(m, mat(BLACK), (3.0, 6.0 + 5.25, -2.25), (0.06, 0.06, 17.0), rx=-32.5)
+    box(m, mat(WOOD), (0, 13.8, -12), (4.0, 3.0, 3.6))
+    roof(m, mat(ROOF), (0, 15.3, -12), 4.0, 3.6, 1.6)
+    box(m, mat(WARM, glow=True), (0, 14.0, -10.18), (1.2, 1.0, 0.04))
+    for x, z in ((-5, 2), (-7, -4), (6, -8)):
+        cone(m, mat(TREE_DARK), (x, 0.6 + max(0.0, (10 - z) * 0.4), z), 1.2, 3.0, 7)
+    return m
+
+
+def model_toy_factory():
+    """Santa's toy factory: a long hall with a saw-tooth roof, a big chimney, a lit gift over the door."""
+    m = Model()
+    wall = mat('#B03A2E')
+    box(m, wall, (0, 3.5, -4.0), (18.0, 7.0, 10.0))
+    for i in range(4):
+        x = -6.75 + 4.5 * i
+        m.quad(mat(ROOF), (x - 2.25, 7, 1), (x + 2.25, 7, 1), (x + 2.25, 9.5, -4), (x - 2.25, 9.5, -4))
+        m.quad(mat(WARM, glow=True), (x + 2.25, 7, -9), (x - 2.25, 7, -9), (x - 2.25, 9.5, -4), (x + 2.25, 9.5, -4))
+        m.tri(wall, (x - 2.25, 7, 1), (x - 2.25, 9.5, -4), (x - 2.25, 7, -9))
+        m.tri(wall, (x + 2.25, 7, 1), (x + 2.25, 7, -9), (x + 2.25, 9.5, -4))
+        box(m, mat(WARM, glow=True), (x, 3.6, 1.03), (2.6, 2.2, 0.04))
+    cylinder(m, mat(STONE), (7.0, 7.0, -7.0), 0.9, 6.0, 8)
+    box(m, mat('#2E9E5B'), (0, 1.8, 1.05), (3.0, 3.6, 0.08))
+    box(m, mat(GOLD, glow=True), (0, 5.4, 1.2), (1.6, 1.4, 0.3))
+    box(m, mat(RED, glow=True), (0, 5.4, 1.4), (0.3, 1.45, 0.04))
+    box(m, mat(SNOW), (0, 0.08, 2.4), (4.0, 0.16, 2.6))
+    return m
+
+
+def model_windmill():
+    """A farm's windmill: a round tower, a cap and four sails."""
+    m = Model()
+    cylinder(m, mat(WHITE), (0, 0, 0), 2.6, 9.0, 10, top=1.7)
+    cone(m, mat(ROOF), (0, 9.0, 0), 2.1, 2.4, 10)
+    box(m, mat(WARM, glow=True), (0, 4.0, 2.3), (0.8, 1.0, 0.04))
+    box(m, mat('#5A2E14'), (0, 1.1, 2.55), (1.0, 2.2, 0.06))
+    for a in (15, 105, 195, 285):
+        box(m, mat(WOOD), (0, 8.6, 2.3), (0.3, 0.3, 0.3))
+        tip = rotate((0, 3.5, 0), rz=a)
+        box(m, mat('#E8DCC4'), (tip[0], 8.6 + tip[1], 2.45), (1.1, 6.0, 0.08), rz=a)
+    return m
+
+
+def model_igloo():
+    """A dome of snow blocks with a lit doorway."""
+    m = Model()
+    sphere(m, mat(SNOW), (0, 0, 0), 3.0, 6, 12, squash=(1.0, 0.8, 1.0))
+    box(m, mat(SNOW), (0, 0.8, 3.0), (1.8, 1.6, 1.8))
+    box(m, mat(WARM, glow=True), (0, 0.7, 3.92), (1.0, 1.2, 0.04))
+    return m
+
+
+def model_red_door():
+    """A red door to set over a house's own, for the house the text calls by its door."""
+    m = Model()
+    box(m, mat(RED), (0, 1.05, 0), (1.2, 2.2, 0.08))
+    box(m, mat(GOLD), (0.35, 1.0, 0.06), (0.08, 0.08, 0.04))
+    return m
+
+
 MODELS = {
     'santa': model_santa, 'santa_seated': model_santa_seated, 'reindeer': model_reindeer,
     'sledge': model_sledge, 'sledge_holly': model_sledge_holly, 'sledge_glider': model_sledge_glider,
@@ -645,6 +919,11 @@ MODELS = {
     'street_lamp': model_street_lamp, 'snowman': model_snowman, 'fence': model_fence,
     'deer_change': model_deer_change, 'car_wash': model_car_wash, 'fuel_stop': model_fuel_stop,
     'road_stop': model_road_stop, 'child': model_child, 'elf': model_elf, 'arrow': model_arrow,
+    'church': model_church, 'clock_tower': model_clock_tower, 'great_tree': model_great_tree,
+    'market_stall': model_market_stall, 'frozen_pond': model_frozen_pond, 'station': model_station,
+    'lighthouse': model_lighthouse, 'boat': model_boat, 'bridge': model_bridge, 'jetty': model_jetty,
+    'ski_lift': model_ski_lift, 'toy_factory': model_toy_factory, 'windmill': model_windmill,
+    'igloo': model_igloo, 'red_door': model_red_door,
 }
 
 

@@ -176,10 +176,12 @@ TEST_F(DesktopRenderTest, AFullScreenAdCoversEverythingAndIsMarkedAsAStandIn) {
     draw();
     EXPECT_TRUE(near(pixel(20, 20), Color{0.05f, 0.05f, 0.09f, 1}));
     EXPECT_TRUE(near(pixel(1260, 700), Color{0.05f, 0.05f, 0.09f, 1}));
-    // The yellow of the stand-in title across the upper middle.
+    // The yellow of the stand-in title across the top, and under it the
+    // creative of one of our games in place of the backdrop.
     bool marked = false;
-    for (int x = 400; x < 880 && !marked; ++x) marked = near(pixel(x, 230), Color{0.98f, 0.85f, 0.2f, 1}, 0.2f);
+    for (int x = 400; x < 880 && !marked; ++x) marked = near(pixel(x, 40), Color{0.98f, 0.85f, 0.2f, 1}, 0.2f);
     EXPECT_TRUE(marked);
+    EXPECT_FALSE(near(pixel(640, 230), Color{0.05f, 0.05f, 0.09f, 1}, 0.1f)) << "no creative";
 }
 
 TEST_F(DesktopRenderTest, AFullScreenAdCoversALargeBannerShownUnderIt) {

@@ -49,6 +49,13 @@ RectF answerIn(const RectF& d, float s, int which) {
 
 RectF inset(const RectF& r, float by) { return {r.x + by, r.y + by, r.w - 2 * by, r.h - 2 * by}; }
 
+// The largest rectangle of `aspect` (width over height) centred in `room`.
+RectF fitted(float aspect, const RectF& room) {
+    if (room.w <= 0 || room.h <= 0) return {room.x, room.y, 0, 0};
+    const float w = std::min(room.w, room.h * aspect), h = w / aspect;
+    return {room.x + (room.w - w) / 2, room.y + (room.h - h) / 2, w, h};
+}
+
 float readable(const Painter& painter, float pixels) { return std::max(pixels, InterfaceView::smallestText(painter.size())); }
 }  // namespace
 
@@ -67,6 +74,8 @@ void ServiceOverlay::draw(Painter& painter, Engine& engine, float s) {
     refuse_.reset();
     done_.reset();
     AdService& ads = AdService::of(engine);
+    // Which of our games the stand-in advertises goes round with every full-screen ad shown.
+    const int shown = static_cast<int>(ads.showings().size());
     // A full-screen ad covers the banners as it covers the game.
     const auto ad = ads.adOnScreen();
     // A banner keeps its size by the shorter side, but grows no more than
@@ -80,9 +89,20 @@ void ServiceOverlay::draw(Painter& painter, Engine& engine, float s) {
                                        static_cast<float>(banner->size().height) * bannerScale, screen);
             painter.fillRect(r, Color{0.15f, 0.15f, 0.2f, 0.92f});
             painter.outline(r, kStandIn, 2);
-            // A label, not a poster: a third of a strip's height, at most a title's size.
-            painter.text(fmt::format("Stand-in ad: {}", banner->format() == AdFormat::BigBanner ? "large banner" : "banner"),
-                         inset(r, 6 * s), readable(painter, std::min(r.h * 0.28f, 30 * s)), kStandIn);
+            // The stand-in's label at the left of what shows of the strip (an
+            // adaptive one is wider than the screen), as small as reads; the
+            // creative in the rest of it.
+            const RectF inside = inset(r, 6 * s);
+            const float left = std::max(inside.x, 0.0f), right = std::min(inside.x + inside.w, screen.x);
+            const RectF label = painter.text(
+                fmt::format("Stand-in ad: {}", banner->format() == AdFormat::BigBanner ? "large banner" : "banner"),
+                {left, inside.y, right - left, inside.h}, readable(painter, 0), kStandIn, TextAlign::Left);
+            const float from = label.w > 0 ? label.x + label.w + 6 * s : left;
+            const RectF room{from, r.y + 2, right - from, r.h - 4};
+            // The two sizes advertise different games at once.
+            const int game = shown + (banner->format() == AdFormat::BigBanner ? 1 : 0);
+            painter.picture(creatives_.banner(engine, game, banner->format()),
+                            fitted(AdCreatives::bannerAspect(banner->format()), room), Color::white());
         }
     if (ad) {
         // Opaque, as an ad is: what is under it must not glimmer through.
@@ -96,9 +116,11 @@ void ServiceOverlay::draw(Painter& painter, Engine& engine, float s) {
                            : ad->format() == AdFormat::RewardedInterstitial ? "rewarded interstitial"
                                                                             : "app-open ad";
         const auto row = [&](float at, float height) { return RectF{margin, screen.y * at, screen.x - 2 * margin, height}; };
-        painter.text(fmt::format("Stand-in {}", what), row(0.3f, 60 * s), readable(painter, 44 * s), kStandIn);
-        painter.text("This is where the advertising service would show an ad.", row(0.42f, 64 * s), readable(painter, 24 * s),
-                     Color::white());
+        painter.text(fmt::format("Stand-in {}", what), row(0.02f, 0.07f * screen.y), readable(painter, 30 * s), kStandIn);
+        // The creative of the next of our games, above the countdown.
+        const bool landscape = screen.x >= screen.y;
+        painter.picture(creatives_.fullScreen(engine, shown, landscape),
+                        fitted(landscape ? 16.0f / 9 : 9.0f / 16, row(0.1f, screen.y * 0.43f)), Color::white());
         const bool rewarded = ad->format() == AdFormat::Rewarded || ad->format() == AdFormat::RewardedInterstitial;
         if (left > 0) {
             painter.text(fmt::format("{}{:.0f}", rewarded ? "Reward in " : "Close in ", std::ceil(left)),

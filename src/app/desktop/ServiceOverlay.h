@@ -1,11 +1,13 @@
 // ServiceOverlay: what the stand-in platform services put on screen, each
 // clearly marked as a stand-in: banners as strips at their positions and
-// sizes, a full-screen ad with its countdown and close control, the consent
+// sizes, a full-screen ad with its countdown and close control (both showing
+// the stand-in network's creatives, ads for games of our own), the consent
 // form, and the store's review sheet. It takes the pointer before the game.
 #pragma once
 
 #include <optional>
 
+#include "app/desktop/AdCreatives.h"
 #include "app/desktop/Painter.h"
 
 namespace yt {
@@ -41,6 +43,7 @@ private:
     std::optional<RectF> refuse_;
     int choice_ = -1;               // the answer with the focus: 0 consent, 1 refuse, -1 none
     std::optional<RectF> done_;    // the review sheet's control
+    AdCreatives creatives_;        // what the stand-in ads show
 };
 
 }  // namespace yt

@@ -40,6 +40,7 @@ public:
     Settings& settings() { return settings_; }
     void registerSettings(ServiceSettings& settings);
     void setContentFolder(std::filesystem::path folder) { contentFolder_ = std::move(folder); }
+    const std::filesystem::path& contentFolder() const { return contentFolder_; }
 
     using Done = std::function<void(std::shared_ptr<Picture> picture, std::string error)>;
     void getPicture(const std::string& address, Done done);
