@@ -809,14 +809,15 @@ TEST_F(WorldRenderTest, TheConfettiIsNotDrawnOverAFullScreenAd) {
     runSeconds(0.5);
     const auto green = [](Color c) { return c.g > 0.4f && c.g > 1.8f * c.r && c.g > 1.2f * c.b; };
     draw("win-confetti");
-    EXPECT_GT(share(0, 0, 1280, 720, green), 0.0005) << "the green confetti";
+    // Below where the stand-in ad puts its creative (whose art has green of its own).
+    EXPECT_GT(share(0, 450, 1280, 720, green), 0.0005) << "the green confetti";
     service("ads.showDuration", 30.0);
     CSUtility::Instance()->adTimerInter = 0;
     ASSERT_TRUE(CSUtility::Instance()->ShowInterestitial(nullptr));
     runUntil([&] { return AdService::of(engine).adOnScreen() != nullptr; }, 3);
     ASSERT_NE(AdService::of(engine).adOnScreen(), nullptr);
     draw("win-under-an-ad");
-    EXPECT_EQ(share(0, 0, 1280, 720, green), 0.0);
+    EXPECT_EQ(share(0, 450, 1280, 720, green), 0.0);
 }
 
 TEST_F(WorldRenderTest, TheWinPanelsCoinsCountUpWhileItsTextIsWhatTheLevelEarned) {
