@@ -4,8 +4,28 @@
 
 namespace yt {
 
+std::string Log::shown(std::string_view text) {
+    std::string out(text);
+    // "scheme://user:password@host/..." shows as "scheme://host/...".
+    for (std::size_t from = 0; (from = out.find("://", from)) != std::string::npos;) {
+        const std::size_t start = from + 3;
+        const std::size_t end = out.find_first_of("/?#\"' \t\n<>", start);
+        const std::size_t at = out.rfind('@', end == std::string::npos ? out.size() - 1 : end - 1);
+        if (at != std::string::npos && at >= start) out.erase(start, at + 1 - start);
+        from = start;
+    }
+    if (out.size() > kLongestLine) {
+        std::size_t cut = kLongestLine;
+        while (cut > 0 && (static_cast<unsigned char>(out[cut]) & 0xC0) == 0x80) --cut;  // not inside a character
+        const std::size_t left = out.size() - cut;
+        out.resize(cut);
+        out += " ... (" + std::to_string(left) + " more bytes)";
+    }
+    return out;
+}
+
 void Log::write(LogChannel channel, std::string_view text) {
-    const LogLine line{channel, std::string(text)};
+    const LogLine line{channel, shown(text)};
     // A sink may add or remove sinks while it runs; walk a copy of the ids.
     std::vector<int> ids;
     ids.reserve(sinks_.size());

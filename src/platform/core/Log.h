@@ -20,6 +20,12 @@ class Log {
 public:
     using Sink = std::function<void(const LogLine&)>;
 
+    // Lines quote outside text (servers' answers, addresses, file contents):
+    // every line is cut to this many bytes, and an address's user and
+    // password never reach a sink.
+    static constexpr std::size_t kLongestLine = 2000;
+    static std::string shown(std::string_view text);
+
     void info(std::string_view text) { write(LogChannel::Normal, text); }
     void error(std::string_view text) { write(LogChannel::Error, text); }
     void write(LogChannel channel, std::string_view text);
