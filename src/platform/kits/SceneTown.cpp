@@ -14,7 +14,7 @@ SceneTown& SceneTown::of(Engine& engine) { return engine.module<SceneTown>(); }
 void SceneTown::ensure() {
     if (plan_) return;
     plan_ = std::make_shared<const TownPlan>(TownPlan::planOf(engine_));
-    houses_ = std::make_shared<const std::vector<Footprint>>(SolidMap::housesOf(*plan_));
+    houses_ = std::make_shared<const std::vector<Footprint>>(SolidMap::solidsOf(*plan_));
     placed_ = SolidMap::placedIn(engine_);
 }
 

@@ -91,11 +91,19 @@ SolidMap SolidMap::of(Engine& engine) {
     return SolidMap(town.houses(), town.placedSolids());
 }
 
-std::vector<Footprint> SolidMap::housesOf(const TownPlan& town) {
+std::vector<Footprint> SolidMap::solidsOf(const TownPlan& town) {
     std::vector<Footprint> houses;
     const auto& boxes = solidModels();
     const ModelBox& house = *std::find_if(boxes.begin(), boxes.end(), [](const ModelBox& b) { return b.model == "house"; });
     for (const Placement& p : town.placements()) {
+        // Trees, lamps and snowmen stand in the way by their trunk, post or body,
+        // not by what spreads above a vehicle's roof.
+        const auto post = [&](float half, float top) {
+            houses.push_back({{p.position.x, p.position.z}, {1, 0}, {half, half}, p.position.y + top});
+        };
+        if (p.prop == Prop::Tree) post(0.45f * p.scale, 6 * p.scale);
+        if (p.prop == Prop::Lamp) post(0.2f, 4.5f);
+        if (p.prop == Prop::Snowman) post(0.55f, 1.8f);
         if (p.prop != Prop::House) continue;
         // Turned as the renderer turns it: yaw 0 faces +z, 90 faces +x.
         const float yaw = p.yaw * 3.14159265f / 180;

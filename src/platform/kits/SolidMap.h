@@ -54,11 +54,12 @@ public:
     // How low that collider reaches, world y; its object's place without one.
     static float lowestOf(const SceneObject& body);
 
-    // The loaded scenes' solids: the town's houses and every object whose
+    // The loaded scenes' solids: the town's houses, trees, lamps and snowmen and every object whose
     // Model is solid, as found once a scene (SceneTown); cheap to copy.
     static SolidMap of(Engine& engine);
-    // The houses of `town` as solids, turned as the renderer turns them.
-    static std::vector<Footprint> housesOf(const TownPlan& town);
+    // What of `town` stands in the way: its houses, turned as the renderer
+    // turns them, and the trunks of its trees, its lamp posts and snowmen.
+    static std::vector<Footprint> solidsOf(const TownPlan& town);
     // The objects of the loaded scenes whose Model is solid (not those a Preview shows).
     static std::vector<Ref<SceneObject>> placedIn(Engine& engine);
 

@@ -59,7 +59,7 @@ TEST_F(SceneTownTest, OneSceneIsPlannedOnceWhoeverAsksAndWhateverMovesAfterwards
     santa->transform().setPosition({0, 0, 150});
     EXPECT_EQ(SceneTown::of(engine).shared(), first);
     EXPECT_EQ(&TownPlan::of(engine), first.get());
-    EXPECT_EQ(SolidMap::of(engine).solids().size(), SolidMap::housesOf(*first).size());
+    EXPECT_EQ(SolidMap::of(engine).solids().size(), SolidMap::solidsOf(*first).size());
 }
 
 TEST_F(SceneTownTest, ASceneLoadBringsAPlanOfItsOwnRoads) {

@@ -201,21 +201,25 @@ TEST_F(SolidSceneTest, ARivalWhoseRouteRunsThroughAHouseGoesRoundItToTheFinish) 
     EXPECT_NEAR(at().z, 52, 0.01f);
 }
 
-TEST_F(SolidSceneTest, TheTownsHousesAreSolidWhereTheyAreDrawn) {
+TEST_F(SolidSceneTest, TheTownsHousesTreesAndLampsAreSolidWhereTheyAreDrawn) {
     build<WalkingController>({0, 0, 0}, 0, false);
     const TownPlan town = TownPlan::of(engine);
     const SolidMap solids = SolidMap::of(engine);
-    int houses = 0;
+    int houses = 0, posts = 0;
     for (const Placement& p : town.placements()) {
-        if (p.prop != Prop::House) continue;
-        ++houses;
-        // A body standing where a house is drawn is led out of it.
+        if (p.prop == Prop::Fence) continue;
+        const bool isHouse = p.prop == Prop::House;
+        ++(isHouse ? houses : posts);
+        // A body standing where one is drawn is led out of it: out of a house's
+        // walls, or off a tree's trunk, a lamp post or a snowman.
         const Footprint feet = box({p.position.x, p.position.z}, 0, {0.6f, 0.6f});
         const Vector3 v = solids.clear(feet, {}, 0.02f);
-        EXPECT_GT(Vector2(v.x, v.z).length() * 0.02f, 2) << "a house at " << p.position.x << ", " << p.position.z;
+        EXPECT_GT(Vector2(v.x, v.z).length() * 0.02f, isHouse ? 2.0f : 0.5f)
+            << static_cast<int>(p.prop) << " at " << p.position.x << ", " << p.position.z;
     }
     EXPECT_GT(houses, 5);
-    EXPECT_EQ(solids.solids().size(), static_cast<std::size_t>(houses) + 1) << "the town's and the scene's one";
+    EXPECT_GT(posts, 5);
+    EXPECT_EQ(solids.solids().size(), static_cast<std::size_t>(houses + posts) + 1) << "the town's and the scene's one";
 }
 
 // Houses stretched into long walls, far from the town round the origin's
