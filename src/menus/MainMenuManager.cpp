@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "ads/core/CSUtility.h"
+#include "ads/core/PublisherEvents.h"
 #include "game/level/SFXmanager.h"
 #include "game/level/SavedProgress.h"
 #include "menus/BuyInfoScript.h"
@@ -191,6 +192,7 @@ void MainMenuManager::BuyButton() {
         store().setInt(keys::currency, balance - tag->carPrice);
         store().setString(name, name);
     });
+    PublisherEvents::of(engine()).record("vehicle_bought", {{"vehicle", name}, {"price", std::to_string(tag->carPrice)}});
     getCarInfo();
     say(name + " is yours");
 }

@@ -161,7 +161,8 @@ constexpr const char* kWinQuery =
 constexpr const char* kCoinsQuery =
     "SELECT parameters['mode'] AS mode, toUInt8(parameters['level']) AS level,\n"
     "       sum(toInt64(parameters['coins_earned'])) AS earned, sum(toInt64(parameters['coins_spent'])) AS spent\n"
-    "FROM events WHERE event = 'level_end' GROUP BY mode, level ORDER BY mode, level";
+    "FROM events WHERE event = 'level_end' GROUP BY mode, level ORDER BY mode, level;\n"
+    "SELECT count() AS bought, sum(toInt64(parameters['price'])) AS spent FROM events WHERE event = 'vehicle_bought'";
 constexpr const char* kFormatQuery =
     "SELECT parameters['format'] AS format, countIf(event = 'ad_request') AS requested,\n"
     "       countIf(event = 'ad_load' AND parameters['result'] = 'filled') AS filled,\n"
@@ -264,8 +265,14 @@ void coins(std::string& out, const ReportTally& t) {
         coins.series[1].values.push_back(static_cast<double>(l.coinsSpent));
         numbers.rows.push_back({T::placeName(i), count(l.coinsEarned), count(l.coinsSpent)});
     }
+    if (t.shop().purchases > 0) {
+        coins.categories.push_back("shop");
+        coins.series[0].values.push_back(0);
+        coins.series[1].values.push_back(static_cast<double>(t.shop().coinsSpent));
+        numbers.rows.push_back({"shop (" + count(t.shop().purchases) + " bought)", "0", count(t.shop().coinsSpent)});
+    }
     section(out, "Coins earned and spent", "Coins picked up and paid (the gift's 50 outside the flying mode) "
-                                           "while a level ran, per level with any.",
+                                           "while a level ran, per level with any, and paid for vehicles in the shop.",
             svg(coins), numbers, kCoinsQuery);
 }
 

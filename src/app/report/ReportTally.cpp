@@ -151,6 +151,14 @@ void ReportTally::add(const LogEvent& event) {
         ++promotion(id).iconShown;
     } else if (between(name, "CP_Icon_", "_Clicked", id)) {
         ++promotion(id).iconClicked;
+    } else if (name == "vehicle_bought") {
+        std::int64_t price = 0;
+        if (readInt(event.parameter("price"), price) && price > 0) {
+            ++shop_.purchases;
+            shop_.coinsSpent += price;
+        } else {
+            ++unplaced_;
+        }
     } else if (name == "rating_prompt") {
         ++ratings_.prompts;
     } else if (name == "rating_dismissed") {

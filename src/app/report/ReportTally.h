@@ -49,6 +49,10 @@ public:
     struct Ratings {
         std::int64_t prompts = 0, dismissed = 0, rated = 0, good = 0, bad = 0;
     };
+    // Coins spent in the shop, outside any level.
+    struct Shop {
+        std::int64_t purchases = 0, coinsSpent = 0;
+    };
 
     // Each log file (one player's) starts outside any level.
     void startLog() { current_ = kMenus; ++logs_; }
@@ -69,6 +73,7 @@ public:
     const Ads& tier(int f, int t) const { return tiers_[static_cast<std::size_t>(f)][static_cast<std::size_t>(t)]; }
     const std::map<std::string, Promotion>& promotions() const { return promotions_; }
     const Ratings& ratings() const { return ratings_; }
+    const Shop& shop() const { return shop_; }
     const std::map<std::string, std::int64_t>& names() const { return names_; }
 
     // "sledge 3" for 3, the menus for kMenus.
@@ -89,6 +94,7 @@ private:
     std::array<std::array<Ads, kTiers>, kFormats> tiers_{};
     std::map<std::string, Promotion> promotions_;
     Ratings ratings_;
+    Shop shop_;
     std::map<std::string, std::int64_t> names_;
 };
 

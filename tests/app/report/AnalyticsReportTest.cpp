@@ -93,7 +93,8 @@ TEST(AnalyticsLogReader, DamagedLinesAreSkippedAndCountedAndTheRestRead) {
 }
 
 // A hand-made log whose every number is known: two sledge levels and the
-// menus between them, a damaged line, a promotion and a rating.
+// menus between them, a damaged line, a promotion, two vehicles bought and a
+// rating.
 TEST(ReportPage, TheNumbersOfAHandMadeLogAreOnThePage) {
     const std::string log =
         R"({"event":"ad_request","parameters":{"format":"interstitial","tier":"1"}})" "\n"
@@ -114,17 +115,20 @@ TEST(ReportPage, TheNumbersOfAHandMadeLogAreOnThePage) {
         R"({"event":"level_start","parameters":{"mode":"sledge","level":"3"}})" "\n"
         R"({"event":"level_end","parameters":{"mode":"sledge","level":"3","outcome":"failed","seconds":"180"}})" "\n"
         R"({"event":"level_start","parameters":{"mode":"sledge","level":"11"}})" "\n"
+        R"({"event":"vehicle_bought","parameters":{"vehicle":"Holly Runner","price":"400"}})" "\n"
+        R"({"event":"vehicle_bought","parameters":{"vehicle":"Frost Glider","price":"750"}})" "\n"
         R"({"event":"rating_prompt"})" "\n"
         R"({"event":"UserRatedInGame"})" "\n"
         R"({"event":"GoodRatingGiven"})" "\n";
     const std::string html = page(log);
-    EXPECT_THAT(html, HasSubstr("18 events read, 1 damaged line skipped, 1 event not placed"));
+    EXPECT_THAT(html, HasSubstr("20 events read, 1 damaged line skipped, 1 event not placed"));
     EXPECT_EQ(row(html, "Level funnel: sledge", "level 2"),
               (std::vector<std::string>{"2", "2", "0", "0", "100.0%"}));
     EXPECT_EQ(row(html, "Level funnel: sledge", "level 3"), (std::vector<std::string>{"1", "0", "1", "0", "0.0%"}));
     EXPECT_EQ(row(html, "Time to win", "level 2"),
               (std::vector<std::string>{"sledge", "2", "35.5", "30.5", "40.5"}));
     EXPECT_EQ(row(html, "Coins earned and spent", "sledge 2"), (std::vector<std::string>{"130", "100"}));
+    EXPECT_EQ(row(html, "Coins earned and spent", "shop (2 bought)"), (std::vector<std::string>{"0", "1150"}));
     EXPECT_EQ(row(html, "Ads per format", "interstitial"),
               (std::vector<std::string>{"2", "1", "1", "50.0%", "1", "0.0120"}));
     EXPECT_EQ(row(html, "Ads per format", "crossPromotion"),

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include "menus/BuyInfoScript.h"
 #include "menus/MainMenuManager.h"
 #include "platform/services/AddressOpener.h"
+#include "platform/services/Analytics.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/AudioSource.h"
 #include "platform/ui/Button.h"
@@ -178,6 +180,15 @@ TEST_P(PurchaseTest, APurchaseTakesThePriceOnceAndOnlyWithEnoughCoins) {
     }
     // A purchase writes its record; a refused one writes nothing.
     EXPECT_EQ(prefs().hasKey(name), c.alreadyOwned || c.balanceAfter != c.balance);
+    // and is told to the publisher once, with what it cost.
+    const auto& events = Analytics::of(engine).events();
+    const auto bought = std::count_if(events.begin(), events.end(), [&](const AnalyticsEvent& e) {
+        return e.name == "vehicle_bought" &&
+               std::find(e.parameters.begin(), e.parameters.end(),
+                         std::pair<std::string, std::string>{"price", std::to_string(c.balance - c.balanceAfter)}) !=
+                   e.parameters.end();
+    });
+    EXPECT_EQ(bought, c.balanceAfter != c.balance ? 1 : 0);
     EXPECT_EQ(carInfo(), c.says);
 }
 
