@@ -6,9 +6,11 @@
 # the copyright file and the changelog), that it holds nothing else (no test
 # code, no file the game never reads), that the executable is built hardened,
 # and the packages it depends on.
-# Usage: debian-package.sh CPACK BUILD_DIR
+# Usage: debian-package.sh CPACK BUILD_DIR [hardened|unhardened]; a sanitizer
+# build is not hardened (its instrumentation stands in the way), so its
+# package is checked for everything else.
 set -eu
-cpack=$1 build=$2
+cpack=$1 build=$2 hardening=${3:-hardened}
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/yuletide-package-XXXXXX")
 trap 'rm -rf "$tmp"' EXIT
 fail() {
@@ -61,10 +63,12 @@ done
 
 # The hardening of Debian's packages: bound at start, read-only relocations,
 # position-independent, fortified calls; stripped of symbols and the compiler's notes.
-readelf -d "$exe" | grep -q 'FLAGS.*BIND_NOW' || fail "the executable is not linked with -z now"
-readelf -d "$exe" | grep -q 'FLAGS_1.*PIE' || fail "the executable is not position-independent"
-readelf -lW "$exe" | grep -q GNU_RELRO || fail "the executable has no read-only relocations (relro)"
-readelf -sW --dyn-syms "$exe" | grep -q '__[a-z_]*_chk' || fail "the executable calls no fortified function"
+if [ "$hardening" = hardened ]; then
+    readelf -d "$exe" | grep -q 'FLAGS.*BIND_NOW' || fail "the executable is not linked with -z now"
+    readelf -d "$exe" | grep -q 'FLAGS_1.*PIE' || fail "the executable is not position-independent"
+    readelf -lW "$exe" | grep -q GNU_RELRO || fail "the executable has no read-only relocations (relro)"
+    readelf -sW --dyn-syms "$exe" | grep -q '__[a-z_]*_chk' || fail "the executable calls no fortified function"
+fi
 readelf -SW "$exe" | grep -q -E '\.(symtab|comment) ' && fail "the executable is not stripped of its symbols and .comment"
 # The fixture component types register under names that only test code has.
 grep -q TestTriggerCounter "$build/tests/yuletide-test" || fail "yuletide-test has no fixture type names to look for"
