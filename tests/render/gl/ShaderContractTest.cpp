@@ -10,6 +10,7 @@
 #include "render/GlContext.h"
 #include "render/ShaderProgram.h"
 #include "render/Shaders.h"
+#include "render/gl/SharedContext.h"
 
 namespace yt::render {
 namespace {
@@ -19,13 +20,12 @@ namespace {
 // the renderer feeds it, or one the renderer does not feed, does not.
 class ShaderContractTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { setenv("SDL_VIDEODRIVER", "offscreen", 1); }
     void SetUp() override {
         std::string why;
-        context_ = GlContext::offscreen(why);
+        context_ = test::sharedContext(why);
         ASSERT_TRUE(context_) << why;
     }
-    std::unique_ptr<GlContext> context_;
+    GlContext* context_ = nullptr;
 };
 
 // A world vertex shader of the test's own, the way the renderer's are written.

@@ -16,6 +16,7 @@
 #include "render/RenderTarget.h"
 #include "render/WorldRenderer.h"
 #include "support/TestScene.h"
+#include "render/gl/SharedContext.h"
 
 namespace yt::render {
 namespace {
@@ -26,10 +27,9 @@ namespace {
 class WorldRendererTest : public ::testing::Test {
 protected:
     static constexpr int kWidth = 96, kHeight = 54;
-    static void SetUpTestSuite() { setenv("SDL_VIDEODRIVER", "offscreen", 1); }
     void SetUp() override {
         std::string why;
-        context_ = GlContext::offscreen(why);
+        context_ = test::sharedContext(why);
         ASSERT_TRUE(context_) << why;
         renderer_ = WorldRenderer::create(std::filesystem::path(YT_SOURCE_DIR) / "tests" / "render" / "no-models", why);
         ASSERT_TRUE(renderer_) << why;
@@ -62,7 +62,7 @@ protected:
 
     Engine engine;
     Scene* scene_ = nullptr;
-    std::unique_ptr<GlContext> context_;
+    GlContext* context_ = nullptr;
     std::unique_ptr<WorldRenderer> renderer_;
     std::vector<std::uint8_t> pixels_;
 };
