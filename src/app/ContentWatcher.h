@@ -1,6 +1,7 @@
 // ContentWatcher: which files of the content folder changed, for `--watch`.
 // It asks the kernel (inotify) to be told of files written or moved in
-// under the scene, model and sound folders, and hands them over
+// under the scene, model and sound folders (and the music in the sounds),
+// and hands them over
 // when polled, at most once each a poll. Polling never waits; without
 // `--watch` no watcher is made, so nothing is watched and nothing costs.
 #pragma once
@@ -15,7 +16,7 @@ namespace yt {
 class ContentWatcher {
 public:
     // The folders under `content` that are watched.
-    static constexpr const char* kFolders[] = {"scenes", "models", "sounds"};
+    static constexpr const char* kFolders[] = {"scenes", "models", "sounds", "sounds/music"};
 
     // Starts watching; `why` says what could not be watched (the game goes
     // on without it).

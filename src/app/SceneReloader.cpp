@@ -8,8 +8,9 @@
 
 namespace yt {
 
-SceneReloader::SceneReloader(Engine& engine, const std::filesystem::path& content, ModelReader rereadModel)
-    : engine_(engine), modelReader_(std::move(rereadModel)) {
+SceneReloader::SceneReloader(Engine& engine, const std::filesystem::path& content, Reread rereadModel,
+                             Reread rereadSound)
+    : engine_(engine), modelReader_(std::move(rereadModel)), soundReader_(std::move(rereadSound)) {
     std::string why;
     watcher_ = std::make_unique<ContentWatcher>(content, why);
     if (!why.empty()) engine_.log().error("Watch: the content cannot be watched: " + why);
@@ -23,7 +24,9 @@ void SceneReloader::poll() {
         const std::filesystem::path folder = file.parent_path().filename();
         if (folder == "scenes" && file.extension() == ".json") reloadScene(file);
         else if (folder == "models" && modelReader_ && (file.extension() == ".glb" || file.extension() == ".gltf"))
-            rereadModel(file);
+            reread(file, modelReader_, "the model is drawn as it was");
+        else if ((folder == "sounds" || folder == "music") && soundReader_ && file.extension() == ".ogg")
+            reread(file, soundReader_, "the sound plays as it was");
         else if (folder != "scenes")
             engine_.log().info(fmt::format("Watch: {} changed; it is read at the next start", file.string()));
     }
@@ -46,14 +49,14 @@ void SceneReloader::reloadScene(const std::filesystem::path& file) {
     }
 }
 
-void SceneReloader::rereadModel(const std::filesystem::path& file) {
+void SceneReloader::reread(const std::filesystem::path& file, const Reread& reader, const char* kept) {
     std::string why;
-    if (modelReader_(file, why)) {
+    if (reader(file, why)) {
         engine_.log().info(fmt::format("Watch: {} read again", file.string()));
         show("");
         return;
     }
-    engine_.log().error(fmt::format("Watch: {}: {}; the model is drawn as it was", file.string(), why));
+    engine_.log().error(fmt::format("Watch: {}: {}; {}", file.string(), why, kept));
     show(fmt::format("Not reloaded: {}: {}", file.string(), why));
 }
 

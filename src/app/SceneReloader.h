@@ -6,8 +6,9 @@
 // problem leaves everything as it was: each problem goes to the error log
 // with the file and the place, and the first is kept for the window to put
 // up on screen until a sound edit comes. A changed model goes to
-// `rereadModel`, the window's renderer, and is drawn anew at once (without
-// a renderer, or for a sound, which is read at start only, the log says so).
+// `rereadModel`, the window's renderer, and is drawn anew at once; a changed
+// sound to `rereadSound`, the window's sound player, and is heard anew at
+// once (without them, as headless, the log says it is read at the next start).
 #pragma once
 
 #include <filesystem>
@@ -23,8 +24,10 @@ class Engine;
 
 class SceneReloader {
 public:
-    using ModelReader = std::function<bool(const std::filesystem::path& file, std::string& why)>;
-    SceneReloader(Engine& engine, const std::filesystem::path& content, ModelReader rereadModel = nullptr);
+    // Reads a changed file again; false, with why, when it cannot be used.
+    using Reread = std::function<bool(const std::filesystem::path& file, std::string& why)>;
+    SceneReloader(Engine& engine, const std::filesystem::path& content, Reread rereadModel = nullptr,
+                  Reread rereadSound = nullptr);
     ~SceneReloader();
     SceneReloader(const SceneReloader&) = delete;
     SceneReloader& operator=(const SceneReloader&) = delete;
@@ -36,12 +39,13 @@ public:
 
 private:
     void reloadScene(const std::filesystem::path& file);
-    void rereadModel(const std::filesystem::path& file);
+    void reread(const std::filesystem::path& file, const Reread& reader, const char* kept);
     void show(const std::string& problem);
 
     Engine& engine_;
     std::unique_ptr<ContentWatcher> watcher_;
-    ModelReader modelReader_;
+    Reread modelReader_;
+    Reread soundReader_;
     std::string problem_;
 };
 

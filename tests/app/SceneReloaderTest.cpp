@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <fstream>
 
 #include <fmt/format.h>
@@ -111,6 +113,31 @@ TEST_F(SceneReloaderTest, AnotherSceneIsReadAgainForItsNextLoadAndAModelChangeIs
     engine.scenes().load("Shop");
     engine.runFrame(1.0 / 60);
     EXPECT_NE(engine.scenes().activeScene()->find("Counter"), nullptr);
+}
+
+// A changed effect or piece of music goes to the sound player, a model to
+// the renderer; a file one cannot use is said, the old one kept.
+TEST_F(SceneReloaderTest, AChangedSoundOrModelGoesToWhatPlaysOrDrawsIt) {
+    std::filesystem::create_directories(content / "sounds/music");
+    std::vector<std::string> reread;
+    const auto reader = [&](const std::filesystem::path& f, std::string& why) {
+        reread.push_back(f.parent_path().filename().string() + "/" + f.filename().string());
+        why = "it is no sound";
+        return f.stem() != "Broken";
+    };
+    SceneReloader reloader(engine, content.path(), reader, reader);
+    std::ofstream(content / "sounds/CoinChime.ogg") << "new";
+    std::ofstream(content / "sounds/music/MenuMusic.ogg") << "new";
+    std::ofstream(content / "models/house.glb") << "glTF";
+    std::ofstream(content / "sounds/notes.txt") << "not a clip";
+    EXPECT_TRUE(framesUntil(reloader, [&] { return reread.size() == 3; }));
+    std::sort(reread.begin(), reread.end());
+    EXPECT_EQ(reread, (std::vector<std::string>{"models/house.glb", "music/MenuMusic.ogg", "sounds/CoinChime.ogg"}));
+    EXPECT_TRUE(log.containsSubstring("Watch: " + (content / "sounds/CoinChime.ogg").string() + " read again"));
+    std::ofstream(content / "sounds/Broken.ogg") << "bad";
+    EXPECT_TRUE(framesUntil(reloader, [&] { return reread.size() == 4; }));
+    EXPECT_TRUE(log.containsSubstring("Broken.ogg: it is no sound; the sound plays as it was"));
+    EXPECT_NE(reloader.shownProblem().find("Broken.ogg"), std::string::npos);
 }
 
 TEST(ContentWatcher, NothingChangedIsNothingToDo) {

@@ -221,6 +221,39 @@ TEST_F(HostileSoundFiles, EachIsSilentWithOneLineNamingItsFile) {
     EXPECT_EQ(player->state().music, "");
 }
 
+// With --watch a clip's file made good is heard at once; one still bad
+// leaves the sound as it was, with the reason.
+TEST_F(HostileSoundFiles, AClipMadeGoodIsHeardOnceItIsReadAgain) {
+    const auto click = [&] {
+        clicks->playOneShot(AudioClip{"Big"});
+        frames(1);
+        player->update(engine);
+    };
+    click();
+    EXPECT_EQ(player->state().shotsStarted, 0);
+    std::string why;
+    EXPECT_FALSE(player->reread(sounds / "Big.ogg", why));
+    EXPECT_NE(why.find("is larger than 1048576 bytes"), std::string::npos) << why;
+    std::filesystem::copy_file(test::contentFolder() / "sounds" / "Click.ogg", sounds / "Big.ogg",
+                               std::filesystem::copy_options::overwrite_existing);
+    ASSERT_TRUE(player->reread(sounds / "Big.ogg", why)) << why;
+    log.clear();
+    click();
+    EXPECT_EQ(player->state().shotsStarted, 1);
+    EXPECT_EQ(log.errors(), std::vector<std::string>{});
+    // A piece of music is opened anew when next wanted.
+    std::filesystem::copy_file(test::contentFolder() / "sounds" / "music" / "MenuMusic.ogg", sounds / "music" / "Garbage.ogg",
+                               std::filesystem::copy_options::overwrite_existing);
+    EXPECT_TRUE(player->reread(sounds / "music" / "Garbage.ogg", why)) << why;
+    music->clip.name = "Garbage";
+    music->play();
+    for (int i = 0; i < 2; ++i) {
+        frames(1);
+        player->update(engine);
+    }
+    EXPECT_EQ(player->state().music, "Garbage");
+}
+
 TEST_F(SoundPlayerInAMenu, TheGlobalPausePausesTheMusicAndTheLoopsWhereTheyAreAndLetsClicksThrough) {
     hear();
     const int bells = loop("CarSound")->channel;

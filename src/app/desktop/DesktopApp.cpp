@@ -181,11 +181,13 @@ int DesktopApp::play(Application& app, const DesktopOptions& options) {
         std::unique_ptr<SceneReloader> reloader;
         if (options.watch)
             reloader = std::make_unique<SceneReloader>(
-                engine, app.contentFolder(), [&frame](const std::filesystem::path& file, std::string& why) {
+                engine, app.contentFolder(),
+                [&frame](const std::filesystem::path& file, std::string& why) {
                     if (frame) return frame->rereadModel(file, why);
                     why = "the 2D view draws no models";
                     return false;
-                });
+                },
+                [&sound](const std::filesystem::path& file, std::string& why) { return sound.reread(file, why); });
 
         const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
         const auto seconds = [frequency] { return static_cast<double>(SDL_GetPerformanceCounter()) / frequency; };

@@ -131,6 +131,48 @@ void SoundPlayer::decodeEffects() {
     }
 }
 
+bool SoundPlayer::reread(const std::filesystem::path& file, std::string& why) {
+    if (!open_) {
+        why = "the game plays without sound";
+        return false;
+    }
+    const std::string clip = file.stem().string();
+    reported_.erase(clip);
+    if (file.parent_path().filename() == "music") {
+        if (music_.clip == clip) stopMusic();
+        if (auto it = pieces_.find(clip); it != pieces_.end()) {
+            if (it->second) Mix_FreeMusic(it->second);
+            pieces_.erase(it);
+        }
+        resumeAt_.erase(clip);
+        isMusic_.erase(clip);
+        return true;
+    }
+    Effect fresh = decode(clip);
+    if (!fresh.chunk) {
+        why = fresh.why;
+        return false;
+    }
+    auto it = chunks_.find(clip);
+    if (it != chunks_.end() && it->second.chunk) {
+        // Nothing may go on reading the old samples: its loops and shots stop first.
+        for (auto loop = loops_.begin(); loop != loops_.end();) {
+            if (loop->second.clip == clip) {
+                stopLoop(loop->second);
+                loop = loops_.erase(loop);
+            } else {
+                ++loop;
+            }
+        }
+        for (int ch = kLoopChannels; ch < kLoopChannels + kShotChannels; ++ch)
+            if (Mix_GetChunk(ch) == it->second.chunk) Mix_HaltChannel(ch);
+        Mix_FreeChunk(it->second.chunk);
+    }
+    if (it != chunks_.end()) it->second = fresh;
+    else chunks_.emplace(clip, fresh);
+    return true;
+}
+
 Mix_Chunk* SoundPlayer::effect(const std::string& clip, Engine& engine) {
     auto it = chunks_.find(clip);
     // A clip the folder did not hold at the start (no file, as a rule).

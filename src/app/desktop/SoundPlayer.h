@@ -56,6 +56,12 @@ public:
 
     void setMusicVolume(float volume);
     void setEffectsVolume(float volume);
+
+    // `--watch`: a clip's file changed. An effect is decoded again now (what
+    // plays it starts over with the new sound at the next update); a piece of
+    // music is opened anew the next time it is wanted. False, with `why`, when
+    // the new file cannot be played: the old sound is kept.
+    bool reread(const std::filesystem::path& file, std::string& why);
     float musicVolume() const { return musicVolume_; }
     float effectsVolume() const { return effectsVolume_; }
 
