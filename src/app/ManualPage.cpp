@@ -52,8 +52,8 @@ The last fetched remote configuration is cached in
 \fI$XDG_CACHE_HOME/yuletide\fR; unset or empty, \fI$HOME/.cache\fR stands
 for it.
 .PP
-A relative path in either is ignored, as the XDG base directory
-specification says, with a line on standard error. With neither the XDG
+A relative path in either is ignored, as the XDG base-directory
+convention wants, with a line on standard error. With neither the XDG
 variable nor \fBHOME\fR, the game says so and exits with status 2, unless
 \fB\-\-data\-dir\fR names a folder.
 .TP

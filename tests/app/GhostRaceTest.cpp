@@ -12,6 +12,7 @@
 #include "platform/core/Log.h"
 #include "platform/reflect/TypeRegistry.h"
 #include "platform/store/SettingsStore.h"
+#include "support/ContentFixture.h"
 #include "support/TempDir.h"
 
 namespace yt {
@@ -20,7 +21,6 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-const std::filesystem::path kGhostContent = std::filesystem::path(YT_SOURCE_DIR) / "content";
 
 // One racing level played by the built-in player on a data folder, with
 // everything it showed: the stages, the log and each settings change.
@@ -50,7 +50,7 @@ struct GhostRaceTest : ::testing::Test {
         options.onStage = keep;
         options.onLog = keep;
         options.onWrite = keep;
-        Application app(TypeRegistry::global(), {kGhostContent, data});
+        Application app(TypeRegistry::global(), {test::contentFolder(), data});
         r.result = Autoplay::run(app, options);
         return r;
     }

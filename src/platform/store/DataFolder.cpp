@@ -14,8 +14,8 @@ std::filesystem::path baseFolder(const DataFolder::Environment& environment, con
                                  const char* fallback, std::vector<std::string>& notes) {
     if (const char* value = environment(variable); value && *value) {
         if (std::filesystem::path(value).is_absolute()) return std::filesystem::path(value) / "yuletide";
-        notes.push_back(fmt::format("${} is '{}', not an absolute path: ignored, as the XDG base directory "
-                                    "specification asks",
+        notes.push_back(fmt::format("${} is '{}', not an absolute path: ignored, as the XDG base-directory "
+                                    "convention wants",
                                     variable, value));
     }
     if (const char* home = environment("HOME"); home && *home) {

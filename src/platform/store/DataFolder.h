@@ -1,11 +1,11 @@
 // DataFolder: where the game keeps what must last, and what it only caches,
-// as the XDG base directory specification has it:
+// by freedesktop.org's base-directory convention (XDG):
 //   data   the settings database, the consent answer and the analytics event
 //          log: $XDG_DATA_HOME/yuletide, else ~/.local/share/yuletide
 //   cache  the remote configuration last fetched: $XDG_CACHE_HOME/yuletide,
 //          else ~/.cache/yuletide
 // A folder given on the command line (--data-dir) holds both. A relative
-// XDG_* path is ignored, as the specification asks, with a line that says so;
+// XDG_* path is ignored, as that convention wants, with a line that says so;
 // with neither the variable nor an absolute HOME there is no data folder,
 // and the caller stops with the reason (a cache falls back to the data folder).
 #pragma once

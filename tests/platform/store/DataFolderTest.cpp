@@ -51,8 +51,8 @@ TEST(DataFolder, ARelativeXdgPathIsNamedInTheLineThatSaysItIsIgnored) {
     const DataFolder::Resolved r =
         DataFolder::resolve(std::nullopt, environmentOf({{"HOME", "/home/santa"}, {"XDG_DATA_HOME", "here"}}));
     ASSERT_EQ(r.notes.size(), 1u);
-    EXPECT_EQ(r.notes[0], "$XDG_DATA_HOME is 'here', not an absolute path: ignored, as the XDG base directory "
-                          "specification asks");
+    EXPECT_EQ(r.notes[0], "$XDG_DATA_HOME is 'here', not an absolute path: ignored, as the XDG base-directory "
+                          "convention wants");
 }
 
 TEST(DataFolder, WithoutHomeOrADataHomeThereIsNoFolderAndTheReasonSaysWhatToSet) {
